@@ -1,0 +1,28 @@
+#pragma once
+// Execute without the window: the working folder, the command line, the run, and the
+// two texts made ready for the output boxes.
+#include "ConsoleRedirect.h"
+#include "JobSettings.h"
+
+#include <string>
+
+// Makes `folderText` the current directory, or ProgramFolder when it is empty. A folder
+// that cannot be entered leaves the current directory as it was, without a message.
+void EnterWorkingFolder(const std::string& folderText);
+
+// CR LF, a lone CR and a lone LF each become one LF (the boxes' line break).
+std::string UniformLineBreaks(const std::string& text);
+
+struct JobResult {
+    std::string Output; // standard output, line breaks uniform
+    std::string Error;  // standard error, line breaks uniform
+    int ExitStatus = 0; // as RunResult::ExitStatus
+};
+
+// Composes the command line and runs it in the current directory with `inputText` on
+// standard input. A start failure propagates as EOSError.
+JobResult RunJob(const JobSettings& job, const std::string& inputText, const RunHooks& hooks = {});
+
+// EnterWorkingFolder(job.Folder) then RunJob.
+JobResult ExecuteJob(const JobSettings& job, const std::string& inputText,
+                     const RunHooks& hooks = {});

@@ -1,0 +1,31 @@
+#pragma once
+// The values of one job: six texts and six choices. The window holds them in its
+// controls; this type is how the rest of the program speaks of them.
+#include <string>
+
+// Brings any integer to the nearest of -1, 0 and 1 (the two radio items, or none).
+int ClampChoice(long long value);
+
+class JobSettings {
+public:
+    std::string ExeFile;
+    std::string Para;
+    std::string ParaFile;
+    std::string InputFile;
+    std::string OutputFile;
+    std::string Folder;
+
+    bool FullPathExeFile = false;
+    bool FullPathParaFile = false;
+    bool FullPathInputFile = false;
+    bool FullPathOutputFile = false;
+
+    int OutMode() const { return outMode_; }
+    int InMode() const { return inMode_; }
+    void SetOutMode(long long value) { outMode_ = ClampChoice(value); }
+    void SetInMode(long long value) { inMode_ = ClampChoice(value); }
+
+private:
+    int outMode_ = 0;
+    int inMode_ = 0;
+};

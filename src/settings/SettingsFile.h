@@ -1,0 +1,73 @@
+#pragma once
+// A job's settings file: sections Setting and Flag, twelve keys, handled one at a time
+// in table order so the window can put each value into its control at once.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+class JobSettings;
+
+// A settings file could not be written: "%s に書き込めません" with the path as given.
+class EIniFileException : public std::runtime_error {
+public:
+    explicit EIniFileException(const std::string& path);
+};
+
+// The profile reader's integer rules: blanks, sign, "$" "x" "X" "0x" "0X" hexadecimal as
+// a 32-bit pattern (a sign before it ignored), decimal within 32 bits; nothing after.
+std::optional<std::int32_t> ParseProfileInteger(const std::string& text);
+
+enum class SettingKey {
+    ExeFile, Para, ParaFile, InputFile, OutputFile, Folder, // Setting: texts
+    OutMode, InMode,                                         // Flag: integers
+    FullPathExeFile, FullPathParaFile, FullPathInputFile, FullPathOutputFile // Flag: flags
+};
+
+struct SettingKeyInfo {
+    SettingKey Key;
+    const char* Section;
+    const char* Name;
+    enum Kind { Text, Integer, Flag } ValueKind;
+};
+
+// The twelve keys in the order both operations handle them.
+extern const SettingKeyInfo SettingsTable[12];
+
+// The window (or anything else holding a job) as LoadSettings and SaveSettings see it.
+class SettingsControls {
+public:
+    virtual ~SettingsControls() = default;
+    virtual std::string GetText(SettingKey key) = 0;
+    virtual void SetText(SettingKey key, const std::string& value) = 0;
+    virtual int GetInteger(SettingKey key) = 0;
+    virtual void SetInteger(SettingKey key, std::int32_t value) = 0;
+    virtual bool GetFlag(SettingKey key) = 0;
+    virtual void SetFlag(SettingKey key, bool value) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+};
+
+// Reads the twelve keys in order, handing each to `controls` at once; missing or
+// rejected values give empty texts, 0 and false. Caption "Velbrask - " + path.
+void LoadSettings(const std::string& path, SettingsControls& controls);
+
+// Writes the twelve keys in order; throws EIniFileException at the first key that
+// cannot be written (keys before it stay). Caption "Velbrask - " + path on success.
+void SaveSettings(const std::string& path, SettingsControls& controls);
+
+// SettingsControls over a JobSettings value (for velbrask-run and tests).
+class JobSettingsControls : public SettingsControls {
+public:
+    explicit JobSettingsControls(JobSettings& job) : job_(job) {}
+    std::string GetText(SettingKey key) override;
+    void SetText(SettingKey key, const std::string& value) override;
+    int GetInteger(SettingKey key) override;
+    void SetInteger(SettingKey key, std::int32_t value) override;
+    bool GetFlag(SettingKey key) override;
+    void SetFlag(SettingKey key, bool value) override;
+    void SetCaption(const std::string& caption) override { Caption = caption; }
+    std::string Caption;
+
+private:
+    JobSettings& job_;
+};
