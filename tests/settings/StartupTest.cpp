@@ -1,0 +1,117 @@
+#include "Startup.h"
+#include "TempFolder.h"
+
+#include <climits>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(CountedArguments, EmptyArgumentsAreNotCounted) {
+    const char* none[] = {"velbrask"};
+    EXPECT_TRUE(CountedArguments(1, none).empty());
+    const char* one[] = {"velbrask", "", "job.ini", ""};
+    EXPECT_EQ(CountedArguments(4, one), std::vector<std::string>{"job.ini"});
+    const char* two[] = {"velbrask", "my", "job.ini"};
+    EXPECT_EQ(CountedArguments(3, two), (std::vector<std::string>{"my", "job.ini"}));
+    const char* blank[] = {"velbrask", " "};
+    EXPECT_EQ(CountedArguments(2, blank), std::vector<std::string>{" "});
+}
+
+struct PathCase {
+    std::string argument;
+    std::string expected;
+};
+
+class SettingsPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(SettingsPath, JoinsToTheProgramFolderOnlyWithoutSeparator) {
+    EXPECT_EQ(SettingsPathForArgument(GetParam().argument, "/opt/velbrask/"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsPath,
+    testing::Values(PathCase{"job.ini", "/opt/velbrask/job.ini"},
+                    PathCase{"/jobs/a.ini", "/jobs/a.ini"}, PathCase{"sub/a.ini", "sub/a.ini"},
+                    PathCase{"./a.ini", "./a.ini"},
+                    PathCase{"d:\\jobs\\a.ini", "/opt/velbrask/d:\\jobs\\a.ini"},
+                    PathCase{"my job.ini", "/opt/velbrask/my job.ini"}));
+
+std::string RealPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    std::string result = resolved ? resolved : "";
+    std::free(resolved);
+    return result;
+}
+
+// Restores the current directory however the test ends.
+class CurrentDirectory {
+  public:
+    CurrentDirectory() : saved_(::getcwd(nullptr, 0)) {}
+    ~CurrentDirectory() {
+        (void)!::chdir(saved_);
+        std::free(saved_);
+    }
+
+  private:
+    char* saved_;
+};
+
+TEST(ProgramFile, FoundFromTheProcessNotTheCurrentDirectory) {
+    const std::string expected = RealPath(VELBRASK_TEST_PROGRAM);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ProgramFilePath(), expected);
+
+    TempFolder elsewhere;
+    CurrentDirectory restore;
+    ASSERT_EQ(::chdir(elsewhere.Path().c_str()), 0);
+    EXPECT_EQ(ProgramFilePath(), expected);
+    const std::string folder = ProgramFileFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(folder + expected.substr(expected.rfind('/') + 1), expected);
+}
+
+struct ExtensionCase {
+    std::string path;
+    std::string expected;
+};
+
+class ChangeExtension : public testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(ChangeExtension, ReplacesOrAppendsTheFileNamesExtension) {
+    EXPECT_EQ(ChangeFileExtension(GetParam().path, ".ini"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeExtension,
+    testing::Values(ExtensionCase{"/opt/v/velbrask", "/opt/v/velbrask.ini"},
+                    ExtensionCase{"/opt/v/velbrask.exe", "/opt/v/velbrask.ini"},
+                    ExtensionCase{"/opt/v1.2/velbrask", "/opt/v1.2/velbrask.ini"},
+                    ExtensionCase{"/opt/v/a.tar.gz", "/opt/v/a.tar.ini"},
+                    ExtensionCase{"/opt/v/a.", "/opt/v/a.ini"},
+                    ExtensionCase{"velbrask", "velbrask.ini"}, ExtensionCase{"", ".ini"}));
+
+struct TitleCase {
+    std::string path;
+    std::string expected;
+};
+
+class Title : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(Title, FileNameCutAtFirstDotWithTheRestLowered) {
+    EXPECT_EQ(ApplicationTitle(GetParam().path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Title,
+                         testing::Values(TitleCase{"/usr/bin/VELBRASK", "Velbrask"},
+                                         TitleCase{"/usr/bin/velbrask", "velbrask"},
+                                         TitleCase{"/x.y/Prog.Name.exe", "Prog"},
+                                         TitleCase{"ABC", "Abc"}, TitleCase{"/opt/ÄBC.exe", "Äbc"},
+                                         TitleCase{"/opt/ÉÀB", "ÉÀb"},
+                                         TitleCase{"/opt/実行ABC", "実行abc"},
+                                         TitleCase{"/opt/.hidden", ""}, TitleCase{"/opt/", ""},
+                                         TitleCase{"", ""}));
+
+} // namespace
