@@ -1,1 +1,27 @@
-# filled in with the main window
+# The main window (Unit1), its message boxes and the program entry.
+add_library(velbrask_window STATIC
+    Unit1.h Unit1.cpp Unit1.ui
+    Unit1Commands.cpp
+    RadioGroup.h RadioGroup.cpp
+    ErrorDisplay.h ErrorDisplay.cpp
+    MessageBoxes.h MessageBoxes.cpp
+    QtWindowDialogs.h QtWindowDialogs.cpp
+    WindowDialogs.h
+    resources/velbrask.qrc
+)
+# ui_Unit1.h is generated here; tests reach the controls through it.
+target_include_directories(velbrask_window PUBLIC
+    ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_BINARY_DIR}/velbrask_window_autogen/include
+)
+target_link_libraries(velbrask_window PUBLIC
+    velbrask_core velbrask_settings velbrask_paths ConsoleRedirect Qt6::Widgets)
+# The choosers' real dialogs belong to the window commands' library once it exists.
+if(TARGET velbrask_commands)
+    target_link_libraries(velbrask_window PUBLIC velbrask_commands)
+else()
+    target_sources(velbrask_window PRIVATE QtWindowChoosers.cpp)
+endif()
+
+add_executable(velbrask main.cpp)
+target_link_libraries(velbrask PRIVATE velbrask_window)

@@ -1,0 +1,97 @@
+#include "MessageBoxes.h"
+
+#include "Startup.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList WrapParagraph(const QString& paragraph, const QFont& font, int width) {
+    if (paragraph.isEmpty())
+        return {QString()};
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << paragraph.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QScreen* ScreenOf(QWidget* owner) {
+    if (owner && owner->screen())
+        return owner->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+QString WrapMessageText(const QString& text, const QFont& font, int width) {
+    QString uniform = text;
+    uniform.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    uniform.replace(u'\r', u'\n');
+    QStringList lines;
+    for (const QString& paragraph : uniform.split(u'\n'))
+        lines << WrapParagraph(paragraph, font, width);
+    return lines.join(u'\n');
+}
+
+QString ApplicationTitleText() {
+    return QString::fromStdString(ApplicationTitle(ProgramFilePath()));
+}
+
+void ShowApplicationMessage(QWidget* owner, const QString& text, MessageIcon icon) {
+    // A hidden owner (the window before it is first shown) would hide the box with it.
+    QDialog box(owner && owner->isVisible() ? owner : nullptr);
+    box.setWindowTitle(ApplicationTitleText());
+    box.setModal(true);
+
+    auto* row = new QHBoxLayout;
+    if (icon == MessageIcon::Error) {
+        auto* iconLabel = new QLabel(&box);
+        const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+        iconLabel->setPixmap(
+            box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).pixmap(size));
+        iconLabel->setAlignment(Qt::AlignTop);
+        row->addWidget(iconLabel);
+    }
+    QScreen* screen = ScreenOf(owner);
+    const int wrapWidth = screen ? screen->geometry().width() / 2 : 640;
+    auto* textLabel = new QLabel(&box);
+    textLabel->setTextFormat(Qt::PlainText);
+    textLabel->setText(WrapMessageText(text, textLabel->font(), wrapWidth));
+    textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(textLabel, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    buttons->setCenterButtons(true);
+
+    auto* column = new QVBoxLayout(&box);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addLayout(row);
+    column->addWidget(buttons);
+    box.adjustSize();
+    if (screen)
+        box.move(screen->geometry().center() - box.rect().center());
+    ok->setFocus();
+    box.exec();
+}

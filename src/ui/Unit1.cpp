@@ -1,0 +1,367 @@
+// The main window: building it from its description, the event wiring, the job's
+// values in the controls, the command preview, Execute and start-up.
+#include "Unit1.h"
+
+#include "CommandLine.h"
+#include "ErrorDisplay.h"
+#include "ExecuteJob.h"
+#include "ProgramFolder.h"
+#include "QtWindowDialogs.h"
+#include "Startup.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QScreen>
+#include <QTextDocument>
+#include <QThread>
+
+#include <stdexcept>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires; the icon lives in a static library.
+static void InitWindowResources() {
+    Q_INIT_RESOURCE(velbrask);
+}
+
+namespace {
+
+const char* const DesignFontFamily = "ＭＳ Ｐゴシック";
+const char* const StandInFontFamily = "IPAPGothic";
+
+void InstallFontStandIn() {
+    static const bool installed = [] {
+        QFont::insertSubstitution(QString::fromUtf8(DesignFontFamily),
+                                  QString::fromUtf8(StandInFontFamily));
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+TForm1::TForm1(std::vector<std::string> arguments, WindowDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()), arguments_(std::move(arguments)) {
+    InitWindowResources();
+    InstallFontStandIn();
+    SetDialogs(dialogs);
+    ui_->setupUi(this);
+    ApplyDesignFonts();
+    SetUpControls();
+    // Connected only now, so nothing runs while the description builds the controls.
+    ConnectEvents();
+    RunGuarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::SetDialogs(WindowDialogs* dialogs) {
+    if (dialogs) {
+        dialogs_ = dialogs;
+        return;
+    }
+    if (!ownDialogs_)
+        ownDialogs_ = std::make_unique<QtWindowDialogs>(this);
+    dialogs_ = ownDialogs_.get();
+}
+
+// The description carries each design font height (negative: pixels) as the dynamic
+// property fontHeight, since a .ui font has only point sizes.
+void TForm1::ApplyDesignFonts() {
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        const QVariant height = widget->property("fontHeight");
+        if (!height.isValid())
+            continue;
+        QFont font = widget->font();
+        font.setPixelSize(-height.toInt());
+        widget->setFont(font);
+    }
+    // The status bar and the menu use the system's fonts, not the window's.
+    ui_->StatusBar1->setFont(QApplication::font(ui_->StatusBar1));
+    ui_->MainMenu1->setFont(QApplication::font(ui_->MainMenu1));
+    ui_->N1->setFont(QApplication::font(ui_->N1));
+}
+
+void TForm1::SetUpControls() {
+    // Labels size themselves to their text, from their design position.
+    for (QLabel* label : ui_->ClientContent->findChildren<QLabel*>())
+        label->adjustSize();
+
+    ui_->RadioGroup1->CollectItems();
+    ui_->RadioGroup2->CollectItems();
+
+    // The status bar's one panel: as wide as the bar, its text cut at the right edge.
+    statusPanel_ = new QLabel(ui_->StatusBar1);
+    statusPanel_->setObjectName(QStringLiteral("StatusPanel0"));
+    statusPanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusPanel_->setTextFormat(Qt::PlainText);
+    ui_->StatusBar1->addWidget(statusPanel_, 1);
+
+    // The client area at design is 800 x 556 below the menu bar; centred on the screen.
+    resize(800, 556 + ui_->MainMenu1->sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm1::ConnectEvents() {
+    for (QLineEdit* edit : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6})
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { RunGuarded([this] { Edit1Change(); }); });
+    connect(ui_->RadioGroup1, &TRadioGroup::Click, this,
+            [this] { RunGuarded([this] { Edit1Change(); }); });
+
+    const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
+        {ui_->Button1, &TForm1::Button1Click}, {ui_->Button2, &TForm1::Button2Click},
+        {ui_->Button3, &TForm1::Button3Click}, {ui_->Button4, &TForm1::Button4Click},
+        {ui_->Button5, &TForm1::Button5Click}, {ui_->Button6, &TForm1::Button6Click},
+        {ui_->Button7, &TForm1::Button7Click}, {ui_->Button8, &TForm1::Button8Click},
+        {ui_->Button9, &TForm1::Button9Click}, {ui_->Button10, &TForm1::Button10Click},
+    };
+    for (const auto& [button, handler] : buttons) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler = handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+        button->installEventFilter(this);
+    }
+
+    connect(ui_->Help1, &QAction::triggered, this,
+            [this] { RunGuarded([this] { Help1Click(); }); });
+    connect(ui_->About1, &QAction::triggered, this,
+            [this] { RunGuarded([this] { About1Click(); }); });
+
+    ui_->StatusBar1->installEventFilter(this);
+    statusPanel_->installEventFilter(this);
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // The focus is placed once per run, at the first activation; boxes and dialogs that
+    // close later give the focus back to where it was.
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        RunGuarded([this] { FormActivate(); });
+    }
+    return handled;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    bool answered = false;
+    RunGuarded([&] {
+        FormCloseQuery(canClose);
+        answered = true;
+    });
+    // A failed question keeps the window open, as a refusal does.
+    if (canClose && answered)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == ui_->StatusBar1 || watched == statusPanel_)) {
+        RunGuarded([this] { StatusBar1DblClick(); });
+        return true;
+    }
+    // A focused button is pressed by Enter as well as by the space bar, unless Shift,
+    // Ctrl or Alt is held.
+    if (event->type() == QEvent::KeyPress) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (!(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+                button->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::ShowException(const char* message) {
+    const QString text = message ? QString::fromUtf8(message) : QStringLiteral("Unknown exception");
+    dialogs_->ShowError(ErrorDisplayText(text));
+}
+
+// --- The job's values in the controls ---
+
+QString TForm1::StatusText() const {
+    return statusPanel_->text();
+}
+
+int TForm1::OutMode() const {
+    return ui_->RadioGroup1->ItemIndex();
+}
+void TForm1::SetOutMode(long long value) {
+    ui_->RadioGroup1->SetItemIndex(value);
+}
+int TForm1::InMode() const {
+    return ui_->RadioGroup2->ItemIndex();
+}
+void TForm1::SetInMode(long long value) {
+    ui_->RadioGroup2->SetItemIndex(value);
+}
+
+JobSettings TForm1::CurrentJob() const {
+    JobSettings job;
+    job.ExeFile = ui_->Edit1->text().toStdString();
+    job.Para = ui_->Edit2->text().toStdString();
+    job.ParaFile = ui_->Edit3->text().toStdString();
+    job.InputFile = ui_->Edit4->text().toStdString();
+    job.OutputFile = ui_->Edit5->text().toStdString();
+    job.Folder = ui_->Edit6->text().toStdString();
+    job.SetOutMode(OutMode());
+    job.SetInMode(InMode());
+    job.FullPathExeFile = ui_->CheckBox1->isChecked();
+    job.FullPathParaFile = ui_->CheckBox3->isChecked();
+    job.FullPathInputFile = ui_->CheckBox4->isChecked();
+    job.FullPathOutputFile = ui_->CheckBox5->isChecked();
+    return job;
+}
+
+QString TForm1::BoxText(const QPlainTextEdit& box) {
+    // The raw text keeps no-break spaces, which toPlainText would turn into blanks;
+    // only the document's own separators become line breaks.
+    QString text = box.document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+std::vector<std::string> TForm1::CountedArguments() const {
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments_)
+        argv.push_back(argument.c_str());
+    return ::CountedArguments(static_cast<int>(argv.size()), argv.data());
+}
+
+namespace {
+
+QLineEdit* TextControl(Ui::TForm1& ui, SettingKey key) {
+    switch (key) {
+    case SettingKey::ExeFile:
+        return ui.Edit1;
+    case SettingKey::Para:
+        return ui.Edit2;
+    case SettingKey::ParaFile:
+        return ui.Edit3;
+    case SettingKey::InputFile:
+        return ui.Edit4;
+    case SettingKey::OutputFile:
+        return ui.Edit5;
+    case SettingKey::Folder:
+        return ui.Edit6;
+    default:
+        throw std::logic_error("not a text setting");
+    }
+}
+
+TRadioGroup* ChoiceControl(Ui::TForm1& ui, SettingKey key) {
+    switch (key) {
+    case SettingKey::OutMode:
+        return ui.RadioGroup1;
+    case SettingKey::InMode:
+        return ui.RadioGroup2;
+    default:
+        throw std::logic_error("not a choice setting");
+    }
+}
+
+QCheckBox* FlagControl(Ui::TForm1& ui, SettingKey key) {
+    switch (key) {
+    case SettingKey::FullPathExeFile:
+        return ui.CheckBox1;
+    case SettingKey::FullPathParaFile:
+        return ui.CheckBox3;
+    case SettingKey::FullPathInputFile:
+        return ui.CheckBox4;
+    case SettingKey::FullPathOutputFile:
+        return ui.CheckBox5;
+    default:
+        throw std::logic_error("not a flag setting");
+    }
+}
+
+} // namespace
+
+std::string TForm1::GetText(SettingKey key) {
+    return TextControl(*ui_, key)->text().toStdString();
+}
+
+void TForm1::SetText(SettingKey key, const std::string& value) {
+    TextControl(*ui_, key)->setText(QString::fromStdString(value));
+}
+
+int TForm1::GetInteger(SettingKey key) {
+    return ChoiceControl(*ui_, key)->ItemIndex();
+}
+
+void TForm1::SetInteger(SettingKey key, std::int32_t value) {
+    ChoiceControl(*ui_, key)->SetItemIndex(value);
+}
+
+bool TForm1::GetFlag(SettingKey key) {
+    return FlagControl(*ui_, key)->isChecked();
+}
+
+void TForm1::SetFlag(SettingKey key, bool value) {
+    FlagControl(*ui_, key)->setChecked(value);
+}
+
+void TForm1::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+// --- Handlers ---
+
+void TForm1::Edit1Change() {
+    statusPanel_->setText(QString::fromStdString(ComposePreviewLine(CurrentJob())));
+}
+
+void TForm1::ReplaceBoxText(QPlainTextEdit& box, const std::string& text) {
+    // Bytes that are not UTF-8 show as replacement characters; nothing is dropped.
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (shown == BoxText(box))
+        return;
+    box.setPlainText(shown);
+}
+
+void TForm1::Button7Click() {
+    EnterWorkingFolder(ui_->Edit6->text().toStdString());
+    statusPanel_->clear();
+    const std::string input = BoxText(*ui_->Memo1).toStdString();
+    RunHooks hooks;
+    // The window stays alive while the child runs; its commands may run nested here.
+    hooks.ProcessMessages = [] { QCoreApplication::processEvents(); };
+    const JobResult result = RunJob(CurrentJob(), input, hooks);
+    ReplaceBoxText(*ui_->Memo2, result.Output);
+    ReplaceBoxText(*ui_->Memo3, result.Error);
+    dialogs_->ShowMessage(QStringLiteral("終了しました"));
+    statusPanel_->setText(QStringLiteral("終了しました"));
+}
+
+void TForm1::FormCreate() {
+    const std::vector<std::string> counted = CountedArguments();
+    if (counted.size() > 1) {
+        dialogs_->ShowMessage(QStringLiteral("パラメータは一つです"));
+        QThread::msleep(100);
+        // exit, not quit: quit would close the window and ask "終了しますか？".
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return;
+    }
+    if (counted.size() == 1)
+        LoadSettings(SettingsPathForArgument(counted.front(), ProgramFileFolder()), *this);
+    ProgramFolder = ProgramFileFolder();
+}
+
+void TForm1::FormActivate() {
+    const char* name = CountedArguments().size() == 1 ? "Button7" : "Button2";
+    if (auto* button = findChild<QWidget*>(QString::fromLatin1(name)))
+        button->setFocus(Qt::ActiveWindowFocusReason);
+}
