@@ -1,0 +1,179 @@
+#include "ProcessStart.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Large pipes let a fast child and the runner exchange big pieces with few switches;
+// the size is the limit an unprivileged process may ask for by default.
+constexpr int kPipeSize = 1 << 20;
+
+// The posix_spawn file actions and attributes, released on every way out.
+class SpawnSetup {
+  public:
+    SpawnSetup() {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawnattr_init(&attributes_);
+        // A blocked signal mask and SIGPIPE or SIGXFSZ ignored would outlive the exec;
+        // the program starts as a console program normally does.
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        sigaddset(&defaults, SIGXFSZ);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    // Every descriptor from 3 up is closed in the child, whatever its close-on-exec flag.
+    int CloseTheRest() { return posix_spawn_file_actions_addclosefrom_np(&actions_, 3); }
+    int Duplicate(int fd, int target) {
+        return posix_spawn_file_actions_adddup2(&actions_, fd, target);
+    }
+    int Spawn(pid_t& pid, const std::string& path, const std::vector<char*>& argv) {
+        return posix_spawn(&pid, path.c_str(), &actions_, &attributes_, argv.data(), environ);
+    }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+};
+
+// The null-terminated argument array that posix_spawn takes, pointing into `arguments`.
+std::vector<char*> ArgumentArray(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+struct Pipe {
+    Descriptor Read;
+    Descriptor Write;
+};
+
+// Moves a descriptor out of 0..2, so that setting up the child's standard handles
+// cannot overwrite another pipe end.
+int AboveStandardHandles(Descriptor& fd) {
+    if (fd.Get() > 2)
+        return 0;
+    int moved = ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 3);
+    if (moved < 0)
+        return errno;
+    fd.Reset(moved);
+    return 0;
+}
+
+int MakePipe(Pipe& pipe) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return errno;
+    pipe.Read.Reset(fds[0]);
+    pipe.Write.Reset(fds[1]);
+    if (int error = AboveStandardHandles(pipe.Read))
+        return error;
+    if (int error = AboveStandardHandles(pipe.Write))
+        return error;
+    ::fcntl(pipe.Write.Get(), F_SETPIPE_SZ, kPipeSize); // refused: the default size serves
+    return 0;
+}
+
+void MakeNonblocking(const Descriptor& fd) {
+    int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.Get(), F_SETFL, flags | O_NONBLOCK);
+}
+
+int WaitFor(pid_t pid, int& status) {
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+} // namespace
+
+int StartRedirected(const std::string& commandLine, RedirectedChild& child) {
+    const std::vector<std::string> arguments = SplitCommandLine(commandLine);
+    std::string path;
+    if (int error = FindProgram(arguments[0], path))
+        return error;
+
+    Pipe input, output, error;
+    for (Pipe* pipe : {&input, &output, &error}) {
+        if (int failure = MakePipe(*pipe))
+            return failure;
+    }
+
+    SpawnSetup setup;
+    int failure = setup.Duplicate(input.Read.Get(), STDIN_FILENO);
+    if (failure == 0)
+        failure = setup.Duplicate(output.Write.Get(), STDOUT_FILENO);
+    if (failure == 0)
+        failure = setup.Duplicate(error.Write.Get(), STDERR_FILENO);
+    if (failure == 0)
+        failure = setup.CloseTheRest();
+    pid_t pid = -1;
+    if (failure == 0)
+        failure = setup.Spawn(pid, path, ArgumentArray(arguments));
+    if (failure != 0)
+        return failure; // glibc has already reaped a child whose exec failed
+
+    MakeNonblocking(input.Write);
+    MakeNonblocking(output.Read);
+    MakeNonblocking(error.Read);
+    child.Pid = pid;
+    child.Input = std::move(input.Write);
+    child.Output = std::move(output.Read);
+    child.Error = std::move(error.Read);
+    return 0; // the child's ends close as the pipes go out of scope
+}
+
+int StartDetached(const std::string& commandLine) {
+    return StartDetachedArguments(SplitCommandLine(commandLine));
+}
+
+int StartDetachedArguments(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return ENOENT;
+    std::string path;
+    if (int error = FindProgram(arguments[0], path))
+        return error;
+    SpawnSetup setup;
+    if (int error = setup.CloseTheRest())
+        return error;
+    const std::vector<char*> argv = ArgumentArray(arguments);
+
+    // An intermediate child starts the program and ends at once, so the program is
+    // handed to the system's reaper and the tool only waits for the short-lived middle.
+    // Everything is prepared before the fork; the middle only spawns and exits, and its
+    // exit code carries the spawn's error number.
+    pid_t middle = ::fork();
+    if (middle < 0)
+        return errno;
+    if (middle == 0) {
+        pid_t pid = -1;
+        ::_exit(setup.Spawn(pid, path, argv));
+    }
+    int status = 0;
+    if (int error = WaitFor(middle, status))
+        return error;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+}

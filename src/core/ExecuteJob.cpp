@@ -1,0 +1,55 @@
+#include "ExecuteJob.h"
+
+#include "CommandLine.h"
+#include "ProgramFolder.h"
+
+#include <unistd.h>
+
+namespace {
+
+// Works in place: the uniform text is never longer than the original.
+void MakeLineBreaksUniform(std::string& text) {
+    if (text.find('\r') == std::string::npos)
+        return; // LF is already the boxes' line break
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            text[kept++] = '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            text[kept++] = text[i];
+        }
+    }
+    text.resize(kept);
+}
+
+} // namespace
+
+void EnterWorkingFolder(const std::string& folderText) {
+    const std::string& folder = folderText.empty() ? ProgramFolder : folderText;
+    if (::chdir(folder.c_str()) != 0) {
+        // A folder that cannot be entered: the run goes on where the tool stands.
+    }
+}
+
+std::string UniformLineBreaks(const std::string& text) {
+    std::string uniform = text;
+    MakeLineBreaksUniform(uniform);
+    return uniform;
+}
+
+JobResult RunJob(const JobSettings& job, const std::string& inputText, const RunHooks& hooks) {
+    JobResult result;
+    RunResult run;
+    RunRedirected(ComposeCommandLine(job), inputText, result.Output, result.Error, hooks, &run);
+    MakeLineBreaksUniform(result.Output);
+    MakeLineBreaksUniform(result.Error);
+    result.ExitStatus = run.ExitStatus;
+    return result;
+}
+
+JobResult ExecuteJob(const JobSettings& job, const std::string& inputText, const RunHooks& hooks) {
+    EnterWorkingFolder(job.Folder);
+    return RunJob(job, inputText, hooks);
+}

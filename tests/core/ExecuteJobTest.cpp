@@ -1,0 +1,116 @@
+#include "ExecuteJob.h"
+#include "ProgramFolder.h"
+#include "TestSupport.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UniformLineBreaksTest, EveryKindOfLineBreakBecomesOneLF) {
+    struct Case {
+        std::string text;
+        std::string uniform;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"no break", "no break"}, Case{"a\r\nb", "a\nb"},
+                          Case{"a\rb", "a\nb"}, Case{"a\nb", "a\nb"}, Case{"\r\n\r\n", "\n\n"},
+                          Case{"\n\r", "\n\n"}, Case{"\r\r\n", "\n\n"}, Case{"end\r", "end\n"},
+                          Case{std::string("z\0\r\n\x1A", 5), std::string("z\0\n\x1A", 4)},
+                          Case{"日本語\r\nテキスト\r", "日本語\nテキスト\n"}}) {
+        EXPECT_EQ(UniformLineBreaks(c.text), c.uniform);
+    }
+}
+
+class WorkingFolderTest : public ::testing::Test {
+  protected:
+    TemporaryFolder program;
+    TemporaryFolder work;
+    CurrentFolderKeeper keepFolder;
+    std::string keepProgramFolder = ProgramFolder;
+
+    void SetUp() override {
+        ProgramFolder = program.Path() + "/";
+        std::filesystem::create_directory(work / "sub");
+        std::filesystem::current_path(work.Path());
+    }
+    void TearDown() override { ProgramFolder = keepProgramFolder; }
+
+    JobSettings PrintFolderJob(const std::string& folder) {
+        JobSettings job;
+        job.ExeFile = HELPER_PRINT_CWD;
+        job.Folder = folder;
+        return job;
+    }
+};
+
+TEST_F(WorkingFolderTest, EmptyFolderMeansTheProgramFolder) {
+    EnterWorkingFolder("");
+    EXPECT_EQ(CurrentFolder(), program.Path());
+}
+
+TEST_F(WorkingFolderTest, FolderThatCannotBeEnteredChangesNothing) {
+    EnterWorkingFolder(work / "missing");
+    EXPECT_EQ(CurrentFolder(), work.Path());
+    WriteWholeFile(work / "a-file", "");
+    EnterWorkingFolder(work / "a-file");
+    EXPECT_EQ(CurrentFolder(), work.Path());
+}
+
+TEST_F(WorkingFolderTest, RelativeFolderIsTakenFromTheCurrentFolder) {
+    EnterWorkingFolder("sub");
+    EXPECT_EQ(CurrentFolder(), work / "sub");
+    std::filesystem::create_directory("sub");
+    EnterWorkingFolder("sub"); // a second Execute goes one level deeper
+    EXPECT_EQ(CurrentFolder(), work / "sub/sub");
+}
+
+TEST_F(WorkingFolderTest, ExecuteRunsTheJobInItsFolder) {
+    struct Case {
+        std::string folder;
+        std::string ranIn;
+    };
+    for (const Case& c : {Case{work / "sub", work / "sub"}, Case{"", program.Path()},
+                          Case{work / "missing", program.Path()}}) {
+        JobResult result = ExecuteJob(PrintFolderJob(c.folder), "");
+        EXPECT_EQ(result.Output, c.ranIn) << c.folder;
+        EXPECT_EQ(CurrentFolder(), c.ranIn) << "the folder stays current after the run";
+    }
+}
+
+TEST_F(WorkingFolderTest, StartFailurePropagatesAfterTheFolderWasEntered) {
+    JobSettings job = PrintFolderJob(work / "sub");
+    job.ExeFile = "velbrask-no-such-program";
+    try {
+        ExecuteJob(job, "");
+        ADD_FAILURE() << "no EOSError";
+    } catch (const EOSError& error) {
+        EXPECT_EQ(error.ErrorCode, ENOENT);
+    }
+    EXPECT_EQ(CurrentFolder(), work / "sub");
+}
+
+TEST(RunJobTest, EmptyExecutableFieldStillReachesTheRunner) {
+    JobSettings job;
+    job.Para = HELPER_ECHO_STDIN; // the line begins with a blank: there is no program
+    EXPECT_THROW(RunJob(job, ""), EOSError);
+}
+
+TEST(RunJobTest, ComposedLineRunsAndTextsComeBackWithUniformLineBreaks) {
+    JobSettings job;
+    job.ExeFile = HELPER_ECHO_STDIN;
+    job.Para = "ignored";
+    job.SetOutMode(1);
+    job.OutputFile = "not-a-redirection.txt";
+    JobResult result = RunJob(job, "one\r\ntwo\rthree\nlast");
+    EXPECT_EQ(result.Output, "one\ntwo\nthree\nlast\x1A");
+    EXPECT_EQ(result.Error, "");
+    EXPECT_FALSE(std::filesystem::exists("not-a-redirection.txt"));
+
+    job.ExeFile = HELPER_EXIT_WITH;
+    job.Para = "3";
+    job.SetOutMode(0);
+    job.OutputFile = "";
+    EXPECT_EQ(RunJob(job, "").ExitStatus, 3);
+}
+
+} // namespace

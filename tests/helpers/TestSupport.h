@@ -1,0 +1,104 @@
+#pragma once
+// Things the tests of several folders need: a temporary folder, the current directory
+// and an environment variable put back afterwards, the count of open descriptors, and
+// the byte pattern that helper_write_streams writes.
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+// A new, empty folder, removed with its contents at the end. Path() has no trailing '/'.
+class TemporaryFolder {
+  public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velbrask-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = std::filesystem::canonical(pattern).string();
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+// Puts the current directory back as it was when this was made.
+class CurrentFolderKeeper {
+  public:
+    CurrentFolderKeeper() : folder_(std::filesystem::current_path()) {}
+    ~CurrentFolderKeeper() { std::filesystem::current_path(folder_); }
+    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
+    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
+
+  private:
+    std::filesystem::path folder_;
+};
+
+inline std::string CurrentFolder() {
+    return std::filesystem::current_path().string();
+}
+
+// Puts an environment variable back as it was when this was made.
+class EnvironmentKeeper {
+  public:
+    explicit EnvironmentKeeper(std::string name) : name_(std::move(name)) {
+        if (const char* value = std::getenv(name_.c_str()))
+            value_ = value;
+    }
+    ~EnvironmentKeeper() {
+        if (value_)
+            ::setenv(name_.c_str(), value_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    EnvironmentKeeper(const EnvironmentKeeper&) = delete;
+    EnvironmentKeeper& operator=(const EnvironmentKeeper&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> value_;
+};
+
+inline int OpenDescriptorCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// What helper_write_streams writes for out=N or err=N: bytes 0, 1, ..., 255, 0, ...
+inline std::string Pattern(std::size_t size) {
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        text[i] = static_cast<char>(i & 0xFF);
+    return text;
+}
+
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+inline void WriteWholeFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+// Makes a copy of an executable helper at `path`, keeping it executable.
+inline void CopyProgram(const std::string& from, const std::string& path) {
+    std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}

@@ -1,0 +1,95 @@
+// Runs its arguments as steps (see CMakeLists.txt): writes counted bytes to either
+// stream, reads standard input, sleeps, waits for a file, lists its descriptors.
+#include "WriteAll.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <set>
+#include <string>
+#include <time.h>
+
+namespace {
+
+void WritePattern(int fd, std::size_t count) {
+    static char pattern[1 << 16];
+    for (std::size_t i = 0; i < sizeof pattern; ++i)
+        pattern[i] = static_cast<char>(i & 0xFF);
+    while (count > 0) {
+        std::size_t piece = std::min(count, sizeof pattern);
+        WriteAll(fd, pattern, piece);
+        count -= piece;
+    }
+}
+
+void ReadInput() {
+    static char buffer[1 << 16];
+    unsigned long long total = 0;
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        total += static_cast<unsigned long long>(got);
+    }
+    std::string line = std::to_string(total) + "\n";
+    WriteAll(STDERR_FILENO, line.data(), line.size());
+}
+
+void SleepMilliseconds(long milliseconds) {
+    timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000};
+    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+void WaitForFile(const std::string& path) {
+    for (int waited = 0; ::access(path.c_str(), F_OK) != 0; ++waited) {
+        if (waited == 30000) {
+            const char message[] = "gave up waiting\n";
+            WriteAll(STDERR_FILENO, message, sizeof message - 1);
+            std::exit(3);
+        }
+        SleepMilliseconds(1);
+    }
+}
+
+void ListDescriptors() {
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        std::exit(5);
+    std::set<int> open;
+    while (dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] != '.')
+            open.insert(std::stoi(entry->d_name));
+    }
+    open.erase(::dirfd(folder));
+    ::closedir(folder);
+    std::string text;
+    for (int fd : open)
+        text += (text.empty() ? "" : " ") + std::to_string(fd);
+    WriteAll(STDOUT_FILENO, text.data(), text.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string step = argv[i];
+        std::string value = step.substr(step.find('=') + 1);
+        if (step.rfind("out=", 0) == 0)
+            WritePattern(STDOUT_FILENO, std::stoull(value));
+        else if (step.rfind("err=", 0) == 0)
+            WritePattern(STDERR_FILENO, std::stoull(value));
+        else if (step == "read")
+            ReadInput();
+        else if (step.rfind("sleep=", 0) == 0)
+            SleepMilliseconds(std::stol(value));
+        else if (step.rfind("wait=", 0) == 0)
+            WaitForFile(value);
+        else if (step == "fds")
+            ListDescriptors();
+        else
+            return 2;
+    }
+    return 0;
+}
