@@ -1,6 +1,7 @@
 #include "ChooserRules.h"
 #include "PathRules.h"
 #include "ProgramFolder.h"
+#include "ShownText.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ struct BaseCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const BaseCase& c) {
-    return out << "[" << c.folderText << "] -> " << c.expected;
+    return out << Shown(c.folderText) << " -> " << Shown(c.expected);
 }
 
 class UpdateBaseFolderTable : public testing::TestWithParam<BaseCase> {};

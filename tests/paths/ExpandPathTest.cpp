@@ -1,4 +1,5 @@
 #include "PathRules.h"
+#include "ShownText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ struct ExpandCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const ExpandCase& c) {
-    return out << c.name << " -> " << c.expected;
+    return out << Shown(c.name) << " -> " << Shown(c.expected);
 }
 
 class WindowsExpand : public testing::TestWithParam<ExpandCase> {};

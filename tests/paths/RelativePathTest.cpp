@@ -1,4 +1,5 @@
 #include "PathRules.h"
+#include "ShownText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ struct RelativeCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const RelativeCase& c) {
-    return out << c.base << " | " << c.target << " -> " << c.expected;
+    return out << Shown(c.base) << " | " << Shown(c.target) << " -> " << Shown(c.expected);
 }
 
 class WindowsRelative : public testing::TestWithParam<RelativeCase> {};
@@ -90,7 +91,7 @@ struct DriveCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const DriveCase& c) {
-    return out << c.name << " -> " << c.expected;
+    return out << Shown(c.name) << " -> " << Shown(c.expected);
 }
 
 class WindowsDrivePart : public testing::TestWithParam<DriveCase> {};
