@@ -7,16 +7,17 @@
 class QWidget;
 
 struct FileDialogRequest {
-    QString Title;          // empty: the platform's default title
-    QString Filter;         // pairs "description|pattern|...", the first one selected
-    QString DefaultSuffix;  // as listed for the dialog, e.g. "*.exe"; empty for none
-    QString FileName;       // the name shown in the name box when it opens
-    bool Multiple = false;  // several files at once (input files)
-    bool Save = false;      // a save dialog (no question over an existing file)
+    QString Title;              // empty: the platform's default title
+    QString Filter;             // pairs "description|pattern|...", the first one selected
+    QString DefaultSuffix;      // as listed for the dialog, e.g. "*.exe"; empty for none
+    QString FileName;           // the name shown in the name box when it opens
+    bool Multiple = false;      // several files at once (input files)
+    bool Save = false;          // a save dialog (no question over an existing file)
+    bool AcceptMissing = false; // open dialog: a typed name need not exist (Load)
 };
 
 class WindowDialogs {
-public:
+  public:
     virtual ~WindowDialogs() = default;
 
     // The plain message box: modal, centred, no icon, one "OK" (default), the

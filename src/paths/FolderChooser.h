@@ -1,0 +1,15 @@
+#pragma once
+// The folder chooser behind the working-folder field's "..." button. The interface
+// speaks plain text so the window's commands need no dialog code of their own; the
+// dialog itself lives in the window's library, not in the path rules.
+#include <string>
+
+// The chooser's title.
+extern const char* const FolderChooserTitle;
+
+// Shows a modal folder dialog that opens on the folder `folder` names (as given: an
+// empty text or one that names no folder opens it on the home folder with nothing
+// chosen), shows the full path of the current selection in a status line, and lets only
+// existing folders be confirmed. True with the chosen folder's full path in `folder`;
+// false, with `folder` unchanged, when nothing was confirmed.
+bool BrowseForFolder(std::string& folder);

@@ -1,0 +1,54 @@
+#include "Unit2.h"
+
+#include "ui_Unit2.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
+
+QPointer<TAboutBox> AboutBox;
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TAboutBox>()) {
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("AboutBox")); // the form's name; the .ui's differs only
+                                               // so that it does not hide the global
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(249, 151);
+
+    // The design's font, drawn with its stand-in where it is not installed (the main
+    // window installs the same pairing; doing it here too keeps the box independent).
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+    for (QLabel* label : {ui_->ProductName, ui_->Version, ui_->Copyright}) {
+        label->adjustSize();
+    }
+    SetProgramIcon(QGuiApplication::windowIcon());
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::SetProgramIcon(const QIcon& icon) {
+    // The 32 × 32 image, stretched to fill the area as the label scales its contents.
+    ui_->ProgramIcon->setPixmap(icon.pixmap(QSize(32, 32)));
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    if (QScreen* screen = this->screen()) {
+        QRect area = screen->availableGeometry();
+        QRect frame = frameGeometry();
+        move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+    QDialog::showEvent(event);
+}

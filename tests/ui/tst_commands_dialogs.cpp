@@ -1,0 +1,477 @@
+// The real boxes and dialogs of the window's commands, answered from inside their own
+// event loops: the exit question, the file dialogs, the folder chooser, the help viewer
+// and the About box.
+#include "HelpViewer.h"
+#include "QtWindowDialogs.h"
+#include "Unit2.h"
+#include "tst_commands_modal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+void Touch(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The About box's controls, found by their names.
+struct AboutControls {
+    explicit AboutControls(QWidget& box)
+        : Panel1(box.findChild<QWidget*>("Panel1")),
+          ProgramIcon(box.findChild<QLabel*>("ProgramIcon")),
+          ProductName(box.findChild<QLabel*>("ProductName")),
+          Version(box.findChild<QLabel*>("Version")),
+          Copyright(box.findChild<QLabel*>("Copyright")),
+          OKButton(box.findChild<QPushButton*>("OKButton")) {
+        QVERIFY(Panel1 && ProgramIcon && ProductName && Version && Copyright && OKButton);
+    }
+    QWidget* Panel1;
+    QLabel* ProgramIcon;
+    QLabel* ProductName;
+    QLabel* Version;
+    QLabel* Copyright;
+    QPushButton* OKButton;
+};
+
+QPixmap TestIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::red);
+    return pixmap;
+}
+
+} // namespace
+
+class CommandDialogsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+
+    void confirmExit_data();
+    void confirmExit();
+
+    void fileDialogSettings_data();
+    void fileDialogSettings();
+    void fileDialogOpensWithName();
+    void fileDialogReturnsChosen_data();
+    void fileDialogReturnsChosen();
+    void fileDialogCancel();
+
+    void folderChooserOpensOnField_data();
+    void folderChooserOpensOnField();
+    void folderChooserStatusFollowsSelection();
+    void folderChooserConfirmsOnlyFolders();
+    void folderChooserCancel();
+
+    void helpViewerShowsInstalledFile();
+    void helpViewerReportsMissingFile();
+
+    void aboutBoxTexts();
+    void aboutBoxKeys();
+
+  private:
+    QTemporaryDir* folder_ = nullptr;
+    QWidget* owner_ = nullptr;
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+};
+
+void CommandDialogsTest::init() {
+    folder_ = new QTemporaryDir;
+    QVERIFY(folder_->isValid());
+    owner_ = new QWidget;
+    owner_->setWindowIcon(QIcon(TestIcon()));
+    owner_->show();
+}
+
+void CommandDialogsTest::cleanup() {
+    delete owner_;
+    owner_ = nullptr;
+    delete folder_;
+    folder_ = nullptr;
+}
+
+// ---- the exit question ----
+
+void CommandDialogsTest::confirmExit_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("mayClose");
+    QTest::newRow("Enter presses OK") << "enter" << true;
+    QTest::newRow("OK clicked") << "ok" << true;
+    QTest::newRow("Esc cancels") << "esc" << false;
+    QTest::newRow("キャンセル clicked") << "cancel" << false;
+    QTest::newRow("close box cancels") << "close" << false;
+}
+
+void CommandDialogsTest::confirmExit() {
+    QFETCH(QString, answer);
+    QFETCH(bool, mayClose);
+    bool seen = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        seen = true;
+        QCOMPARE(box->windowTitle(), QStringLiteral("確認"));
+        QCOMPARE(box->text(), QStringLiteral("終了しますか？"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QList<QAbstractButton*> buttons = box->buttons();
+        QCOMPARE(buttons.size(), 2);
+        QPushButton* ok = box->defaultButton();
+        QVERIFY(ok != nullptr);
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QVERIFY(box->escapeButton() != nullptr);
+        QCOMPARE(box->escapeButton()->text(), QStringLiteral("キャンセル"));
+        if (answer == "enter") {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (answer == "esc") {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (answer == "ok") {
+            ok->click();
+        } else if (answer == "cancel") {
+            box->escapeButton()->click();
+        } else {
+            box->close();
+        }
+    });
+    QtWindowDialogs dialogs(owner_);
+    QCOMPARE(dialogs.ConfirmExit(), mayClose);
+    QVERIFY(seen);
+}
+
+// ---- file dialogs ----
+
+void CommandDialogsTest::fileDialogSettings_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("defaultExtension");
+    QTest::addColumn<int>("kind"); // 0 open one, 1 open several, 2 open any name, 3 save
+    QTest::addColumn<QString>("expectedTitle");
+    QTest::addColumn<QStringList>("expectedFilters");
+    QTest::addColumn<QString>("expectedSuffix");
+    QTest::addColumn<int>("expectedMode");
+
+    QTest::newRow("executable") << "実行ファイル選択"
+                                << "*.exe|*.exe|*.com|*.com|*.bat|*.bat|*.*|*.*"
+                                << "*.exe" << 0 << "実行ファイル選択"
+                                << QStringList{"*.exe (*.exe)", "*.com (*.com)", "*.bat (*.bat)",
+                                               "*.* (*)"}
+                                << "exe" << int(QFileDialog::ExistingFile);
+    QTest::newRow("input files") << "入力ファイル選択"
+                                 << "*.*|*.*|*.txt|*.txt"
+                                 << "" << 1 << "入力ファイル選択"
+                                 << QStringList{"*.* (*)", "*.txt (*.txt)"} << ""
+                                 << int(QFileDialog::ExistingFiles);
+    QTest::newRow("load") << ""
+                          << "*.ini|*.ini"
+                          << "*.ini" << 2 << "開く" << QStringList{"*.ini (*.ini)"} << "ini"
+                          << int(QFileDialog::AnyFile);
+    QTest::newRow("save") << ""
+                          << "*.ini|*.ini"
+                          << "*.ini" << 3 << "名前を付けて保存" << QStringList{"*.ini (*.ini)"}
+                          << "ini" << int(QFileDialog::AnyFile);
+    QTest::newRow("several patterns in one pair")
+        << "t"
+        << "Text|*.txt;*.log"
+        << "" << 0 << "t" << QStringList{"Text (*.txt *.log)"} << ""
+        << int(QFileDialog::ExistingFile);
+}
+
+void CommandDialogsTest::fileDialogSettings() {
+    QFETCH(QString, title);
+    QFETCH(QString, filter);
+    QFETCH(QString, defaultExtension);
+    QFETCH(int, kind);
+    QFETCH(QString, expectedTitle);
+    QFETCH(QStringList, expectedFilters);
+    QFETCH(QString, expectedSuffix);
+    QFETCH(int, expectedMode);
+
+    FileDialogRequest request;
+    request.Title = title;
+    request.Filter = filter;
+    request.DefaultSuffix = defaultExtension;
+    request.Multiple = kind == 1;
+    request.AcceptMissing = kind == 2;
+    request.Save = kind == 3;
+
+    bool seen = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        seen = true;
+        QCOMPARE(dialog->windowTitle(), expectedTitle);
+        QCOMPARE(dialog->nameFilters(), expectedFilters);
+        QCOMPARE(dialog->selectedNameFilter(), expectedFilters.first());
+        QCOMPARE(dialog->defaultSuffix(), expectedSuffix);
+        QCOMPARE(int(dialog->fileMode()), expectedMode);
+        QCOMPARE(dialog->acceptMode(),
+                 kind == 3 ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QCOMPARE(dialog->testOption(QFileDialog::DontConfirmOverwrite), kind == 3);
+    });
+    QtWindowDialogs dialogs(owner_);
+    QStringList chosen{"unchanged"};
+    QVERIFY(!dialogs.RunFileDialog(request, chosen));
+    QVERIFY(seen);
+    QCOMPARE(chosen, QStringList{"unchanged"});
+}
+
+void CommandDialogsTest::fileDialogOpensWithName() {
+    QString name = Path("my job.ini");
+    Touch(name);
+    FileDialogRequest request;
+    request.Filter = "*.ini|*.ini";
+    request.FileName = name;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        QCOMPARE(dialog->directory().absolutePath(), folder_->path());
+        QCOMPARE(dialog->selectedFiles(), QStringList{name});
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QtWindowDialogs dialogs(owner_);
+    QStringList chosen;
+    QVERIFY(dialogs.RunFileDialog(request, chosen));
+    QCOMPARE(chosen, QStringList{name});
+}
+
+void CommandDialogsTest::fileDialogReturnsChosen_data() {
+    QTest::addColumn<int>("kind"); // as in fileDialogSettings
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("one existing file, blank in name")
+        << 0 << QStringList{"my tool"} << "my tool" << QStringList{"my tool"};
+    QTest::newRow("two files at once")
+        << 1 << QStringList{"a b.txt", "c.txt"} << "\"a b.txt\" \"c.txt\""
+        << QStringList{"a b.txt", "c.txt"};
+    QTest::newRow("load takes a name that does not exist")
+        << 2 << QStringList{} << "new job" << QStringList{"new job.ini"};
+    QTest::newRow("save over an existing file asks nothing")
+        << 3 << QStringList{"old.ini"} << "old.ini" << QStringList{"old.ini"};
+}
+
+void CommandDialogsTest::fileDialogReturnsChosen() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    for (const QString& name : existing) {
+        Touch(Path(name));
+    }
+    FileDialogRequest request;
+    request.Filter = kind >= 2 ? "*.ini|*.ini" : "*.*|*.*";
+    request.DefaultSuffix = kind >= 2 ? "*.ini" : "";
+    request.Multiple = kind == 1;
+    request.AcceptMissing = kind == 2;
+    request.Save = kind == 3;
+    request.FileName = Path("");
+
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->setDirectory(folder_->path());
+        auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(nameBox != nullptr);
+        nameBox->setText(typed);
+        auto asked = std::make_shared<bool>(false); // an overwrite question, if any
+        WhenModal<QMessageBox>([asked](QMessageBox*) { *asked = true; }, 50);
+        QMetaObject::invokeMethod(dialog, "accept");
+        QVERIFY(!*asked);
+        QVERIFY2(!dialog->isVisible() || dialog->result() == QDialog::Accepted,
+                 "the dialog refused the name or asked a question");
+    });
+    QtWindowDialogs dialogs(owner_);
+    QStringList chosen;
+    QVERIFY(dialogs.RunFileDialog(request, chosen));
+    QStringList full;
+    for (const QString& name : expected) {
+        full << Path(name);
+    }
+    QCOMPARE(chosen, full);
+}
+
+void CommandDialogsTest::fileDialogCancel() {
+    WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    QtWindowDialogs dialogs(owner_);
+    QStringList chosen{"kept"};
+    QVERIFY(!dialogs.RunFileDialog(FileDialogRequest{}, chosen));
+    QCOMPARE(chosen, QStringList{"kept"});
+}
+
+// ---- the folder chooser ----
+
+void CommandDialogsTest::folderChooserOpensOnField_data() {
+    QTest::addColumn<QString>("field"); // "{tmp}" stands for the temporary folder
+    QTest::addColumn<QString>("expectedFolder");
+    QTest::newRow("a folder with blanks") << "{tmp}/my data"
+                                          << "{tmp}/my data";
+    QTest::newRow("empty text") << "" << QDir::homePath();
+    QTest::newRow("names no folder") << "{tmp}/missing" << QDir::homePath();
+    QTest::newRow("names a file") << "{tmp}/file.txt" << QDir::homePath();
+}
+
+void CommandDialogsTest::folderChooserOpensOnField() {
+    QFETCH(QString, field);
+    QFETCH(QString, expectedFolder);
+    QVERIFY(QDir(folder_->path()).mkdir("my data"));
+    Touch(Path("file.txt"));
+    field.replace("{tmp}", folder_->path());
+    expectedFolder.replace("{tmp}", folder_->path());
+
+    bool seen = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        seen = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("フォルダを選択してください。"));
+        QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+        QCOMPARE(dialog->directory().absolutePath(), expectedFolder);
+        auto* status = dialog->findChild<QLabel*>("StatusLine");
+        QVERIFY(status != nullptr);
+        QCOMPARE(status->text(), expectedFolder);
+        dialog->reject();
+    });
+    QtWindowDialogs dialogs(owner_);
+    QString folder = field;
+    QVERIFY(!dialogs.BrowseForFolder(folder));
+    QVERIFY(seen);
+    QCOMPARE(folder, field);
+}
+
+void CommandDialogsTest::folderChooserStatusFollowsSelection() {
+    QVERIFY(QDir(folder_->path()).mkpath("a b/c"));
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* status = dialog->findChild<QLabel*>("StatusLine");
+        QVERIFY(status != nullptr);
+        emit dialog->currentChanged(Path("a b/c"));
+        QCOMPARE(status->text(), Path("a b/c"));
+        emit dialog->currentChanged(QString()); // selection cleared: the folder on show
+        QCOMPARE(status->text(), Path("a b"));
+        dialog->reject();
+    });
+    QtWindowDialogs dialogs(owner_);
+    QString folder = Path("a b");
+    QVERIFY(!dialogs.BrowseForFolder(folder));
+}
+
+void CommandDialogsTest::folderChooserConfirmsOnlyFolders() {
+    QVERIFY(QDir(folder_->path()).mkpath("my data/sub"));
+    Touch(Path("my data/file.txt"));
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(nameBox != nullptr);
+        nameBox->setText(Path("my data/file.txt"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        QVERIFY2(dialog->isVisible(), "a file was taken for a folder");
+        nameBox->setText(Path("my data/sub"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QtWindowDialogs dialogs(owner_);
+    QString folder = Path("my data");
+    QVERIFY(dialogs.BrowseForFolder(folder));
+    QCOMPARE(folder, Path("my data/sub"));
+}
+
+void CommandDialogsTest::folderChooserCancel() {
+    WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->close(); });
+    QtWindowDialogs dialogs(owner_);
+    QString folder = folder_->path();
+    QVERIFY(!dialogs.BrowseForFolder(folder));
+    QCOMPARE(folder, folder_->path());
+}
+
+// ---- help ----
+
+void CommandDialogsTest::helpViewerShowsInstalledFile() {
+    // The build places the help beside the program as <program>.hlp.
+    QString helpFile = QStringLiteral(VELBRASK_HELP_FILE);
+    QVERIFY2(QFile::exists(helpFile), qPrintable(helpFile));
+    QtWindowDialogs dialogs(owner_);
+    dialogs.ShowHelp(helpFile);
+    auto* viewer = owner_->findChild<HelpViewer*>();
+    QVERIFY(viewer != nullptr);
+    QVERIFY(viewer->isVisible());
+    QString text = viewer->Browser()->toPlainText();
+    for (const char* heading :
+         {"目次", "画面の各欄", "出力方法", "入力区切", "フルパス", "設定ファイル", "起動時の引数",
+          "キーボード操作", "VELBRASK_EDITOR"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(heading)), heading);
+    }
+    QCOMPARE(viewer->Browser()->verticalScrollBar()->value(), 0); // at the contents
+
+    // A second request uses the same viewer.
+    viewer->Browser()->verticalScrollBar()->setValue(
+        viewer->Browser()->verticalScrollBar()->maximum());
+    dialogs.ShowHelp(helpFile);
+    QCOMPARE(owner_->findChildren<HelpViewer*>().size(), 1);
+    QCOMPARE(viewer->Browser()->verticalScrollBar()->value(), 0);
+}
+
+void CommandDialogsTest::helpViewerReportsMissingFile() {
+    QString helpFile = Path("velbrask.hlp");
+    QtWindowDialogs dialogs(owner_);
+    dialogs.ShowHelp(helpFile);
+    auto* viewer = owner_->findChild<HelpViewer*>();
+    QVERIFY(viewer != nullptr);
+    QVERIFY(viewer->isVisible());
+    QString text = viewer->Browser()->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("ヘルプファイルを開けません")));
+    QVERIFY(text.contains(helpFile));
+}
+
+// ---- the About box ----
+
+void CommandDialogsTest::aboutBoxTexts() {
+    TAboutBox box;
+    AboutControls ui(box);
+    QCOMPARE(box.windowTitle(), QStringLiteral("バージョン情報"));
+    QCOMPARE(box.size(), QSize(249, 151));
+    QCOMPARE(box.minimumSize(), box.maximumSize());
+    QCOMPARE(ui.ProductName->text(), QStringLiteral("プロダクト名        Velbrask"));
+    QCOMPARE(ui.Version->text(), QStringLiteral("バージョン番号    1.2"));
+    QVERIFY(ui.Copyright->text().startsWith(QStringLiteral("Copyright")));
+    QCOMPARE(ui.ProgramIcon->geometry(), QRect(8, 8, 41, 41));
+    QVERIFY(ui.ProgramIcon->hasScaledContents());
+    QCOMPARE(ui.Panel1->geometry(), QRect(8, 8, 233, 97));
+    QCOMPARE(ui.OKButton->geometry(), QRect(79, 116, 75, 25));
+    QCOMPARE(ui.OKButton->text(), QStringLiteral("OK"));
+    QVERIFY(ui.OKButton->isDefault());
+    QCOMPARE(box.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(box.font().pixelSize(), 12);
+    for (QLabel* label : {ui.ProductName, ui.Version, ui.Copyright}) {
+        QVERIFY2(label->geometry().right() < ui.Panel1->width(), qPrintable(label->text()));
+    }
+}
+
+void CommandDialogsTest::aboutBoxKeys() {
+    // Esc leaves the box open, Enter closes it; the box shows the owner's icon.
+    bool stayedOpen = false;
+    WhenModal<TAboutBox>([&](TAboutBox* box) {
+        QVERIFY(AboutControls(*box).ProgramIcon->pixmap().toImage().pixelColor(16, 16) == Qt::red);
+        QTest::keyClick(box, Qt::Key_Escape);
+        stayedOpen = box->isVisible();
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!box->isVisible());
+        QCOMPARE(box->result(), int(QDialog::Accepted));
+    });
+    QtWindowDialogs dialogs(owner_);
+    dialogs.ShowAbout();
+    QVERIFY(stayedOpen);
+
+    // The box made at start-up is the one shown, again and again.
+    AboutBox = new TAboutBox(owner_);
+    QPointer<TAboutBox> shown;
+    WhenModal<TAboutBox>([&](TAboutBox* box) {
+        shown = box;
+        AboutControls(*box).OKButton->click();
+    });
+    dialogs.ShowAbout();
+    QCOMPARE(shown.data(), AboutBox.data());
+    WhenModal<TAboutBox>([&](TAboutBox* box) { box->close(); });
+    dialogs.ShowAbout();
+    QVERIFY(AboutBox != nullptr);
+}
+
+QTEST_MAIN(CommandDialogsTest)
+#include "tst_commands_dialogs.moc"
