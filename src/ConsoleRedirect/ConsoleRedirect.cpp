@@ -1,5 +1,6 @@
 #include "ConsoleRedirect.h"
 
+#include "ByteBlocks.h"
 #include "ProcessStart.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kMessageInterval = 20;           // ms between two ProcessMessages calls
-constexpr std::size_t kMinimumRead = 64 << 10; // free room kept for each read
 constexpr std::size_t kSinkBuffer = 256 << 10; // read size when a sink takes the bytes
 constexpr char kEndOfInput = 0x1A;
 
@@ -75,50 +75,38 @@ class InputFeeder {
     std::size_t offset_ = 0; // text_.size() + 1 once the end mark is written
 };
 
-// Collects one output stream: into its text, read straight into the text's spare room
-// that grows geometrically, or through a sink. Keeps every byte, zeros included.
+// Collects one output stream, into its text or through a sink. Keeps every byte, zeros
+// included.
 class StreamCollector {
   public:
-    StreamCollector(Descriptor& fd, std::string& text, const OutputSink& sink)
-        : fd_(fd), text_(text), sink_(sink) {
+    StreamCollector(Descriptor& fd, const OutputSink& sink) : fd_(fd), sink_(sink) {
         if (sink_)
             buffer_.reset(new char[kSinkBuffer]);
     }
-    ~StreamCollector() { text_.resize(used_); } // drops the spare room on every way out
-    StreamCollector(const StreamCollector&) = delete;
-    StreamCollector& operator=(const StreamCollector&) = delete;
 
     bool Open() const { return fd_.IsOpen(); }
 
     void ReadSome() {
-        char* target;
-        std::size_t room;
-        if (sink_) {
-            target = buffer_.get();
-            room = kSinkBuffer;
-        } else {
-            if (text_.size() - used_ < kMinimumRead)
-                text_.resize(std::max(text_.size() * 2, used_ + kMinimumRead));
-            target = &text_[used_];
-            room = text_.size() - used_;
-        }
+        std::size_t room = kSinkBuffer;
+        char* target = sink_ ? buffer_.get() : bytes_.Room(room);
         ssize_t count = ::read(fd_.Get(), target, room);
         if (count > 0) {
             if (sink_)
                 sink_(target, static_cast<std::size_t>(count));
             else
-                used_ += static_cast<std::size_t>(count);
+                bytes_.Commit(static_cast<std::size_t>(count));
         } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
             fd_.Reset(); // end of the stream; a failed read ends it the same way
         }
     }
 
+    void MoveTextTo(std::string& text) { bytes_.AppendTo(text); }
+
   private:
     Descriptor& fd_;
-    std::string& text_;
     const OutputSink& sink_;
     std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
+    ByteBlocks bytes_;
 };
 
 // A descriptor that becomes readable when the child ends (-1 where the system has none).
@@ -194,8 +182,8 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
 
     ChildProcess child(started.Pid);
     InputFeeder input(started.Input, inputText);
-    StreamCollector output(started.Output, outputText, hooks.OnOutput);
-    StreamCollector errors(started.Error, errorText, hooks.OnError);
+    StreamCollector output(started.Output, hooks.OnOutput);
+    StreamCollector errors(started.Error, hooks.OnError);
     int backoff = 1;
 
     // Input and both outputs are served side by side, so no pipe can fill up and stall
@@ -235,6 +223,8 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
             hooks.ProcessMessages();
     }
 
+    output.MoveTextTo(outputText);
+    errors.MoveTextTo(errorText);
     if (result)
         result->ExitStatus = child.ExitStatus();
     return true;
