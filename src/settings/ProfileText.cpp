@@ -85,8 +85,9 @@ ParsedLine Parse(const std::string& text, const Line& line) {
     parsed.nameBegin = begin;
     parsed.nameEnd = equals;
     TrimRange(text, parsed.nameBegin, parsed.nameEnd);
+    // Trimmed on its own, so that a blank value's range lies after all its blanks.
     parsed.valueBegin = equals + 1;
-    parsed.valueEnd = end;
+    parsed.valueEnd = line.contentEnd;
     TrimRange(text, parsed.valueBegin, parsed.valueEnd);
     return parsed;
 }
@@ -181,13 +182,16 @@ std::string WithProfileValue(const std::string& text, const std::string& section
                              const std::string& key, const std::string& value) {
     Location location = Locate(text, section, key);
     if (location.keyFound) {
-        // Keep the line up to the value (name, "=" and the blanks after it) and its end.
+        // The value replaces the rest of the line. The blanks after "=" stay unless the
+        // new value brings its own, so writing the same value again changes nothing.
         const ParsedLine& line = location.keyLine;
-        std::size_t equals = text.find('=', line.nameEnd);
-        std::size_t from = equals + 1;
-        while (from < line.valueBegin && IsBlank(text[from]))
-            ++from;
-        return text.substr(0, from) + value + text.substr(line.valueEnd);
+        std::size_t from = text.find('=', line.nameEnd) + 1;
+        std::size_t lineEnd = line.valueEnd;
+        while (lineEnd < text.size() && IsBlank(text[lineEnd]))
+            ++lineEnd;
+        if (value.empty() || !IsBlank(value.front()))
+            from = line.valueBegin;
+        return text.substr(0, from) + value + text.substr(lineEnd);
     }
 
     const std::string lineBreak = LineBreakOf(text);

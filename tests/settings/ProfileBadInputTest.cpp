@@ -58,7 +58,7 @@ TEST(ProfileBadInput, EveryKeyOfAMixedFileSurvivesWritesToTheOthers) {
     EXPECT_EQ(ReadProfileString("B", "y", path), "=");
     EXPECT_EQ(ReadProfileString("C", "q", path), "\"4\"");
     EXPECT_EQ(ReadProfileString("D", "w", path), "5");
-    EXPECT_EQ(ReadBytes(path), "junk line\r\n[A]\nx=1\r\nz=new\r\n;x=c\n[B\ny = = \n[A]\nz=3\n"
+    EXPECT_EQ(ReadBytes(path), "junk line\r\n[A]\nx=1\r\nz=new\r\n;x=c\n[B\ny = =\n[A]\nz=3\n"
                                "[C]\nq=\"4\"\r\n[D]\r\nw=5\r\n");
 }
 

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WriteCase{"replaces_value_keeping_everything_else",
                   "; head\r\n[S]\r\nA=1\r\nK = old \r\nB=2\r\n[T]\r\nK=x\r\n", "S", "K", "new",
-                  "; head\r\n[S]\r\nA=1\r\nK = new \r\nB=2\r\n[T]\r\nK=x\r\n"},
+                  "; head\r\n[S]\r\nA=1\r\nK = new\r\nB=2\r\n[T]\r\nK=x\r\n"},
         WriteCase{"keeps_the_files_spelling_of_names", "[setting]\nexefile=a\n", "Setting",
                   "ExeFile", "b", "[setting]\nexefile=b\n"},
         WriteCase{"adds_key_after_last_key_of_section", "[S]\nA=1\n; about T\n\n[T]\nB=2\n", "S",
@@ -70,6 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"value_longer_than_the_read_limit_is_written_whole", "", "S", "K",
                   std::string(2047, 'v'), "[S]\nK=" + std::string(2047, 'v') + "\n"}),
     [](const testing::TestParamInfo<WriteCase>& p) { return std::string(p.param.name); });
+
+// Saving the same job again must not make the file grow or change.
+TEST(ProfileWriteFile, WritingTheSameValueAgainChangesNothing) {
+    TempFolder folder;
+    const std::string path = folder / "job.ini";
+    for (const char* value : {"\t", " x ", "x  ", "", "  "}) {
+        WriteBytes(path, "[S]\nK =  old  \nL=1\n");
+        ASSERT_TRUE(WriteProfileString("S", "K", value, path));
+        const std::string once = ReadBytes(path);
+        ASSERT_TRUE(WriteProfileString("S", "K", value, path));
+        EXPECT_EQ(ReadBytes(path), once) << '"' << value << '"';
+        EXPECT_EQ(ReadProfileString("S", "L", path), "1");
+    }
+}
 
 TEST(ProfileWriteFile, CreatesAMissingFileWithDefaultPermissions) {
     TempFolder folder;
