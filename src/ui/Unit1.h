@@ -118,4 +118,13 @@ class TForm1 : public QMainWindow, public SettingsControls {
     WindowDialogs* dialogs_ = nullptr;
     std::vector<std::string> arguments_;
     bool activated_ = false;
+
+    // The window commands' state (Unit1Commands.cpp). FileName of OpenDialog1, 3, 4 and
+    // 5, by number: empty at first, then the name chosen in that dialog last time.
+    QString openDialogFileNames_[6];
+    // The desktop session's end was agreed to: its closing of the window asks no more.
+    bool sessionEndAgreed_ = false;
+    // Asks "終了しますか？" when the desktop session ends; connected as the window is made.
+    QMetaObject::Connection ConnectSessionEndQuery();
+    QMetaObject::Connection sessionEndQuery_ = ConnectSessionEndQuery();
 };

@@ -1,16 +1,227 @@
-// The window's commands and choosers (filled in with the window commands).
+// The window's commands around the job (load, save, edit the parameter file, exit, the
+// command preview, help, About) and its choosers (the four file choosers and the folder
+// chooser). Every box and dialog goes through the window's WindowDialogs.
 #include "Unit1.h"
 
-void TForm1::Button1Click() {}
-void TForm1::Button3Click() {}
-void TForm1::Button4Click() {}
-void TForm1::Button5Click() {}
-void TForm1::Button6Click() {}
-void TForm1::Button2Click() {}
-void TForm1::Button8Click() {}
-void TForm1::Button9Click() {}
-void TForm1::Button10Click() {}
-void TForm1::FormCloseQuery(bool&) {}
-void TForm1::StatusBar1DblClick() {}
-void TForm1::Help1Click() {}
-void TForm1::About1Click() {}
+#include "ChooserRules.h"
+#include "CommandLine.h"
+#include "EditorCommand.h"
+#include "ExecuteJob.h"
+#include "ProcessStart.h"
+#include "SettingsFile.h"
+#include "Startup.h"
+#include "ui_Unit1.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The dialog components of the window description: title, filter, default extension.
+FileDialogRequest OpenDialog(int number) {
+    FileDialogRequest request;
+    switch (number) {
+    case 1:
+        request.Title = QStringLiteral("実行ファイル選択");
+        request.Filter = QStringLiteral("*.exe|*.exe|*.com|*.com|*.bat|*.bat|*.*|*.*");
+        request.DefaultSuffix = QStringLiteral("*.exe");
+        break;
+    case 2: // Load: no title of its own; a name for a file that does not exist is taken
+        request.Filter = QStringLiteral("*.ini|*.ini");
+        request.DefaultSuffix = QStringLiteral("*.ini");
+        request.AcceptMissing = true;
+        break;
+    case 3:
+        request.Title = QStringLiteral("パラメータファイル選択");
+        request.Filter = QStringLiteral("*.*|*.*|*.txt|*.txt");
+        break;
+    case 4:
+        request.Title = QStringLiteral("入力ファイル選択");
+        request.Filter = QStringLiteral("*.*|*.*|*.txt|*.txt");
+        request.Multiple = true;
+        break;
+    case 5:
+        request.Title = QStringLiteral("出力ファイル選択");
+        request.Filter = QStringLiteral("*.*|*.*|*.txt|*.txt");
+        break;
+    default:
+        break;
+    }
+    return request;
+}
+
+FileDialogRequest SaveDialog2() {
+    FileDialogRequest request;
+    request.Filter = QStringLiteral("*.ini|*.ini");
+    request.DefaultSuffix = QStringLiteral("*.ini");
+    request.Save = true;
+    return request;
+}
+
+// The program file's path with another extension, as Load, Save and Help propose it.
+QString ProgramFileWithExtension(const char* extension) {
+    return QString::fromStdString(ChangeFileExtension(ProgramFilePath(), extension));
+}
+
+// Runs a settings-file dialog proposing the program's own ".ini"; the chosen path, or
+// nothing when it was cancelled.
+bool ChooseSettingsFile(WindowDialogs& dialogs, FileDialogRequest request, std::string& path) {
+    request.FileName = ProgramFileWithExtension(".ini");
+    QStringList chosen;
+    if (!dialogs.RunFileDialog(request, chosen) || chosen.isEmpty())
+        return false;
+    path = chosen.first().toStdString();
+    return true;
+}
+
+// One of the three single-name choosers: its dialog, then the field text formed from
+// the chosen name (full or relative, quoted when it has a blank).
+struct SingleChooser {
+    int Dialog;
+    QLineEdit* Field;
+    QCheckBox* FullPath;
+};
+
+void RunSingleChooser(WindowDialogs& dialogs, const SingleChooser& chooser, QString& lastName,
+                      const QString& folderText) {
+    FileDialogRequest request = OpenDialog(chooser.Dialog);
+    request.FileName = lastName;
+    QStringList chosen;
+    if (!dialogs.RunFileDialog(request, chosen) || chosen.isEmpty())
+        return;
+    lastName = chosen.first();
+    chooser.Field->setText(QString::fromStdString(SingleNameFieldText(
+        lastName.toStdString(), chooser.FullPath->isChecked(), folderText.toStdString())));
+}
+
+} // namespace
+
+// --- Settings files ---
+
+void TForm1::Button2Click() {
+    std::string path;
+    if (ChooseSettingsFile(*dialogs_, OpenDialog(2), path))
+        LoadSettings(path, *this);
+}
+
+void TForm1::Button8Click() {
+    // A file that cannot be written raises EIniFileException, which the handler guard
+    // shows; the caption then stays as it was.
+    std::string path;
+    if (ChooseSettingsFile(*dialogs_, SaveDialog2(), path))
+        SaveSettings(path, *this);
+}
+
+// --- The parameter file in the text editor ---
+
+void TForm1::Button9Click() {
+    // The same folder as Execute enters; the current directory stays changed.
+    EnterWorkingFolder(ui_->Edit6->text().toStdString());
+    const std::string commandLine =
+        EditorCommandLine(ui_->Edit3->text().toStdString(), CurrentEditorEnvironment());
+    // No editor at all is reported like an editor that does not exist.
+    const int error = commandLine.empty() ? ENOENT : StartDetached(commandLine);
+    if (error != 0)
+        dialogs_->ShowMessage(QStringLiteral("実行できません (%1)").arg(error));
+}
+
+// --- Exit ---
+
+void TForm1::Button10Click() {
+    close();
+}
+
+void TForm1::FormCloseQuery(bool& canClose) {
+    if (sessionEndAgreed_)
+        return;
+    if (!dialogs_->ConfirmExit())
+        canClose = false;
+}
+
+QMetaObject::Connection TForm1::ConnectSessionEndQuery() {
+#if QT_CONFIG(sessionmanager)
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (application == nullptr)
+        return {};
+    return connect(application, &QGuiApplication::commitDataRequest, this,
+                   [this](QSessionManager& manager) {
+                       if (!manager.allowsInteraction())
+                           return;
+                       bool canEnd = true;
+                       bool answered = false;
+                       RunGuarded([&] {
+                           FormCloseQuery(canEnd);
+                           answered = true;
+                       });
+                       // A refusal is handed back with the interaction still open, so
+                       // the session manager learns that the end was cancelled.
+                       if (canEnd && answered) {
+                           sessionEndAgreed_ = true;
+                           manager.release();
+                       } else {
+                           manager.cancel();
+                       }
+                   });
+#else
+    return {};
+#endif
+}
+
+// --- Preview, help, About ---
+
+void TForm1::StatusBar1DblClick() {
+    dialogs_->ShowMessage(QString::fromStdString(ComposePreviewLine(CurrentJob())));
+}
+
+void TForm1::Help1Click() {
+    dialogs_->ShowHelp(ProgramFileWithExtension(".hlp"));
+}
+
+void TForm1::About1Click() {
+    dialogs_->ShowAbout();
+}
+
+// --- The choosers ---
+
+void TForm1::Button1Click() {
+    RunSingleChooser(*dialogs_, {1, ui_->Edit1, ui_->CheckBox1}, openDialogFileNames_[1],
+                     ui_->Edit6->text());
+}
+
+void TForm1::Button3Click() {
+    RunSingleChooser(*dialogs_, {3, ui_->Edit3, ui_->CheckBox3}, openDialogFileNames_[3],
+                     ui_->Edit6->text());
+}
+
+void TForm1::Button5Click() {
+    RunSingleChooser(*dialogs_, {5, ui_->Edit5, ui_->CheckBox5}, openDialogFileNames_[5],
+                     ui_->Edit6->text());
+}
+
+void TForm1::Button4Click() {
+    FileDialogRequest request = OpenDialog(4);
+    request.FileName = openDialogFileNames_[4];
+    QStringList chosen;
+    // Cancel leaves the field as it is: it is replaced only after OK.
+    if (!dialogs_->RunFileDialog(request, chosen) || chosen.isEmpty())
+        return;
+    openDialogFileNames_[4] = chosen.first();
+    std::vector<std::string> names;
+    for (const QString& name : chosen)
+        names.push_back(name.toStdString());
+    ui_->Edit4->setText(QString::fromStdString(InputNamesFieldText(
+        names, ui_->CheckBox4->isChecked(), InMode(), ui_->Edit6->text().toStdString())));
+}
+
+void TForm1::Button6Click() {
+    QString folder = ui_->Edit6->text();
+    if (!dialogs_->BrowseForFolder(folder))
+        return;
+    // The full path as chosen, never quoted; an equal text leaves the field alone.
+    if (folder != ui_->Edit6->text())
+        ui_->Edit6->setText(folder);
+}

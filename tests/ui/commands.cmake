@@ -14,6 +14,15 @@ target_compile_definitions(tst_commands_dialogs PRIVATE
     VELBRASK_HELP_FILE="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/velbrask.hlp")
 add_test(NAME tst_commands_dialogs COMMAND tst_commands_dialogs)
 
-set_tests_properties(tst_commands_editor tst_commands_dialogs PROPERTIES
+# The commands through the real window, with scripted dialogs and real children.
+add_executable(tst_commands_window tst_commands_window.cpp)
+target_link_libraries(tst_commands_window PRIVATE velbrask_window Qt6::Test)
+velbrask_use_test_helpers(tst_commands_window)
+target_compile_definitions(tst_commands_window PRIVATE
+    TST_COMMANDS_FAKE_EDITOR="$<TARGET_FILE:tst_commands_fake_editor>")
+add_dependencies(tst_commands_window tst_commands_fake_editor)
+add_test(NAME tst_commands_window COMMAND tst_commands_window)
+
+set_tests_properties(tst_commands_editor tst_commands_dialogs tst_commands_window PROPERTIES
     LABELS gui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
