@@ -33,6 +33,22 @@ QStringList WrapParagraph(const QString& paragraph, const QFont& font, int width
     return lines;
 }
 
+// Centred on the screen, not on its owner, once its final size is known.
+class ScreenCentredDialog : public QDialog {
+  public:
+    using QDialog::QDialog;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        if (QScreen* where = screen()) {
+            const QRect frame = frameGeometry();
+            move(where->availableGeometry().center() -
+                 QPoint(frame.width() / 2, frame.height() / 2));
+        }
+    }
+};
+
 QScreen* ScreenOf(QWidget* owner) {
     if (owner && owner->screen())
         return owner->screen();
@@ -57,7 +73,7 @@ QString ApplicationTitleText() {
 
 void ShowApplicationMessage(QWidget* owner, const QString& text, MessageIcon icon) {
     // A hidden owner (the window before it is first shown) would hide the box with it.
-    QDialog box(owner && owner->isVisible() ? owner : nullptr);
+    ScreenCentredDialog box(owner && owner->isVisible() ? owner : nullptr);
     box.setWindowTitle(ApplicationTitleText());
     box.setModal(true);
 
@@ -89,9 +105,6 @@ void ShowApplicationMessage(QWidget* owner, const QString& text, MessageIcon ico
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addLayout(row);
     column->addWidget(buttons);
-    box.adjustSize();
-    if (screen)
-        box.move(screen->geometry().center() - box.rect().center());
     ok->setFocus();
     box.exec();
 }

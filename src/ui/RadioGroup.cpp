@@ -6,9 +6,21 @@
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
     group_->setExclusive(true);
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        UpdateTabStop();
         if (checked)
             emit Click();
     });
+}
+
+// The group is one stop in the tab order: its selected item, or its first when none is
+// selected. The arrow keys move between the items.
+void TRadioGroup::UpdateTabStop() {
+    const QList<QAbstractButton*> items = group_->buttons();
+    QAbstractButton* stop = group_->checkedButton();
+    if (!stop && !items.isEmpty())
+        stop = items.front();
+    for (QAbstractButton* item : items)
+        item->setFocusPolicy(item == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TRadioGroup::CollectItems() {
@@ -17,6 +29,7 @@ void TRadioGroup::CollectItems() {
         if (!group_->buttons().contains(item))
             group_->addButton(item, static_cast<int>(group_->buttons().size()));
     }
+    UpdateTabStop();
 }
 
 int TRadioGroup::ItemIndex() const {

@@ -26,5 +26,7 @@ class TRadioGroup : public QGroupBox {
     void Click();
 
   private:
+    void UpdateTabStop();
+
     QButtonGroup* group_;
 };

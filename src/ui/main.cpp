@@ -1,10 +1,12 @@
 // The program entry: the application object, the main window, the hidden About box,
 // then the event loop.
+#include "ScreenshotMode.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 #include <QApplication>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,16 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(QStringLiteral(":/velbrask/velbrask.png")));
 
-    TForm1 form(std::vector<std::string>(argv, argv + argc));
+    const QString screenshot = qEnvironmentVariable("VELBRASK_SCREENSHOT");
+    std::unique_ptr<ScreenshotDialogs> answering;
+    if (!screenshot.isEmpty())
+        answering = std::make_unique<ScreenshotDialogs>();
+
+    TForm1 form(std::vector<std::string>(argv, argv + argc), answering.get());
     AboutBox = new TAboutBox;
     form.show();
+    if (!screenshot.isEmpty())
+        ScheduleScreenshot(form, screenshot);
     const int status = application.exec();
     delete AboutBox;
     return status;

@@ -5,6 +5,7 @@ add_library(velbrask_window STATIC
     RadioGroup.h RadioGroup.cpp
     ErrorDisplay.h ErrorDisplay.cpp
     MessageBoxes.h MessageBoxes.cpp
+    ScreenshotMode.h ScreenshotMode.cpp
     QtWindowDialogs.h QtWindowDialogs.cpp
     WindowDialogs.h
     resources/velbrask.qrc

@@ -1,1 +1,21 @@
-# tests of the main window
+# Tests of the main window, on Qt's offscreen platform, against the real window.
+function(velbrask_window_test name)
+    add_executable(${name} ${name}.cpp tst_window_support.h)
+    target_link_libraries(${name} PRIVATE velbrask_window Qt6::Test)
+    velbrask_use_test_helpers(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+velbrask_window_test(tst_window_preview)
+velbrask_window_test(tst_window_execute)
+velbrask_window_test(tst_window_startup)
+velbrask_window_test(tst_window_messages)
+
+# The real program on a real X server; skipped where Xvfb is missing.
+add_executable(tst_window_smoke tst_window_smoke.cpp)
+target_link_libraries(tst_window_smoke PRIVATE Qt6::Test)
+target_compile_definitions(tst_window_smoke PRIVATE VELBRASK_PROGRAM="$<TARGET_FILE:velbrask>")
+add_dependencies(tst_window_smoke velbrask)
+add_test(NAME tst_window_smoke COMMAND tst_window_smoke)
+set_tests_properties(tst_window_smoke PROPERTIES LABELS gui)

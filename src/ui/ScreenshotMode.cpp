@@ -1,0 +1,29 @@
+#include "ScreenshotMode.h"
+
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+
+void ScreenshotDialogs::ShowMessage(const QString& text) {
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void ScreenshotDialogs::ShowError(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+void ScheduleScreenshot(TForm1& form, const QString& pngPath) {
+    QTimer::singleShot(0, &form, [&form, pngPath] {
+        form.Controls().Button7->click();
+        const bool saved = form.grab().save(pngPath, "PNG");
+        if (!saved)
+            std::fprintf(stderr, "cannot write %s\n", pngPath.toUtf8().constData());
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}

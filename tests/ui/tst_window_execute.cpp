@@ -1,0 +1,161 @@
+// Execute through the window with real child programs: the boxes, the order of the end
+// message and the status text, a failed start, and a run nested inside another.
+#include "tst_window_support.h"
+
+#include "ConsoleRedirect.h"
+#include "ErrorDisplay.h"
+#include "ExecuteJob.h"
+#include "TestSupport.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+
+const QString Done = QStringLiteral("終了しました");
+
+QString Shown(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+class WindowExecuteTest : public QObject {
+    Q_OBJECT
+
+  private:
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TForm1> window_;
+    std::unique_ptr<CurrentFolderKeeper> folderKeeper_;
+
+    Ui::TForm1& ui() { return window_->Controls(); }
+    void Job(const char* program, const QString& parameters) {
+        ui().Edit1->setText(QString::fromUtf8(program));
+        ui().Edit2->setText(parameters);
+    }
+    void Execute() { ui().Button7->click(); }
+
+  private slots:
+    void init() {
+        folderKeeper_ = std::make_unique<CurrentFolderKeeper>();
+        dialogs_ = ScriptedDialogs();
+        window_ = MakeWindow(dialogs_);
+    }
+    void cleanup() {
+        window_.reset();
+        folderKeeper_.reset();
+    }
+
+    void outputsThenMessageThenStatus() {
+        // Every byte value, CR and LF among them, and bytes that are not UTF-8.
+        Job(HELPER_WRITE_STREAMS, QStringLiteral("out=600 err=40"));
+        ui().Memo1->setPlainText(QStringLiteral("kept"));
+        Execute();
+
+        const QString output = Shown(UniformLineBreaks(Pattern(600)));
+        const QString error = Shown(UniformLineBreaks(Pattern(40)));
+        QVERIFY(dialogs_.Errors.empty());
+        QCOMPARE(dialogs_.Messages.size(), std::size_t(1));
+        const ScriptedDialogs::Shown& box = dialogs_.Messages.front();
+        QCOMPARE(box.Text, Done);
+        // While the box is up: new outputs, and the status still empty.
+        QCOMPARE(box.StatusText, QString());
+        QCOMPARE(box.Output.size(), output.size());
+        QCOMPARE(box.Output, output);
+        QCOMPARE(box.Error, error);
+        // After it closed.
+        QCOMPARE(window_->StatusText(), Done);
+        QCOMPARE(TForm1::BoxText(*ui().Memo1), QStringLiteral("kept"));
+    }
+
+    void inputIsSentAsTheBoxHoldsIt_data() {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("last line without a break") << QStringLiteral("one\ntwo");
+        QTest::newRow("final break") << QStringLiteral("one\n");
+        QTest::newRow("no-break space and Japanese") << QStringLiteral("a\u00a0b 日本語");
+    }
+    void inputIsSentAsTheBoxHoldsIt() {
+        QFETCH(QString, input);
+        Job(HELPER_ECHO_STDIN, {});
+        ui().Memo1->setPlainText(input);
+        Execute();
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), input + QChar(0x1A));
+        // Nothing on standard error: the box that held one empty line is emptied.
+        QCOMPARE(TForm1::BoxText(*ui().Memo3), QString());
+        QCOMPARE(TForm1::BoxText(*ui().Memo1), input);
+    }
+
+    void anEqualTextLeavesTheBoxUntouched() {
+        Job(HELPER_WRITE_STREAMS, QStringLiteral("out=3 err=2"));
+        Execute();
+        const int outputRevision = ui().Memo2->document()->revision();
+        ui().Memo3->setPlainText(QStringLiteral("changed by hand"));
+        const int errorRevision = ui().Memo3->document()->revision();
+        Execute();
+        QCOMPARE(ui().Memo2->document()->revision(), outputRevision);
+        QVERIFY(ui().Memo3->document()->revision() != errorRevision);
+        QCOMPARE(TForm1::BoxText(*ui().Memo3), Shown(Pattern(2)));
+    }
+
+    void runsInTheFolderField() {
+        TemporaryFolder folder;
+        Job(HELPER_PRINT_CWD, {});
+        ui().Edit6->setText(QString::fromStdString(folder.Path()));
+        Execute();
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), QString::fromStdString(folder.Path()));
+        // The current directory stays as the run set it.
+        QCOMPARE(QString::fromStdString(CurrentFolder()), QString::fromStdString(folder.Path()));
+    }
+
+    void aFailedStartShowsTheError() {
+        ui().Memo2->setPlainText(QStringLiteral("previous output"));
+        ui().Memo3->setPlainText(QStringLiteral("previous error"));
+        Job("/nonexistent-velbrask-folder/program", {});
+        QVERIFY(!window_->StatusText().isEmpty()); // the preview
+        Execute();
+
+        QVERIFY(dialogs_.Messages.empty());
+        QCOMPARE(dialogs_.Errors.size(), std::size_t(1));
+        const QString message = QString::fromStdString(OSErrorMessage(ENOENT));
+        QCOMPARE(dialogs_.Errors.front().Text, message + u'.');
+        QVERIFY(message.startsWith(QStringLiteral("システムエラー。コード：2.\r\n")));
+        QCOMPARE(window_->StatusText(), QString());
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), QStringLiteral("previous output"));
+        QCOMPARE(TForm1::BoxText(*ui().Memo3), QStringLiteral("previous error"));
+    }
+
+    void aSecondRunNestsInsideTheFirst() {
+        TemporaryFolder folder;
+        const std::string go = folder / "go";
+        // The first run waits until the nested one has ended.
+        Job(HELPER_WRITE_STREAMS, QStringLiteral("wait=%1 err=4").arg(QString::fromStdString(go)));
+        bool nested = false;
+        QTimer::singleShot(0, this, [&] {
+            nested = true;
+            ui().Edit2->setText(QStringLiteral("out=3"));
+            Execute();
+            WriteWholeFile(go, "");
+        });
+        Execute();
+
+        QVERIFY(nested);
+        QVERIFY(dialogs_.Errors.empty());
+        QCOMPARE(dialogs_.Messages.size(), std::size_t(2));
+        // The nested run shows its texts and its box first ...
+        QCOMPARE(dialogs_.Messages[0].Output, Shown(Pattern(3)));
+        QCOMPARE(dialogs_.Messages[0].Error, QString());
+        // ... then the first one replaces them with its own.
+        QCOMPARE(dialogs_.Messages[1].Output, QString());
+        QCOMPARE(dialogs_.Messages[1].Error, Shown(Pattern(4)));
+        QCOMPARE(window_->StatusText(), Done);
+    }
+};
+
+QTEST_MAIN(WindowExecuteTest)
+#include "tst_window_execute.moc"
