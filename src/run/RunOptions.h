@@ -1,0 +1,22 @@
+#pragma once
+// velbrask-run's command line: [--dry-run] JOB.ini, or --help.
+#include <string>
+#include <vector>
+
+struct RunOptions {
+    bool Help = false;
+    bool DryRun = false;
+    std::string JobPath;
+    std::string Error; // set when the arguments cannot be used; says why
+};
+
+// `arguments` are those after the program name. "--" ends the options, so a job file
+// whose name starts with "-" can still be named.
+RunOptions ParseRunOptions(const std::vector<std::string>& arguments);
+
+// The text that --help prints.
+std::string RunUsageText();
+
+// Exit statuses of velbrask-run's own; otherwise it ends with the job's.
+constexpr int kExitCannotStart = 127; // the job's program could not be started
+constexpr int kExitRunFailed = 125;   // bad arguments, unreadable job file

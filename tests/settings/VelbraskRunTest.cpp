@@ -1,0 +1,228 @@
+// velbrask-run end to end: a real job file, a real velbrask-run process and a real child.
+#include "ConsoleRedirect.h"
+#include "JobSettings.h"
+#include "SettingsFile.h"
+#include "TempFolder.h"
+#include "TestSupport.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Finished {
+    int status = -1; // exit code, or 128 + signal
+    std::string output;
+    std::string error;
+};
+
+// Where velbrask-run's standard input comes from.
+struct Input {
+    enum Kind { Bytes, Terminal } kind = Bytes;
+    std::string bytes;
+};
+
+// Opens the terminal side of a new pseudo-terminal; -1 when the system has none.
+int OpenTerminal(int& controller) {
+    controller = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (controller < 0 || ::grantpt(controller) != 0 || ::unlockpt(controller) != 0)
+        return -1;
+    return ::open(::ptsname(controller), O_RDWR | O_NOCTTY);
+}
+
+// Runs velbrask-run with `arguments` in `folder`, its streams on files in `scratch`.
+Finished RunVelbraskRun(const std::vector<std::string>& arguments, const std::string& folder,
+                        const TempFolder& scratch, const Input& input = {}) {
+    const std::string inPath = scratch / "run.in", outPath = scratch / "run.out",
+                      errPath = scratch / "run.err";
+    int controller = -1;
+    int inFd = -1;
+    if (input.kind == Input::Terminal) {
+        inFd = OpenTerminal(controller);
+    } else {
+        WriteBytes(inPath, input.bytes);
+        inFd = ::open(inPath.c_str(), O_RDONLY);
+    }
+    EXPECT_GE(inFd, 0);
+
+    std::vector<std::string> argvText = {VELBRASK_RUN};
+    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvText)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (::chdir(folder.c_str()) != 0 || ::dup2(inFd, 0) < 0 || ::dup2(out, 1) < 0 ||
+            ::dup2(err, 2) < 0)
+            ::_exit(200);
+        ::execv(argv[0], argv.data());
+        ::_exit(201);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::close(inFd);
+    if (controller >= 0)
+        ::close(controller);
+
+    Finished finished;
+    finished.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    finished.output = ReadBytes(outPath);
+    finished.error = ReadBytes(errPath);
+    return finished;
+}
+
+std::string SaveJob(const std::string& path, JobSettings job) {
+    JobSettingsControls controls(job);
+    SaveSettings(path, controls);
+    return path;
+}
+
+JobSettings JobFor(const std::string& program, const std::string& parameters = "") {
+    JobSettings job;
+    job.ExeFile = program;
+    job.Para = parameters;
+    return job;
+}
+
+const std::string endOfInput = "\x1A";
+
+// The folder as the child's getcwd reports it: symbolic links resolved.
+std::string Resolved(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    std::string result = resolved ? resolved : path;
+    std::free(resolved);
+    return result;
+}
+
+TEST(VelbraskRun, PassesStandardInputAndOutputThroughByteForByte) {
+    TempFolder folder;
+    const std::string job = SaveJob(folder / "job.ini", JobFor(HELPER_ECHO_STDIN));
+    const std::string input = std::string("line one\r\nline\rtwo\n\0three", 25);
+    Finished run = RunVelbraskRun({job}, folder.Path(), folder, {Input::Bytes, input});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, input + endOfInput);
+    EXPECT_EQ(run.error, "");
+}
+
+TEST(VelbraskRun, GivesNoInputWhenStandardInputIsATerminal) {
+    TempFolder folder;
+    const std::string job = SaveJob(folder / "job.ini", JobFor(HELPER_ECHO_STDIN));
+    Finished run = RunVelbraskRun({job}, folder.Path(), folder, {Input::Terminal, ""});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, endOfInput);
+}
+
+TEST(VelbraskRun, KeepsTheTwoOutputStreamsApart) {
+    TempFolder folder;
+    const std::string job =
+        SaveJob(folder / "job.ini", JobFor(HELPER_WRITE_STREAMS, "out=300000 err=200000 out=7"));
+    Finished run = RunVelbraskRun({job}, folder.Path(), folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, Pattern(300000) + Pattern(7));
+    EXPECT_EQ(run.error, Pattern(200000));
+}
+
+TEST(VelbraskRun, EndsWithTheJobsExitStatus) {
+    TempFolder folder;
+    struct Case {
+        std::string parameters;
+        int status;
+    };
+    for (const Case& c : {Case{"0", 0}, Case{"3", 3}, Case{"255", 255}, Case{"signal 9", 137},
+                          Case{"signal 15", 143}}) {
+        const std::string job = SaveJob(folder / "job.ini", JobFor(HELPER_EXIT_WITH, c.parameters));
+        EXPECT_EQ(RunVelbraskRun({job}, folder.Path(), folder).status, c.status) << c.parameters;
+    }
+}
+
+TEST(VelbraskRun, RunsInTheJobsFolderOrElseItsOwn) {
+    TempFolder folder, work, elsewhere;
+    JobSettings job = JobFor(HELPER_PRINT_CWD);
+    job.Folder = work.Path();
+    Finished inFolder = RunVelbraskRun({SaveJob(folder / "a.ini", job)}, elsewhere.Path(), folder);
+    EXPECT_EQ(inFolder.output, Resolved(work.Path()));
+
+    job.Folder = "";
+    Finished own = RunVelbraskRun({SaveJob(folder / "b.ini", job)}, elsewhere.Path(), folder);
+    std::string programFolder = VELBRASK_RUN;
+    programFolder.resize(programFolder.rfind('/'));
+    EXPECT_EQ(own.output, Resolved(programFolder));
+}
+
+TEST(VelbraskRun, TakesARelativeJobPathFromTheCurrentDirectory) {
+    TempFolder folder;
+    ASSERT_EQ(::mkdir((folder / "jobs").c_str(), 0755), 0);
+    SaveJob(folder / "jobs/job.ini", JobFor(HELPER_EXIT_WITH, "5"));
+    EXPECT_EQ(RunVelbraskRun({"jobs/job.ini"}, folder.Path(), folder).status, 5);
+    EXPECT_EQ(RunVelbraskRun({"job.ini"}, folder / "jobs", folder).status, 5);
+}
+
+TEST(VelbraskRun, PassesQuotedNamesWithBlanksToTheProgram) {
+    TempFolder folder;
+    ASSERT_EQ(::mkdir((folder / "my tools").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(HELPER_PRINT_ARGS, (folder / "my tools/print args").c_str()), 0);
+    JobSettings job = JobFor("\"" + (folder / "my tools/print args") + "\"", "\"a b\"");
+    job.InputFile = "c";
+    Finished run = RunVelbraskRun({SaveJob(folder / "job.ini", job)}, folder.Path(), folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "612062\n63\n"); // "a b" and "c", in hex
+}
+
+TEST(VelbraskRun, DryRunPrintsTheCommandLineAndRunsNothing) {
+    TempFolder folder;
+    JobSettings job = JobFor("a.exe", "-v");
+    job.InputFile = "in.txt";
+    job.OutputFile = "out.txt";
+    job.SetOutMode(1);
+    Finished run = RunVelbraskRun({"--dry-run", SaveJob(folder / "job.ini", job)}, folder.Path(),
+                                  folder, {Input::Bytes, "not read"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "a.exe -v  in.txt  > out.txt\n");
+    EXPECT_EQ(run.error, "");
+}
+
+TEST(VelbraskRun, StartFailurePrintsTheOSErrorAndEndsWith127) {
+    TempFolder folder;
+    const std::string job = SaveJob(folder / "job.ini", JobFor(folder / "no-such-program"));
+    Finished run = RunVelbraskRun({job}, folder.Path(), folder);
+    EXPECT_EQ(run.status, 127);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.error, OSErrorMessage(ENOENT) + "\n");
+}
+
+TEST(VelbraskRun, HelpDescribesTheProgram) {
+    TempFolder folder;
+    Finished run = RunVelbraskRun({"--help"}, folder.Path(), folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("Usage: velbrask-run [--dry-run] JOB.ini\n", 0), 0u);
+}
+
+TEST(VelbraskRun, UnusableArgumentsOrJobFileEndWith125AndRunNothing) {
+    TempFolder folder;
+    const std::string job = SaveJob(folder / "job.ini", JobFor(HELPER_EXIT_WITH, "5"));
+    WriteBytes(folder / "plain", "x");
+    const std::vector<std::vector<std::string>> cases = {{},
+                                                         {job, job},
+                                                         {"--frobnicate", job},
+                                                         {folder / "absent.ini"},
+                                                         {folder.Path()},
+                                                         {folder / "plain/job.ini"}};
+    for (const auto& arguments : cases) {
+        Finished run = RunVelbraskRun(arguments, folder.Path(), folder);
+        EXPECT_EQ(run.status, 125) << testing::PrintToString(arguments);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.error.rfind("velbrask-run: ", 0), 0u) << run.error;
+    }
+}
+
+} // namespace
