@@ -400,6 +400,12 @@ void CommandDialogsTest::helpViewerShowsInstalledFile() {
     }
     QCOMPARE(viewer->Browser()->verticalScrollBar()->value(), 0); // at the contents
 
+    // The contents' links lead to their sections within the same text.
+    viewer->resize(640, 480);
+    viewer->Browser()->setSource(QUrl(QStringLiteral("#keyboard")));
+    QVERIFY(viewer->Browser()->verticalScrollBar()->value() > 0);
+    QCOMPARE(viewer->Browser()->toPlainText(), text);
+
     // A second request uses the same viewer.
     viewer->Browser()->verticalScrollBar()->setValue(
         viewer->Browser()->verticalScrollBar()->maximum());
