@@ -1,5 +1,6 @@
 #include "ScreenshotMode.h"
 
+#include "ProgramFolder.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
@@ -20,6 +21,9 @@ void ScreenshotDialogs::ShowError(const QString& text) {
 
 void ScheduleScreenshot(TForm1& form, const QString& pngPath) {
     QTimer::singleShot(0, &form, [&form, pngPath] {
+        // Start-up leaves ProgramFolder empty only when it is ending the program.
+        if (ProgramFolder.empty())
+            return;
         form.Controls().Button7->click();
         const bool saved = form.grab().save(pngPath, "PNG");
         if (!saved)

@@ -91,6 +91,11 @@ void TForm1::SetUpControls() {
     for (QLabel* label : ui_->ClientContent->findChildren<QLabel*>())
         label->adjustSize();
 
+    // The description's 32 x 32 icon, with a larger drawing for larger uses.
+    QIcon icon = windowIcon();
+    icon.addFile(QStringLiteral(":/velbrask/velbrask-64.png"));
+    setWindowIcon(icon);
+
     ui_->RadioGroup1->CollectItems();
     ui_->RadioGroup2->CollectItems();
 

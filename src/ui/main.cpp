@@ -12,14 +12,13 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    application.setWindowIcon(QIcon(QStringLiteral(":/velbrask/velbrask.png")));
-
     const QString screenshot = qEnvironmentVariable("VELBRASK_SCREENSHOT");
     std::unique_ptr<ScreenshotDialogs> answering;
     if (!screenshot.isEmpty())
         answering = std::make_unique<ScreenshotDialogs>();
 
     TForm1 form(std::vector<std::string>(argv, argv + argc), answering.get());
+    application.setWindowIcon(form.windowIcon());
     AboutBox = new TAboutBox;
     form.show();
     if (!screenshot.isEmpty())

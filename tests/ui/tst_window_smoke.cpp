@@ -1,9 +1,14 @@
 // Starts the real program on a real X server (Xvfb, started here on a free display) and
-// checks that its main window maps with the caption "Velbrask".
+// checks that its main window maps with the caption "Velbrask"; and without a display,
+// that it renders the window with its job run to a PNG.
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fstream>
 
 namespace {
 
@@ -81,6 +86,29 @@ class WindowSmokeTest : public QObject {
                                          window, QStringLiteral("WM_NAME")});
         QVERIFY2(name.contains(QStringLiteral("\"Velbrask\"")), qPrintable(name));
         QCOMPARE(program.state(), QProcess::Running);
+    }
+
+    void screenshotWithoutADisplay() {
+        QTemporaryDir folder;
+        const QString job = folder.filePath(QStringLiteral("job.ini"));
+        const QString picture = folder.filePath(QStringLiteral("window.png"));
+        std::ofstream(job.toStdString())
+            << "[Setting]\nExeFile=" << HELPER_PRINT_ARGS << "\nPara=shown\n";
+        QProcess program;
+        ProcessStopper stopProgram{program};
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("VELBRASK_SCREENSHOT"), picture);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VELBRASK_PROGRAM), {job});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        // The end message was answered on its own.
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()),
+                 QStringLiteral("終了しました\n"));
+        const QImage image(picture);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.width(), 800);
     }
 };
 

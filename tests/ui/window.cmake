@@ -12,9 +12,10 @@ velbrask_window_test(tst_window_execute)
 velbrask_window_test(tst_window_startup)
 velbrask_window_test(tst_window_messages)
 
-# The real program on a real X server; skipped where Xvfb is missing.
+# The real program on a real X server (skipped where Xvfb is missing), and offscreen.
 add_executable(tst_window_smoke tst_window_smoke.cpp)
-target_link_libraries(tst_window_smoke PRIVATE Qt6::Test)
+target_link_libraries(tst_window_smoke PRIVATE Qt6::Gui Qt6::Test)
+velbrask_use_test_helpers(tst_window_smoke)
 target_compile_definitions(tst_window_smoke PRIVATE VELBRASK_PROGRAM="$<TARGET_FILE:velbrask>")
 add_dependencies(tst_window_smoke velbrask)
 add_test(NAME tst_window_smoke COMMAND tst_window_smoke)
