@@ -1,6 +1,6 @@
 #include "ConsoleRedirect.h"
 
-#include "ByteBlocks.h"
+#include "ByteBuffer.h"
 #include "ProcessStart.h"
 
 #include <algorithm>
@@ -100,13 +100,13 @@ class StreamCollector {
         }
     }
 
-    void MoveTextTo(std::string& text) { bytes_.AppendTo(text); }
+    void MoveTextTo(std::string& text) { bytes_.MoveTo(text); }
 
   private:
     Descriptor& fd_;
     const OutputSink& sink_;
     std::unique_ptr<char[]> buffer_;
-    ByteBlocks bytes_;
+    ByteBuffer bytes_;
 };
 
 // A descriptor that becomes readable when the child ends (-1 where the system has none).
