@@ -1,0 +1,272 @@
+// The window's benchmarks: Execute in the real window (Qt's offscreen platform) from the
+// click until both boxes are filled, against the runner alone; the longest pause of the
+// window's event loop during a run; and Execute's soak. Prints figures; asserts none.
+// Usage: velbrask_window_bench [--quick] [--only=LIST], LIST from execute, responsive,
+// soak.
+#include "BenchSupport.h"
+#include "ConsoleRedirect.h"
+#include "Machine.h"
+#include "Soak.h"
+#include "Unit1.h"
+#include "WindowDialogs.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const std::string kWriteStreams = HELPER_WRITE_STREAMS;
+
+// Answers every box at once; notes when "終了しました" was shown.
+class BenchDialogs : public WindowDialogs {
+  public:
+    void ShowMessage(const QString&) override {
+        ++Messages;
+        MessageTime = Now();
+    }
+    void ShowError(const QString& text) override {
+        ++Errors;
+        std::cerr << "error box: " << text.toStdString() << "\n";
+    }
+    bool ConfirmExit() override { return true; }
+    bool RunFileDialog(const FileDialogRequest&, QStringList&) override { return false; }
+    bool BrowseForFolder(QString&) override { return false; }
+    void ShowHelp(const QString&) override {}
+    void ShowAbout() override {}
+
+    int Messages = 0;
+    int Errors = 0;
+    double MessageTime = 0;
+};
+
+// The real window, shown on the offscreen platform, with a job of the helper child.
+struct BenchWindow {
+    BenchDialogs Dialogs;
+    std::unique_ptr<TForm1> Window =
+        std::make_unique<TForm1>(std::vector<std::string>{"velbrask"}, &Dialogs);
+
+    BenchWindow() {
+        Window->show();
+        QCoreApplication::processEvents();
+        Window->Controls().Edit1->setText(QString::fromStdString(kWriteStreams));
+        Execute(""); // the first run pays for what is paged in once
+    }
+    // Clicks Execute with `steps` as the parameters; returns when the run has ended.
+    void Execute(const std::string& steps) {
+        Window->Controls().Edit2->setText(QString::fromStdString(steps));
+        Window->Controls().Button7->click();
+    }
+    qsizetype OutputLength() const {
+        return Window->Controls().Memo2->document()->characterCount();
+    }
+};
+
+std::string OutSteps(double mib) {
+    return "out=" + std::to_string(static_cast<std::size_t>(mib * kMiB));
+}
+
+int MeasureWindow(double mib) {
+    BenchWindow bench;
+    const double start = Now();
+    bench.Execute(OutSteps(mib));
+    Report("seconds", bench.Dialogs.MessageTime - start);
+    // What the window does next: its event loop runs again and paints the boxes.
+    QCoreApplication::processEvents();
+    bench.Window->repaint();
+    Report("painted", Now() - start);
+    Report("characters", static_cast<double>(bench.OutputLength()));
+    return 0;
+}
+
+int MeasureRunner(double mib) {
+    const std::string line = "\"" + kWriteStreams + "\" " + OutSteps(mib);
+    std::string output, error;
+    RunRedirected("\"" + kWriteStreams + "\"", "", output, error); // as the window's first run
+    const double start = Now();
+    RunRedirected(line, "", output, error);
+    Report("seconds", Now() - start);
+    Report("output", static_cast<double>(output.size()));
+    return 0;
+}
+
+// Ticks of a 10 ms timer while Execute runs `steps`. The window's event loop only runs
+// inside the runner's calls between reads, so the ticks stop when the runner returns;
+// what follows until the message box is the filling of the boxes.
+int MeasureResponsiveness(const std::string& steps) {
+    BenchWindow bench;
+    std::vector<double> ticks;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(Now()); });
+    timer.start();
+    const double start = Now();
+    bench.Execute(steps);
+    timer.stop();
+    double longest = 0;
+    double previous = start;
+    for (double tick : ticks) {
+        longest = std::max(longest, tick - previous);
+        previous = tick;
+    }
+    Report("ticks", static_cast<double>(ticks.size()));
+    Report("longest", longest);
+    Report("filling", bench.Dialogs.MessageTime - previous);
+    Report("seconds", bench.Dialogs.MessageTime - start);
+    return 0;
+}
+
+int WindowSoak(int count, int every) {
+    BenchWindow bench;
+    bench.Window->Controls().Memo1->setPlainText(QStringLiteral("a short input\n"));
+    bench.Window->Controls().Edit2->setText(QStringLiteral("out=4096 err=512 read"));
+    const int failed =
+        Soak("Soak: Execute in the window, " + std::to_string(count) + " jobs", count, every, [&] {
+            const int before = bench.Dialogs.Messages;
+            bench.Window->Controls().Button7->click();
+            QCoreApplication::processEvents();
+            return bench.Dialogs.Messages == before + 1 && bench.Dialogs.Errors == 0 &&
+                   bench.OutputLength() > 4096;
+        });
+    return failed ? 1 : 0;
+}
+
+double Reported(const Finished& run, const char* key) {
+    auto found = run.Reported.find(key);
+    return found == run.Reported.end() ? -1 : std::stod(found->second);
+}
+
+void ExecuteSection(bool quick) {
+    const std::vector<double> sizes =
+        quick ? std::vector<double>{1, 10, 30} : std::vector<double>{1, 10, 100};
+    std::printf("\n== Execute in the window: from the click until both boxes are filled\n"
+                "  Each run in a fresh process after one warm-up run; medians; peaks = largest\n"
+                "  ru_maxrss. runner = RunRedirected alone collecting the same output; filled =\n"
+                "  click to the end message (both boxes hold the text); painted = until the\n"
+                "  event loop has run again and the window has been painted.\n");
+    std::printf("  %6s %9s %9s %9s %14s %10s %11s\n", "MiB", "runner s", "filled s", "painted s",
+                "filled/runner", "runner MiB", "window MiB");
+    const std::string self = SelfPath();
+    for (double mib : sizes) {
+        std::vector<double> runner, window, painted;
+        double runnerPeak = 0, windowPeak = 0;
+        for (int i = 0; i < 3; ++i) {
+            Finished alone = RunMeasured({self, "--measure", "runner", Fixed(mib, 3)});
+            runner.push_back(Reported(alone, "seconds"));
+            runnerPeak = std::max(runnerPeak, alone.PeakMiB);
+            Finished shown = RunMeasured({self, "--measure", "window", Fixed(mib, 3)});
+            window.push_back(Reported(shown, "seconds"));
+            painted.push_back(Reported(shown, "painted"));
+            windowPeak = std::max(windowPeak, shown.PeakMiB);
+        }
+        std::printf("  %6s %9s %9s %9s %13sx %10s %11s\n", Fixed(mib, 0).c_str(),
+                    Fixed(Median(runner), 3).c_str(), Fixed(Median(window), 3).c_str(),
+                    Fixed(Median(painted), 3).c_str(),
+                    Fixed(Median(window) / Median(runner), 2).c_str(), Fixed(runnerPeak).c_str(),
+                    Fixed(windowPeak).c_str());
+    }
+}
+
+void ResponsiveSection(bool quick) {
+    const double mib = quick ? 30 : 100;
+    std::printf("\n== Responsiveness: a 10 ms timer in the window's event loop during Execute\n"
+                "  longest = the longest wait for a tick from the click until the runner\n"
+                "  returned; filling = the time after that until the boxes were filled (the\n"
+                "  window's loop does not run then). Three runs each, each in a fresh process.\n");
+    std::printf("  %-34s %8s %12s %12s %10s\n", "child", "ticks", "longest ms", "filling ms",
+                "total s");
+    const std::string self = SelfPath();
+    const std::pair<std::string, std::string> cases[] = {
+        {"sleeps 3 s, writes nothing", "sleep=3000"},
+        {"streams " + Fixed(mib, 0) + " MiB", OutSteps(mib)},
+    };
+    for (const auto& [title, steps] : cases) {
+        for (int i = 0; i < 3; ++i) {
+            Finished run = RunMeasured({self, "--measure", "responsive", steps});
+            std::printf("  %-34s %8s %12s %12s %10s\n", title.c_str(),
+                        Fixed(Reported(run, "ticks"), 0).c_str(),
+                        Fixed(Reported(run, "longest") * 1000).c_str(),
+                        Fixed(Reported(run, "filling") * 1000).c_str(),
+                        Fixed(Reported(run, "seconds"), 3).c_str());
+        }
+    }
+}
+
+void SoakSection(bool quick) {
+    std::printf("\n");
+    std::fflush(stdout);
+    WaitFor(Spawn({SelfPath(), "--soak", quick ? "200" : "2000", quick ? "50" : "250"}, -1,
+                  STDOUT_FILENO, STDERR_FILENO));
+}
+
+// The offscreen platform's notices (no runtime folder, no size hints) would mix into
+// the tables; warnings are dropped, graver messages still reach standard error.
+void QuietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << message.toStdString() << "\n";
+}
+
+int Measure(int argc, char** argv, const std::vector<std::string>& arguments) {
+    qInstallMessageHandler(QuietWarnings);
+    QApplication application(argc, argv);
+    const std::string& kind = arguments.at(1);
+    if (kind == "window")
+        return MeasureWindow(std::stod(arguments.at(2)));
+    if (kind == "responsive")
+        return MeasureResponsiveness(arguments.at(2));
+    if (kind == "soak")
+        return WindowSoak(std::stoi(arguments.at(2)), std::stoi(arguments.at(3)));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() >= 3 && arguments[0] == "--measure" && arguments[1] == "runner")
+        return MeasureRunner(std::stod(arguments[2]));
+    if (arguments.size() >= 3 && arguments[0] == "--measure")
+        return Measure(argc, argv, arguments);
+    if (arguments.size() == 3 && arguments[0] == "--soak")
+        return Measure(argc, argv, {"--measure", "soak", arguments[1], arguments[2]});
+
+    bool quick = false;
+    std::vector<std::string> only;
+    for (const std::string& argument : arguments) {
+        if (argument == "--quick") {
+            quick = true;
+        } else if (argument.rfind("--only=", 0) == 0) {
+            std::string list = argument.substr(7) + ",";
+            for (std::size_t comma; (comma = list.find(',')) != std::string::npos;
+                 list.erase(0, comma + 1))
+                only.push_back(list.substr(0, comma));
+        } else {
+            std::cerr
+                << "usage: velbrask_window_bench [--quick] [--only=execute,responsive,soak]\n";
+            return 2;
+        }
+    }
+    auto wants = [&](const char* name) {
+        return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+    };
+    PrintMachine("Window benchmarks (Qt offscreen)");
+    const std::pair<const char*, void (*)(bool)> sections[] = {
+        {"execute", ExecuteSection}, {"responsive", ResponsiveSection}, {"soak", SoakSection}};
+    for (const auto& [name, section] : sections) {
+        if (wants(name)) {
+            section(quick);
+            std::printf("  (load average now: %s)\n", LoadAverage().c_str());
+        }
+    }
+    return 0;
+}
