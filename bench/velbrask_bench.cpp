@@ -83,15 +83,15 @@ void PrintHeader(const char* what) {
     std::printf("  %-30s %9s %9s %10s %12s\n", what, "MiB/s", "seconds", "peak MiB", "extra/size");
 }
 
-// `idle` < 0: no memory ratio for this contender.
+// `idle` < 0: no memory ratio for this contender; a peak of 0: not measured.
 void PrintRuns(const Runs& runs, double mib, double idle) {
     std::string ratio = "-";
     if (idle >= 0)
         ratio = Fixed((runs.PeakMiB - idle) / mib, 2);
+    const std::string peak = runs.PeakMiB > 0 ? Fixed(runs.PeakMiB) : "-";
     std::printf("  %-30s %9s %9s %10s %12s%s\n", runs.Name.c_str(),
                 Fixed(runs.MiBPerSecond(mib)).c_str(), Fixed(Median(runs.Seconds), 3).c_str(),
-                Fixed(runs.PeakMiB).c_str(), ratio.c_str(),
-                runs.Wrong ? "  WRONG BYTE COUNTS" : "");
+                peak.c_str(), ratio.c_str(), runs.Wrong ? "  WRONG BYTE COUNTS" : "");
 }
 
 void PrintRatio(const char* what, const Runs& ours, const Runs& theirs) {
