@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +19,24 @@ std::string Field(const char* file, const std::string& name) {
             return line.substr(line.find_first_not_of(" \t", line.find(':') + 1));
     }
     return "?";
+}
+
+// How fast this process can take fresh memory into use, touching 64 MiB once, in small
+// pages or in huge ones. Capturing output into memory can go no faster; on virtual
+// machines this is often far below the speed of a pipe.
+double FirstTouchMiBPerSecond(bool hugePages) {
+    const std::size_t size = 64 << 20;
+    void* memory =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return 0;
+    ::madvise(memory, size, hugePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+    const double start = Now();
+    for (std::size_t at = 0; at < size; at += 4096)
+        static_cast<volatile char*>(memory)[at] = 1;
+    const double seconds = Now() - start;
+    ::munmap(memory, size);
+    return 64 / seconds;
 }
 
 } // namespace
@@ -34,5 +53,8 @@ void PrintMachine(const std::string& title) {
     std::printf("%s\n  machine: %ld cores, %s, %s GiB memory; load average %s\n", title.c_str(),
                 ::sysconf(_SC_NPROCESSORS_ONLN), Field("/proc/cpuinfo", "model name").c_str(),
                 Fixed(memoryGiB).c_str(), LoadAverage().c_str());
+    std::printf("  fresh memory, first touch: %s MiB/s in 4 KiB pages, %s MiB/s in huge pages\n",
+                Fixed(FirstTouchMiBPerSecond(false), 0).c_str(),
+                Fixed(FirstTouchMiBPerSecond(true), 0).c_str());
     std::fflush(stdout);
 }
