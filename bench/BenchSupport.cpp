@@ -93,12 +93,24 @@ Finished RunMeasured(const std::vector<std::string>& argv) {
         if (equals != std::string::npos)
             finished.Reported[word.substr(0, equals)] = word.substr(equals + 1);
     }
+    auto peak = finished.Reported.find("peak_kib");
+    if (peak != finished.Reported.end())
+        finished.PeakMiB = std::stod(peak->second) / 1024.0;
     return finished;
 }
 
 void Report(const std::string& key, double value) {
     std::printf("%s=%.9g\n", key.c_str(), value);
     std::fflush(stdout);
+}
+
+void ReportPeakMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            Report("peak_kib", std::strtod(line.c_str() + 6, nullptr));
+    }
 }
 
 std::string SelfPath() {

@@ -37,6 +37,11 @@ Finished RunMeasured(const std::vector<std::string>& argv);
 // Prints "key=value" pairs for RunMeasured to read.
 void Report(const std::string& key, double value);
 
+// Reports this process's peak resident memory since it started its program (VmHWM),
+// which RunMeasured then takes instead of ru_maxrss: a process started with vfork, as
+// posix_spawn does, is charged in ru_maxrss with its parent's peak as well.
+void ReportPeakMemory();
+
 // This program's own file, for starting a copy of itself.
 std::string SelfPath();
 

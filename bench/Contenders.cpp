@@ -32,6 +32,7 @@ int MeasureCapture(const std::vector<std::string>& command, const std::string& i
     Report("seconds", seconds);
     Report("output", static_cast<double>(output.size()));
     Report("error", static_cast<double>(error.size()));
+    ReportPeakMemory();
     return 0;
 }
 
@@ -68,6 +69,7 @@ int MeasureRawInput(const std::vector<std::string>& command, const std::string& 
         WaitFor(pid);
     Report("seconds", Now() - start);
     Report("input", std::strtod(reported.c_str(), nullptr));
+    ReportPeakMemory();
     return 0;
 }
 

@@ -53,8 +53,26 @@ void PrintMachine(const std::string& title) {
     std::printf("%s\n  machine: %ld cores, %s, %s GiB memory; load average %s\n", title.c_str(),
                 ::sysconf(_SC_NPROCESSORS_ONLN), Field("/proc/cpuinfo", "model name").c_str(),
                 Fixed(memoryGiB).c_str(), LoadAverage().c_str());
+    // Measured in a child, so that this process, whose children inherit its peak
+    // memory in their ru_maxrss, stays small.
+    double speeds[2] = {0, 0};
+    int fds[2];
+    if (::pipe(fds) == 0) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const double measured[2] = {FirstTouchMiBPerSecond(false),
+                                        FirstTouchMiBPerSecond(true)};
+            (void)!::write(fds[1], measured, sizeof measured);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        if (pid > 0) {
+            (void)!::read(fds[0], speeds, sizeof speeds);
+            WaitFor(pid);
+        }
+        ::close(fds[0]);
+    }
     std::printf("  fresh memory, first touch: %s MiB/s in 4 KiB pages, %s MiB/s in huge pages\n",
-                Fixed(FirstTouchMiBPerSecond(false), 0).c_str(),
-                Fixed(FirstTouchMiBPerSecond(true), 0).c_str());
+                Fixed(speeds[0], 0).c_str(), Fixed(speeds[1], 0).c_str());
     std::fflush(stdout);
 }

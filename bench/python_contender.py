@@ -4,7 +4,8 @@
     python_contender.py capture PROGRAM [STEP...]   capture_output=True of the program
     python_contender.py input BYTES PROGRAM [STEP...]  the same with BYTES of input
 
-Prints seconds=, output= and error= (byte counts) for the benchmark to read. Only the
+Prints seconds=, output= and error= (byte counts) and peak_kib= (VmHWM) for the
+benchmark to read. Only the
 call of subprocess.run is timed; the input is made before the clock starts, and the
 program is run once with no arguments before that.
 """
@@ -27,6 +28,16 @@ def main():
     done = subprocess.run(command, input=data, capture_output=True)
     seconds = time.perf_counter() - start
     print(f"seconds={seconds:.9f} output={len(done.stdout)} error={len(done.stderr)}")
+    print(f"peak_kib={peak_kib()}")
+
+
+def peak_kib():
+    """Peak resident memory since the interpreter started (VmHWM), in KiB."""
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
 
 
 if __name__ == "__main__":

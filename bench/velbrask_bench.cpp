@@ -108,8 +108,9 @@ void CaptureSection(const Options& options) {
     const double runnerIdle = IdlePeak(With(runnerArgv, {kWriteStreams}));
     const double pythonIdle = IdlePeak(With(pythonArgv, {kWriteStreams}));
     std::printf("\n== Capture: RunRedirected's texts vs subprocess.run(capture_output=True)\n"
-                "  Each run in a fresh process; medians; peak = largest ru_maxrss of the runs;\n"
-                "  extra/size = (peak - the same process capturing nothing) / captured size.\n"
+                "  Each run in a fresh process; medians; peak = the largest of the runs' own\n"
+                "  peak resident memory (VmHWM); extra/size = (peak - the same process\n"
+                "  capturing nothing) / captured size.\n"
                 "  Capturing nothing: RunRedirected %s MiB, python3 %s MiB.\n",
                 Fixed(runnerIdle).c_str(), Fixed(pythonIdle).c_str());
 
@@ -163,7 +164,8 @@ void StreamSection(const Options& options) {
         return;
     }
     std::printf("  velbrask-run JOB >/dev/null 2>/dev/null against child | cat >/dev/null;\n"
-                "  seconds from the start to the end of all processes; peak = velbrask-run's.\n");
+                "  seconds from the start to the end of all processes; peak = velbrask-run's\n"
+                "  ru_maxrss (at most too high: it also counts this program's small peak).\n");
     ScratchFolder folder;
     const std::string jobPath = folder.Path() + "/job.ini";
     const std::vector<std::pair<double, bool>> cases =

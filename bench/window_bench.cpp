@@ -95,6 +95,7 @@ int MeasureRunner(double mib) {
     RunRedirected(line, "", output, error);
     Report("seconds", Now() - start);
     Report("output", static_cast<double>(output.size()));
+    ReportPeakMemory();
     return 0;
 }
 
@@ -149,8 +150,9 @@ void ExecuteSection(bool quick) {
     const std::vector<double> sizes =
         quick ? std::vector<double>{1, 10, 30} : std::vector<double>{1, 10, 100};
     std::printf("\n== Execute in the window: from the click until both boxes are filled\n"
-                "  Each run in a fresh process after one warm-up run; medians; peaks = largest\n"
-                "  ru_maxrss. runner = RunRedirected alone collecting the same output; filled =\n"
+                "  Each run in a fresh process after one warm-up run; medians; peaks = the\n"
+                "  largest VmHWM of the runs. runner = RunRedirected alone collecting the same\n"
+                "  output (in this Qt-linked program, hence its larger base); filled =\n"
                 "  click to the end message (both boxes hold the text); painted = until the\n"
                 "  event loop has run again and the window has been painted.\n");
     std::printf("  %6s %9s %9s %9s %14s %10s %11s\n", "MiB", "runner s", "filled s", "painted s",
