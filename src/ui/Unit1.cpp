@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "QtWindowDialogs.h"
 #include "Startup.h"
+#include "TMemo.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -228,14 +229,9 @@ JobSettings TForm1::CurrentJob() const {
 }
 
 QString TForm1::BoxText(const QPlainTextEdit& box) {
-    // The raw text keeps no-break spaces, which toPlainText would turn into blanks;
-    // only the document's own separators become line breaks.
-    QString text = box.document()->toRawText();
-    for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return text;
+    if (const auto* memo = qobject_cast<const TMemo*>(&box))
+        return memo->Text();
+    return EditorText(box);
 }
 
 std::vector<std::string> TForm1::CountedArguments() const {
@@ -328,12 +324,10 @@ void TForm1::Edit1Change() {
     statusPanel_->setText(QString::fromStdString(ComposePreviewLine(CurrentJob())));
 }
 
-void TForm1::ReplaceBoxText(QPlainTextEdit& box, const std::string& text) {
-    // Bytes that are not UTF-8 show as replacement characters; nothing is dropped.
-    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (shown == BoxText(box))
-        return;
-    box.setPlainText(shown);
+void TForm1::ReplaceBoxText(TMemo& box, std::string&& text) {
+    // Left untouched when it already holds the text; a large text is shown without
+    // building a text document (TMemo).
+    box.ReplaceText(std::move(text));
 }
 
 void TForm1::Button7Click() {
@@ -343,9 +337,9 @@ void TForm1::Button7Click() {
     RunHooks hooks;
     // The window stays alive while the child runs; its commands may run nested here.
     hooks.ProcessMessages = [] { QCoreApplication::processEvents(); };
-    const JobResult result = RunJob(CurrentJob(), input, hooks);
-    ReplaceBoxText(*ui_->Memo2, result.Output);
-    ReplaceBoxText(*ui_->Memo3, result.Error);
+    JobResult result = RunJob(CurrentJob(), input, hooks);
+    ReplaceBoxText(*ui_->Memo2, std::move(result.Output));
+    ReplaceBoxText(*ui_->Memo3, std::move(result.Error));
     dialogs_->ShowMessage(QStringLiteral("終了しました"));
     statusPanel_->setText(QStringLiteral("終了しました"));
 }

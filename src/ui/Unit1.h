@@ -18,6 +18,7 @@
 class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
+class TMemo;
 
 namespace Ui {
 class TForm1;
@@ -109,7 +110,7 @@ class TForm1 : public QMainWindow, public SettingsControls {
     void ApplyDesignFonts();
     void SetUpControls();
     void ConnectEvents();
-    void ReplaceBoxText(QPlainTextEdit& box, const std::string& text);
+    void ReplaceBoxText(TMemo& box, std::string&& text);
     void ShowException(const char* message);
 
     std::unique_ptr<Ui::TForm1> ui_;

@@ -3,6 +3,8 @@ add_library(velbrask_window STATIC
     Unit1.h Unit1.cpp Unit1.ui
     Unit1Commands.cpp
     RadioGroup.h RadioGroup.cpp
+    TMemo.h TMemo.cpp
+    LazyTextView.h LazyTextView.cpp
     ErrorDisplay.h ErrorDisplay.cpp
     MessageBoxes.h MessageBoxes.cpp
     ScreenshotMode.h ScreenshotMode.cpp

@@ -1,0 +1,143 @@
+#include "TMemo.h"
+
+#include "LazyTextView.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+QString Decoded(const std::string& bytes, std::size_t from, std::size_t to) {
+    // Bytes that are not UTF-8 show as replacement characters; nothing is dropped.
+    return QString::fromUtf8(bytes.data() + from, static_cast<qsizetype>(to - from));
+}
+
+} // namespace
+
+QString EditorText(const QPlainTextEdit& box) {
+    // The raw text keeps no-break spaces, which toPlainText would turn into blanks;
+    // only the document's own separators become line breaks.
+    QString text = box.document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    // Text put into the editor by other means ends the lazy view's showing.
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { LeaveLazy(); });
+}
+
+TMemo::~TMemo() = default;
+
+QString TMemo::Text() const {
+    if (lazy_)
+        return Decoded(view_->Bytes(), 0, view_->Bytes().size());
+    return EditorText(*this);
+}
+
+bool TMemo::EditorHolds(const std::string& text) const {
+    // The editor's length is known without reading its text back, and every UTF-16
+    // unit of a decoded text comes from one to four bytes.
+    const qsizetype length = document()->characterCount() - 1;
+    const auto size = static_cast<qsizetype>(text.size());
+    if (length > size || length * 4 < size)
+        return false;
+    const QString shown = Decoded(text, 0, text.size());
+    return shown.size() == length && shown == EditorText(*this);
+}
+
+bool TMemo::ReplaceText(std::string&& text) {
+    if (lazy_ ? view_->Bytes() == text : EditorHolds(text))
+        return false;
+    if (text.size() > kLazyThreshold) {
+        ShowLazy(std::move(text));
+    } else {
+        LeaveLazy();
+        setPlainText(Decoded(text, 0, text.size()));
+    }
+    return true;
+}
+
+void TMemo::ShowLazy(std::string&& text) {
+    if (!view_) {
+        view_ = new TLazyTextView(this);
+        view_->setObjectName(objectName() + QStringLiteral("View"));
+        view_->setFrameStyle(frameStyle());
+        view_->EditRequested = [this](QEvent* edit) { BecomeEditable(edit); };
+        view_->hide();
+        // Tab moves from the view to what follows the box.
+        QWidget::setTabOrder(this, view_);
+    }
+    const bool hadFocus = hasFocus() || view_->hasFocus();
+    if (!lazy_ && !document()->isEmpty())
+        setPlainText(QString());
+    view_->SetBytes(std::move(text));
+    lazy_ = true;
+    view_->setGeometry(rect());
+    view_->show();
+    view_->raise();
+    setFocusProxy(view_);
+    if (hadFocus)
+        view_->setFocus();
+}
+
+void TMemo::LeaveLazy() {
+    if (!lazy_)
+        return;
+    lazy_ = false;
+    const bool hadFocus = view_->hasFocus();
+    setFocusProxy(nullptr);
+    view_->hide();
+    view_->TakeBytes();
+    if (hadFocus)
+        setFocus();
+}
+
+// The whole text goes into the editor, with the view's selection, and then the edit
+// that was attempted in the view.
+void TMemo::BecomeEditable(QEvent* edit) {
+    const TLazyTextView::Position anchor = view_->Anchor();
+    const TLazyTextView::Position cursor = view_->Cursor();
+    const std::size_t anchorStart = view_->PieceStart(anchor.Piece);
+    const std::size_t cursorStart = view_->PieceStart(cursor.Piece);
+    const std::size_t low = std::min(anchorStart, cursorStart);
+    const std::size_t high = std::max(anchorStart, cursorStart);
+    const std::string bytes = view_->TakeBytes();
+    // Decoded in three stretches, cut where pieces start, to learn where they begin.
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    text += Decoded(bytes, 0, low);
+    const qsizetype lowUnits = text.size();
+    text += Decoded(bytes, low, high);
+    const qsizetype highUnits = text.size();
+    text += Decoded(bytes, high, bytes.size());
+    LeaveLazy();
+    setPlainText(text);
+    QTextCursor place(document());
+    const auto at = [&](std::size_t start, int unit) {
+        return static_cast<int>((start == low ? lowUnits : highUnits) + unit);
+    };
+    place.setPosition(at(anchorStart, anchor.Unit));
+    place.setPosition(at(cursorStart, cursor.Unit), QTextCursor::KeepAnchor);
+    setTextCursor(place);
+    setFocus();
+    if (edit->type() == QEvent::KeyPress)
+        keyPressEvent(static_cast<QKeyEvent*>(edit));
+    else if (edit->type() == QEvent::InputMethod)
+        inputMethodEvent(static_cast<QInputMethodEvent*>(edit));
+}
+
+bool TMemo::event(QEvent* event) {
+    if (event->type() == QEvent::Resize && view_)
+        view_->setGeometry(QRect(QPoint(), static_cast<QResizeEvent*>(event)->size()));
+    return QPlainTextEdit::event(event);
+}

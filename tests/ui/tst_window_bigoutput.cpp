@@ -1,0 +1,157 @@
+// Execute with an output large enough for the output box's lazy view: the box shows it
+// whole, an equal run leaves it alone, the keys scroll and copy, and the first edit
+// turns it into the editor with the whole text and the edit.
+#include "tst_window_support.h"
+
+#include "ExecuteJob.h"
+#include "LazyTextView.h"
+#include "TMemo.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+// Above TMemo::kLazyThreshold; the helper's pattern holds every byte value, so the text
+// has many lines, zero bytes and bytes that are not UTF-8.
+constexpr std::size_t kSize = 8u << 20;
+
+QString Shown(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+class WindowBigOutputTest : public QObject {
+    Q_OBJECT
+
+  private:
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TForm1> window_;
+    QString output_ = Shown(UniformLineBreaks(Pattern(kSize)));
+
+    Ui::TForm1& ui() { return window_->Controls(); }
+    void Execute(std::size_t size) {
+        ui().Edit1->setText(QStringLiteral(HELPER_WRITE_STREAMS));
+        ui().Edit2->setText(QStringLiteral("out=%1 err=5").arg(size));
+        ui().Button7->click();
+    }
+    TLazyTextView* View() { return ui().Memo2->LazyView(); }
+    QWidget* FocusOnOutput() {
+        ui().Memo2->setFocus();
+        return QApplication::focusWidget();
+    }
+
+  private slots:
+    void init() {
+        dialogs_ = ScriptedDialogs();
+        window_ = MakeWindow(dialogs_);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        Execute(kSize);
+    }
+    void cleanup() { window_.reset(); }
+
+    void theBoxShowsTheWholeOutput() {
+        QVERIFY(dialogs_.Errors.empty());
+        QVERIFY(ui().Memo2->IsLazy());
+        QVERIFY(output_.contains(QChar(0)));
+        QVERIFY(output_.contains(QChar::ReplacementCharacter));
+        QCOMPARE(dialogs_.Messages.front().Output.size(), output_.size());
+        QCOMPARE(dialogs_.Messages.front().Output, output_);
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), output_);
+        QCOMPARE(TForm1::BoxText(*ui().Memo3), Shown(Pattern(5)));
+        QVERIFY(!ui().Memo3->IsLazy());
+        QVERIFY(View()->isVisible());
+        QVERIFY(View()->verticalScrollBar()->isVisible());
+        QVERIFY(View()->horizontalScrollBar()->isVisible());
+    }
+
+    void anEqualRunLeavesTheBoxAlone() {
+        QWidget* view = FocusOnOutput();
+        QCOMPARE(view, View());
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        const int scrolled = View()->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        const char* held = View()->Bytes().data();
+        Execute(kSize);
+        QCOMPARE(View()->Bytes().data(), held);
+        QCOMPARE(View()->verticalScrollBar()->value(), scrolled);
+        // A different large text replaces it and shows from the top.
+        Execute(kSize + 1);
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), Shown(UniformLineBreaks(Pattern(kSize + 1))));
+        QCOMPARE(View()->verticalScrollBar()->value(), 0);
+        // A small one goes into the editor.
+        Execute(3);
+        QVERIFY(!ui().Memo2->IsLazy());
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), Shown(Pattern(3)));
+    }
+
+    void theKeysScroll() {
+        QWidget* view = FocusOnOutput();
+        QScrollBar* bar = View()->verticalScrollBar();
+        QTest::keyClick(view, Qt::Key_PageDown);
+        const int page = bar->value();
+        QVERIFY(page > 0);
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(bar->value() > page);
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(ui().Memo2->IsLazy());
+    }
+
+    void typingMakesTheBoxEditable_data() {
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("at the start") << false;
+        QTest::newRow("after Ctrl+End") << true;
+    }
+    void typingMakesTheBoxEditable() {
+        QFETCH(bool, atEnd);
+        QWidget* view = FocusOnOutput();
+        if (atEnd)
+            QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_X);
+        QVERIFY(!ui().Memo2->IsLazy());
+        QCOMPARE(QApplication::focusWidget(), ui().Memo2);
+        const QString expected = atEnd ? output_ + u'x' : u'x' + output_;
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), expected);
+        // The editor goes on taking keys.
+        QTest::keyClick(ui().Memo2, Qt::Key_Backspace);
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), output_);
+    }
+
+    void selectAllAndCopy() {
+        QWidget* view = FocusOnOutput();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), output_);
+        QVERIFY(ui().Memo2->IsLazy());
+    }
+
+    void aDraggedSelectionIsCopied() {
+        QWidget* view = FocusOnOutput();
+        QWidget* area = View()->viewport();
+        QGuiApplication::clipboard()->clear();
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(2, 2));
+        const QPoint to(area->width() / 2, area->height() - 2);
+        QMouseEvent move(QEvent::MouseMove, to, area->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY(copied.size() > 10);
+        QVERIFY(output_.startsWith(copied));
+    }
+};
+
+QTEST_MAIN(WindowBigOutputTest)
+#include "tst_window_bigoutput.moc"
