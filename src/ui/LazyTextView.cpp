@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -38,13 +39,20 @@ TLazyTextView::TLazyTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
+    indexing_.setInterval(0);
+    connect(&indexing_, &QTimer::timeout, this, [this] { IndexSlice(); });
 }
 
 TLazyTextView::~TLazyTextView() = default;
 
 void TLazyTextView::SetBytes(std::string&& bytes) {
     bytes_ = std::move(bytes);
-    BuildIndex();
+    starts_.assign(1, 0);
+    complete_ = false;
+    // The first screen at once; the rest while the event loop runs.
+    IndexOn(kSliceBytes / 16);
+    if (!complete_)
+        indexing_.start();
     topPiece_ = 0;
     topRow_ = 0;
     anchor_ = cursor_ = Position{};
@@ -55,7 +63,9 @@ void TLazyTextView::SetBytes(std::string&& bytes) {
 std::string TLazyTextView::TakeBytes() {
     std::string taken = std::move(bytes_);
     bytes_.clear();
-    BuildIndex();
+    indexing_.stop();
+    starts_.assign(1, 0);
+    complete_ = true;
     topPiece_ = 0;
     topRow_ = 0;
     anchor_ = cursor_ = Position{};
@@ -65,14 +75,18 @@ std::string TLazyTextView::TakeBytes() {
 
 // Pieces start after each LF and, within a long line, every kMaxPieceBytes (moved back
 // to the start of a UTF-8 sequence). A text ending in LF has an empty last line, as the
-// editor shows it.
-void TLazyTextView::BuildIndex() {
-    starts_.clear();
-    starts_.push_back(0);
+// editor shows it. Scans on from the last start found for about `budget` bytes; while
+// the scan is incomplete, the last start found is not yet a piece.
+void TLazyTextView::IndexOn(std::size_t budget) {
     const char* text = bytes_.data();
     const std::size_t size = bytes_.size();
-    std::size_t pos = 0;
-    while (pos < size) {
+    const std::size_t begin = starts_.back();
+    std::size_t pos = begin;
+    while (!complete_) {
+        if (pos >= size) {
+            complete_ = true;
+            break;
+        }
         const std::size_t limit = std::min(size - pos, kMaxPieceBytes);
         const void* found = std::memchr(text + pos, '\n', limit);
         std::size_t next;
@@ -84,11 +98,29 @@ void TLazyTextView::BuildIndex() {
                  ++back)
                 --next;
         } else {
+            complete_ = true;
             break;
         }
         starts_.push_back(next);
         pos = next;
+        if (pos - begin >= budget)
+            break;
     }
+}
+
+void TLazyTextView::IndexAll() {
+    if (complete_)
+        return;
+    indexing_.stop();
+    IndexOn(SIZE_MAX);
+    SyncScrollBar();
+}
+
+void TLazyTextView::IndexSlice() {
+    IndexOn(kSliceBytes);
+    if (complete_)
+        indexing_.stop();
+    SyncScrollBar();
 }
 
 std::size_t TLazyTextView::PieceEnd(std::size_t piece) const {
@@ -142,6 +174,8 @@ void TLazyTextView::ScrollRows(int rows) {
             topRow_ += rows;
             break;
         }
+        if (topPiece_ + 1 >= PieceCount() && !complete_)
+            IndexSlice();
         if (topPiece_ + 1 >= PieceCount()) {
             topRow_ = count - 1;
             break;
@@ -168,6 +202,7 @@ void TLazyTextView::ScrollRows(int rows) {
 }
 
 void TLazyTextView::ScrollToEnd() {
+    IndexAll();
     topPiece_ = PieceCount() - 1;
     topRow_ = RowCount(topPiece_) - 1;
     ScrollRows(1 - VisibleRows());
@@ -256,6 +291,7 @@ bool TLazyTextView::HasSelection() const {
 }
 
 void TLazyTextView::SelectAll() {
+    IndexAll();
     anchor_ = Position{};
     const std::size_t last = PieceCount() - 1;
     cursor_ = Position{last, static_cast<int>(PieceText(last).size())};
@@ -317,6 +353,7 @@ void TLazyTextView::keyPressEvent(QKeyEvent* event) {
         SyncScrollBar();
         viewport()->update();
     } else if (event->matches(QKeySequence::MoveToEndOfDocument)) {
+        IndexAll();
         const std::size_t last = PieceCount() - 1;
         anchor_ = cursor_ = Position{last, static_cast<int>(PieceText(last).size())};
         ScrollToEnd();

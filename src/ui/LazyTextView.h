@@ -2,8 +2,10 @@
 // A read-only view of a large UTF-8 text that keeps the bytes as they are and lays out
 // only the lines it shows. Lines longer than kMaxPieceBytes are cut into pieces that
 // show as wrapped rows, so no layout ever handles more than one piece. Scrolling is by
-// pieces on the scroll bar and by rows with the wheel and the keys.
+// pieces on the scroll bar and by rows with the wheel and the keys. The line index is
+// built in slices while the event loop runs, so a large text shows at once.
 #include <QAbstractScrollArea>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -43,6 +45,8 @@ class TLazyTextView : public QAbstractScrollArea {
     std::function<void(QEvent*)> EditRequested;
 
     static constexpr std::size_t kMaxPieceBytes = 1024;
+    // Bytes indexed per turn of the event loop: a few milliseconds' work.
+    static constexpr std::size_t kSliceBytes = 8u << 20;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,8 +59,10 @@ class TLazyTextView : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    void BuildIndex();
-    std::size_t PieceCount() const { return starts_.size(); }
+    void IndexOn(std::size_t budget);
+    void IndexAll();
+    void IndexSlice();
+    std::size_t PieceCount() const { return complete_ ? starts_.size() : starts_.size() - 1; }
     std::size_t PieceEnd(std::size_t piece) const;
     bool EndsLine(std::size_t piece) const;
     QString PieceText(std::size_t piece) const;
@@ -71,7 +77,9 @@ class TLazyTextView : public QAbstractScrollArea {
     bool IsEditKey(const QKeyEvent& event) const;
 
     std::string bytes_;
-    std::vector<std::size_t> starts_; // the byte where each piece starts
+    std::vector<std::size_t> starts_{0}; // the byte where each piece starts
+    bool complete_ = true;               // the whole text is indexed
+    QTimer indexing_;                    // indexes the rest of a large text in slices
     std::size_t topPiece_ = 0;
     int topRow_ = 0;
     Position anchor_;

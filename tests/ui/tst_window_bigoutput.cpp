@@ -70,6 +70,9 @@ class WindowBigOutputTest : public QObject {
         QVERIFY(View()->isVisible());
         QVERIFY(View()->verticalScrollBar()->isVisible());
         QVERIFY(View()->horizontalScrollBar()->isVisible());
+        // The line index is completed while the event loop runs: the scroll bar steps
+        // through the lines (two breaks in every 256 bytes, none at the end).
+        QTRY_COMPARE(View()->verticalScrollBar()->maximum(), static_cast<int>(kSize / 128));
     }
 
     void anEqualRunLeavesTheBoxAlone() {
@@ -134,6 +137,42 @@ class WindowBigOutputTest : public QObject {
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), output_);
         QVERIFY(ui().Memo2->IsLazy());
+    }
+
+    void tabPassesThroughTheView() {
+        ui().Memo1->setFocus();
+        QTest::keyClick(ui().Memo1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), View());
+        QTest::keyClick(View(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().Memo3);
+        QTest::keyClick(ui().Memo3, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), View());
+        QTest::keyClick(View(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), ui().Memo1);
+    }
+
+    // One line far longer than a piece, of three-byte characters: the pieces it is cut
+    // into start on whole characters, and an edit lands where it was clicked.
+    void aLongLineIsCutOnWholeCharacters() {
+        std::string line;
+        while (line.size() <= TMemo::kLazyThreshold)
+            line += "日本語\xff";
+        const QString text = Shown(line);
+        QVERIFY(ui().Memo3->ReplaceText(std::string(line)));
+        QVERIFY(ui().Memo3->IsLazy());
+        TLazyTextView* view = ui().Memo3->LazyView();
+        ui().Memo3->setFocus();
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(view, Qt::Key_PageDown);
+        QVERIFY(view->verticalScrollBar()->value() > 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(30, 5));
+        QTest::keyClick(view, Qt::Key_Y);
+        QVERIFY(!ui().Memo3->IsLazy());
+        QString edited = TForm1::BoxText(*ui().Memo3);
+        const qsizetype at = edited.indexOf(u'y');
+        // Past the first piece (1024 bytes hold about 410 characters of this line).
+        QVERIFY(at > static_cast<qsizetype>(TLazyTextView::kMaxPieceBytes / 2));
+        QCOMPARE(edited.remove(at, 1), text);
     }
 
     void aDraggedSelectionIsCopied() {
