@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -39,6 +41,8 @@ TLazyTextView::TLazyTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     indexing_.setInterval(0);
     connect(&indexing_, &QTimer::timeout, this, [this] { IndexSlice(); });
 }
@@ -273,13 +277,14 @@ TLazyTextView::Position TLazyTextView::PositionAt(QPoint point) const {
         const qreal top = first > 0 ? layout.lineAt(first).y() : 0;
         for (int row = std::max(first, 0); row < layout.lineCount(); ++row) {
             const QTextLine line = layout.lineAt(row);
-            if (point.y() < y + line.y() - top + line.height() || y > viewport()->height())
+            if (point.y() < y + line.y() - top + line.height())
                 return {piece, line.xToCursor(point.x() - kMargin)};
         }
         y += layout.boundingRect().height() - top;
         if (layout.lineCount() == 0)
             y += QFontMetrics(font()).lineSpacing();
-        if (y > viewport()->height() + 2 * QFontMetrics(font()).lineSpacing())
+        // Below the last row shown: the end of that piece.
+        if (y > viewport()->height())
             return {piece, static_cast<int>(layout.text().size())};
     }
     const std::size_t last = PieceCount() - 1;
@@ -367,10 +372,8 @@ void TLazyTextView::keyPressEvent(QKeyEvent* event) {
         ScrollRows(-1);
     } else if (IsEditKey(*event) && EditRequested) {
         EditRequested(event);
-    } else {
-        event->ignore();
-        return;
     }
+    // Every key ends here: passed on, it would reach the editor under the view.
     event->accept();
 }
 
@@ -392,18 +395,48 @@ void TLazyTextView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+// Mouse events, menus and drops all end in the view, which shows a text that the editor
+// under it does not hold.
 void TLazyTextView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
+    event->accept();
+    if (event->button() != Qt::LeftButton)
         return;
-    }
     cursor_ = PositionAt(event->position().toPoint());
     if (!(event->modifiers() & Qt::ShiftModifier))
         anchor_ = cursor_;
     viewport()->update();
 }
 
+void TLazyTextView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void TLazyTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void TLazyTextView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
+
+void TLazyTextView::dragEnterEvent(QDragEnterEvent* event) {
+    event->acceptProposedAction();
+}
+
+void TLazyTextView::dragMoveEvent(QDragMoveEvent* event) {
+    event->acceptProposedAction();
+}
+
+// Dropping text is an edit.
+void TLazyTextView::dropEvent(QDropEvent* event) {
+    if (EditRequested)
+        EditRequested(event);
+    else
+        event->ignore();
+}
+
 void TLazyTextView::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
     if (!(event->buttons() & Qt::LeftButton))
         return;
     cursor_ = PositionAt(event->position().toPoint());

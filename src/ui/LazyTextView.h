@@ -41,7 +41,7 @@ class TLazyTextView : public QAbstractScrollArea {
     void CopySelection() const;
 
     // Called with an event that would change the text (typing, deleting, pasting, input
-    // method); the owner turns the box editable and gives the event to the editor.
+    // method, a drop); the owner turns the box editable and gives the event to the editor.
     std::function<void(QEvent*)> EditRequested;
 
     static constexpr std::size_t kMaxPieceBytes = 1024;
@@ -56,6 +56,12 @@ class TLazyTextView : public QAbstractScrollArea {
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:

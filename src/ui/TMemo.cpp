@@ -2,6 +2,7 @@
 
 #include "LazyTextView.h"
 
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -134,6 +135,8 @@ void TMemo::BecomeEditable(QEvent* edit) {
         keyPressEvent(static_cast<QKeyEvent*>(edit));
     else if (edit->type() == QEvent::InputMethod)
         inputMethodEvent(static_cast<QInputMethodEvent*>(edit));
+    else if (edit->type() == QEvent::Drop)
+        dropEvent(static_cast<QDropEvent*>(edit));
 }
 
 bool TMemo::event(QEvent* event) {

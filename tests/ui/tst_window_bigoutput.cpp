@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -128,6 +131,46 @@ class WindowBigOutputTest : public QObject {
         // The editor goes on taking keys.
         QTest::keyClick(ui().Memo2, Qt::Key_Backspace);
         QCOMPARE(TForm1::BoxText(*ui().Memo2), output_);
+    }
+
+    // Keys and clicks that edit nothing reach neither the view's text nor the editor
+    // hidden under it.
+    void otherKeysAndClicksLeaveTheText() {
+        QWidget* view = FocusOnOutput();
+        const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_K, Qt::ControlModifier}, {Qt::Key_Left, {}}, {Qt::Key_Home, {}},
+            {Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_F2, {}},   {Qt::Key_Escape, {}},
+        };
+        for (const auto& [key, modifiers] : keys)
+            QTest::keyClick(view, static_cast<Qt::Key>(key), modifiers);
+        for (Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton})
+            QTest::mouseClick(View()->viewport(), button, {}, QPoint(10, 10));
+        // No menu of the hidden editor (its Paste would replace the text).
+        for (auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+            QContextMenuEvent menu(reason, QPoint(10, 10), View()->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(reason == QContextMenuEvent::Mouse ? View()->viewport() : view,
+                                    &menu);
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        }
+        QVERIFY(ui().Memo2->IsLazy());
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), output_);
+        QVERIFY(ui().Memo2->document()->isEmpty());
+    }
+
+    void aDropIsAnEdit() {
+        QWidget* area = View()->viewport();
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        const QPoint at(2, 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+        QVERIFY(!ui().Memo2->IsLazy());
+        QString edited = TForm1::BoxText(*ui().Memo2);
+        QVERIFY(edited.startsWith(QStringLiteral("dropped")));
+        QCOMPARE(edited.remove(0, 7), output_);
     }
 
     void selectAllAndCopy() {
