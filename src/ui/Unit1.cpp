@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QScreen>
-#include <QTextDocument>
 #include <QThread>
 
 #include <stdexcept>
