@@ -13,6 +13,7 @@ constexpr std::size_t kLeastRoom = 64 << 10;
 // one huge one.
 constexpr std::size_t kHugeFrom = 4 << 20;
 constexpr std::uintptr_t kHugePage = 2 << 20;
+constexpr std::size_t kEventStride = 8 << 20; // bytes copied between two event calls
 
 std::uintptr_t Address(const void* pointer) {
     return reinterpret_cast<std::uintptr_t>(pointer);
@@ -53,7 +54,7 @@ void ByteBuffer::Grow(std::size_t capacity) {
     AdviseHugePages(data_, capacity_);
 }
 
-void ByteBuffer::MoveTo(std::string& text) {
+void ByteBuffer::MoveTo(std::string& text, const std::function<void()>& between) {
     text.clear();
     text.reserve(size_);
     // The text's pages are not touched yet; they are what the copy touches first.
@@ -72,6 +73,8 @@ void ByteBuffer::MoveTo(std::string& text) {
         data_ += stretch;
         capacity_ -= stretch;
         size_ -= stretch;
+        if (between && text.size() % kEventStride < stretch)
+            between();
     }
     Release();
 }

@@ -5,6 +5,7 @@
 // transparent huge pages, since first touching fresh memory page by page costs more
 // than the reading itself on many machines (virtual machines above all).
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class ByteBuffer {
@@ -24,7 +25,9 @@ class ByteBuffer {
     // Replaces `text` with the bytes and empties the buffer. The buffer's memory is
     // given back piece by piece as it is copied, so the two together hold little more
     // than the bytes once.
-    void MoveTo(std::string& text);
+    // `between` (when set) is called after every few MiB copied, so a large output
+    // does not hold up the window's events.
+    void MoveTo(std::string& text, const std::function<void()>& between = {});
 
   private:
     void Grow(std::size_t capacity);

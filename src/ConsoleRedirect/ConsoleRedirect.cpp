@@ -100,7 +100,9 @@ class StreamCollector {
         }
     }
 
-    void MoveTextTo(std::string& text) { bytes_.MoveTo(text); }
+    void MoveTextTo(std::string& text, const std::function<void()>& between) {
+        bytes_.MoveTo(text, between);
+    }
 
   private:
     Descriptor& fd_;
@@ -223,8 +225,8 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
             hooks.ProcessMessages();
     }
 
-    output.MoveTextTo(outputText);
-    errors.MoveTextTo(errorText);
+    output.MoveTextTo(outputText, hooks.ProcessMessages);
+    errors.MoveTextTo(errorText, hooks.ProcessMessages);
     if (result)
         result->ExitStatus = child.ExitStatus();
     return true;

@@ -3,16 +3,25 @@
 #include "CommandLine.h"
 #include "ProgramFolder.h"
 
+#include <functional>
 #include <unistd.h>
 
 namespace {
 
-// Works in place: the uniform text is never longer than the original.
-void MakeLineBreaksUniform(std::string& text) {
+constexpr std::size_t kEventStride = 8 << 20; // bytes looked at between two event calls
+
+// Works in place: the uniform text is never longer than the original. `between` (when
+// set) is called after every few MiB, so a large output does not hold up the window.
+void MakeLineBreaksUniform(std::string& text, const std::function<void()>& between = {}) {
     if (text.find('\r') == std::string::npos)
         return; // LF is already the boxes' line break
     std::size_t kept = 0;
+    std::size_t nextCall = kEventStride;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (between && i >= nextCall) {
+            between();
+            nextCall = i + kEventStride;
+        }
         if (text[i] == '\r') {
             text[kept++] = '\n';
             if (i + 1 < text.size() && text[i + 1] == '\n')
@@ -43,8 +52,8 @@ JobResult RunJob(const JobSettings& job, const std::string& inputText, const Run
     JobResult result;
     RunResult run;
     RunRedirected(ComposeCommandLine(job), inputText, result.Output, result.Error, hooks, &run);
-    MakeLineBreaksUniform(result.Output);
-    MakeLineBreaksUniform(result.Error);
+    MakeLineBreaksUniform(result.Output, hooks.ProcessMessages);
+    MakeLineBreaksUniform(result.Error, hooks.ProcessMessages);
     result.ExitStatus = run.ExitStatus;
     return result;
 }
