@@ -17,7 +17,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(249, 151);
 
-    // The design's font, drawn with its stand-in where it is not installed (the main
+    // The window's own font, drawn with its stand-in where it is not installed (the main
     // window installs the same pairing; doing it here too keeps the box independent).
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));

@@ -190,7 +190,7 @@ class WindowPreviewTest : public QObject {
         QCOMPARE(control->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
         QCOMPARE(control->font().pixelSize(), pixels);
         QCOMPARE(control->font().bold(), bold);
-        // Where the design's font is missing, its stand-in draws.
+        // Where the window's own font is missing, its stand-in draws.
         QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("IPAPGothic"));
     }
 
