@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include "WindowLook.h"
+
 #include "Startup.h"
 
 #include <QApplication>
@@ -41,11 +43,7 @@ class ScreenCentredDialog : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
-        if (QScreen* where = screen()) {
-            const QRect frame = frameGeometry();
-            move(where->availableGeometry().center() -
-                 QPoint(frame.width() / 2, frame.height() / 2));
-        }
+        CentreOnScreen(this);
     }
 };
 

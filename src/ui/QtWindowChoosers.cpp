@@ -3,12 +3,12 @@
 #include "HelpViewer.h"
 #include "QtWindowDialogs.h"
 #include "Unit2.h"
+#include "WindowLook.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -49,11 +49,7 @@ class ScreenCentredMessageBox : public QMessageBox {
   protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        if (QScreen* where = screen()) {
-            QRect frame = frameGeometry();
-            move(where->availableGeometry().center() -
-                 QPoint(frame.width() / 2, frame.height() / 2));
-        }
+        CentreOnScreen(this);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "QtWindowDialogs.h"
 #include "Startup.h"
 #include "TMemo.h"
+#include "WindowLook.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -25,22 +26,6 @@
 static void InitWindowResources() {
     Q_INIT_RESOURCE(velbrask);
 }
-
-namespace {
-
-const char* const DesignFontFamily = "ＭＳ Ｐゴシック";
-const char* const StandInFontFamily = "IPAPGothic";
-
-void InstallFontStandIn() {
-    static const bool installed = [] {
-        QFont::insertSubstitution(QString::fromUtf8(DesignFontFamily),
-                                  QString::fromUtf8(StandInFontFamily));
-        return true;
-    }();
-    (void)installed;
-}
-
-} // namespace
 
 TForm1::TForm1(std::vector<std::string> arguments, WindowDialogs* dialogs, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()), arguments_(std::move(arguments)) {

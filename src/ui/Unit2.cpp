@@ -1,11 +1,11 @@
 #include "Unit2.h"
 
+#include "WindowLook.h"
 #include "ui_Unit2.h"
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QScreen>
 
 QPointer<TAboutBox> AboutBox;
 
@@ -17,9 +17,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(249, 151);
 
-    // The window's own font, drawn with its stand-in where it is not installed (the main
-    // window installs the same pairing; doing it here too keeps the box independent).
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    // Installed here too (the main window does it as well) so the box stands on its own.
+    InstallFontStandIn();
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(12);
     setFont(font);
@@ -45,10 +44,6 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
-    if (QScreen* screen = this->screen()) {
-        QRect area = screen->availableGeometry();
-        QRect frame = frameGeometry();
-        move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
-    }
+    CentreOnScreen(this);
     QDialog::showEvent(event);
 }

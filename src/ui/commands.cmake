@@ -9,6 +9,8 @@ add_library(velbrask_commands STATIC
     HelpViewer.cpp
     EditorCommand.h
     EditorCommand.cpp
+    WindowLook.h
+    WindowLook.cpp
     ${PROJECT_SOURCE_DIR}/src/paths/FolderChooser.h
     ${PROJECT_SOURCE_DIR}/src/paths/FolderChooser.cpp
 )

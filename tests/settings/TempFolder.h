@@ -1,36 +1,14 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it.
-#include <filesystem>
+// A temporary folder, and whole-file reads and writes that fail loudly.
+#include "TestSupport.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 
-#include <cstdlib>
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velbrask-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // The folder itself, without a final "/".
-    const std::string& Path() const { return path_; }
-    // A path inside the folder.
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+// The shared temporary folder of the tests' helpers, under the name these tests use.
+using TempFolder = TemporaryFolder;
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
