@@ -1,6 +1,8 @@
 #pragma once
 // The console runner: starts a command line with its standard input, output and error
-// on pipes, feeds it the input text and a closing 0x1A, and collects both outputs.
+// on pipes, feeds it the input text (followed by 0x1A where the platform's programs read
+// that byte as the end of their input), and collects both outputs. A job can be stopped
+// while it runs, and the run reports how the program ended.
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
@@ -27,11 +29,34 @@ struct RunHooks {
     // When set, standard output (standard error) goes here and its text stays empty.
     OutputSink OnOutput;
     OutputSink OnError;
+    // Asked at least every 20 ms while the job runs. Non-zero stops the job: the program
+    // and every process it started are asked to end (on Linux the answer is the signal
+    // sent to the job's process group: SIGTERM from the window, the received signal from
+    // velbrask-run), and are ended by force once kStopGraceMilliseconds have passed
+    // without the program ending. Not asked again once stopping.
+    std::function<int()> StopRequested;
+    // When not -1, standard input is copied from this descriptor as it becomes readable
+    // (the input text is then not used), never more read than the child has taken, and
+    // the child's input is closed at the descriptor's end. Reading stops once the child
+    // no longer takes input.
+    int InputDescriptor = -1;
 };
+
+// How long a stopped program may take to end after the polite request.
+constexpr int kStopGraceMilliseconds = 2000;
+// A run ends once the program has ended and its output pipes have been quiet this long,
+// even if a process it left behind still holds them open.
+constexpr int kQuietMilliseconds = 200;
 
 struct RunResult {
     // The child's exit code; 128 + the signal number for a child ended by a signal.
     int ExitStatus = 0;
+    // The signal that ended the program; 0 when it exited by itself.
+    int Signal = 0;
+    // The job was stopped through StopRequested.
+    bool Stopped = false;
+    // From the start of the program to its end, in seconds.
+    double Seconds = 0;
 };
 
 // Runs `commandLine` in the current directory with the caller's environment. Returns
