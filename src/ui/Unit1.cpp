@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QScreen>
+#include <QShortcut>
 #include <QThread>
 
 #include <stdexcept>
@@ -90,6 +91,14 @@ void TForm1::SetUpControls() {
     statusPanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusPanel_->setTextFormat(Qt::PlainText);
     ui_->StatusBar1->addWidget(statusPanel_, 1);
+    // A second panel at the right: the running time, then how the last run ended.
+    runPanel_ = new QLabel(ui_->StatusBar1);
+    runPanel_->setObjectName(QStringLiteral("StatusPanel1"));
+    runPanel_->setTextFormat(Qt::PlainText);
+    ui_->StatusBar1->addPermanentWidget(runPanel_);
+
+    stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopKey_->setEnabled(false);
 
     // The client area at design is 800 x 556 below the menu bar; centred on the screen.
     resize(800, 556 + ui_->MainMenu1->sizeHint().height());
@@ -105,17 +114,21 @@ void TForm1::ConnectEvents() {
             [this] { RunGuarded([this] { Edit1Change(); }); });
 
     const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
-        {ui_->Button1, &TForm1::Button1Click}, {ui_->Button2, &TForm1::Button2Click},
-        {ui_->Button3, &TForm1::Button3Click}, {ui_->Button4, &TForm1::Button4Click},
-        {ui_->Button5, &TForm1::Button5Click}, {ui_->Button6, &TForm1::Button6Click},
-        {ui_->Button7, &TForm1::Button7Click}, {ui_->Button8, &TForm1::Button8Click},
-        {ui_->Button9, &TForm1::Button9Click}, {ui_->Button10, &TForm1::Button10Click},
+        {ui_->Button1, &TForm1::Button1Click},   {ui_->Button2, &TForm1::Button2Click},
+        {ui_->Button3, &TForm1::Button3Click},   {ui_->Button4, &TForm1::Button4Click},
+        {ui_->Button5, &TForm1::Button5Click},   {ui_->Button6, &TForm1::Button6Click},
+        {ui_->Button7, &TForm1::Button7Click},   {ui_->Button8, &TForm1::Button8Click},
+        {ui_->Button9, &TForm1::Button9Click},   {ui_->Button10, &TForm1::Button10Click},
+        {ui_->Button11, &TForm1::Button11Click},
     };
     for (const auto& [button, handler] : buttons) {
         connect(button, &QPushButton::clicked, this,
                 [this, handler = handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
         button->installEventFilter(this);
     }
+
+    connect(stopKey_, &QShortcut::activated, this,
+            [this] { RunGuarded([this] { Button11Click(); }); });
 
     connect(ui_->Help1, &QAction::triggered, this,
             [this] { RunGuarded([this] { Help1Click(); }); });
@@ -138,6 +151,10 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (closeAgreed_) {
+        event->accept();
+        return;
+    }
     bool canClose = true;
     bool answered = false;
     RunGuarded([&] {
@@ -145,10 +162,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
         answered = true;
     });
     // A failed question keeps the window open, as a refusal does.
-    if (canClose && answered)
-        event->accept();
-    else
+    if (!canClose || !answered) {
         event->ignore();
+        return;
+    }
+    if (jobs_.Any()) {
+        // The jobs are stopped and the window stays until they have ended, so the tool
+        // never runs on without a window; the outermost job then closes it.
+        closeAfterJobs_ = true;
+        jobs_.StopAll();
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -315,17 +341,82 @@ void TForm1::ReplaceBoxText(TMemo& box, std::string&& text) {
 }
 
 void TForm1::Button7Click() {
-    EnterWorkingFolder(ui_->Edit6->text().toStdString());
+    const JobSettings job = CurrentJob();
+    EnterWorkingFolder(job.Folder);
     statusPanel_->clear();
     const std::string input = BoxText(*ui_->Memo1).toStdString();
+
+    const std::size_t place = jobs_.Begin();
+    struct EndOfJob {
+        TForm1& Window;
+        ~EndOfJob() {
+            Window.jobs_.End();
+            Window.ShowRunState();
+        }
+    } endOfJob{*this};
+    ShowRunState();
+
     RunHooks hooks;
     // The window stays alive while the child runs; its commands may run nested here.
-    hooks.ProcessMessages = [] { QCoreApplication::processEvents(); };
-    JobResult result = RunJob(CurrentJob(), input, hooks);
+    hooks.ProcessMessages = [this] {
+        QCoreApplication::processEvents();
+        ShowRunProgress();
+    };
+    hooks.StopRequested = [this, place] { return jobs_.StopAnswer(place); };
+    JobResult result = RunJob(job, input, hooks);
     ReplaceBoxText(*ui_->Memo2, std::move(result.Output));
     ReplaceBoxText(*ui_->Memo3, std::move(result.Error));
+    ShowRunEnd(result);
+
+    if (closeAfterJobs_) {
+        // Closing the window stopped the jobs: the outermost one closes it once it ended.
+        if (place == 0)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    closeAgreed_ = true;
+                    close();
+                },
+                Qt::QueuedConnection);
+        return;
+    }
+    if (result.Stopped) {
+        statusPanel_->setText(QStringLiteral("停止しました"));
+        return;
+    }
     dialogs_->ShowMessage(QStringLiteral("終了しました"));
     statusPanel_->setText(QStringLiteral("終了しました"));
+}
+
+void TForm1::Button11Click() {
+    jobs_.StopInnermost();
+}
+
+void TForm1::ShowRunState() {
+    const bool running = jobs_.Any();
+    ui_->Button11->setEnabled(running);
+    stopKey_->setEnabled(running);
+    if (running) {
+        runPanel_->setStyleSheet(QString());
+        runPanel_->setText(QString::fromStdString(RunningStatusText(jobs_.InnermostSeconds())));
+        progressShown_.start();
+    }
+}
+
+void TForm1::ShowRunProgress() {
+    constexpr qint64 kProgressInterval = 100; // ms between two updates of the running time
+    if (jobs_.Any() && progressShown_.elapsed() >= kProgressInterval) {
+        runPanel_->setText(QString::fromStdString(RunningStatusText(jobs_.InnermostSeconds())));
+        progressShown_.start();
+    }
+}
+
+void TForm1::ShowRunEnd(const JobResult& result) {
+    // A failure stands out in red; the described status texts stay in panel 0.
+    runPanel_->setStyleSheet(EndedInFailure(result)
+                                 ? QStringLiteral("QLabel { color: #c00000; font-weight: bold; }")
+                                 : QString());
+    runPanel_->setText(QString::fromStdString(EndStatusText(result)));
 }
 
 void TForm1::FormCreate() {

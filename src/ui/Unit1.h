@@ -2,10 +2,12 @@
 // The main window: the job's fields, the three text boxes, the command buttons, the
 // status bar with the command preview, and the help menu. Every event handler runs
 // through RunGuarded, which shows an escaping exception in the default error display.
+#include "JobControl.h"
 #include "JobSettings.h"
 #include "SettingsFile.h"
 #include "WindowDialogs.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <cstdint>
@@ -18,6 +20,8 @@
 class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
+class QShortcut;
+struct JobResult;
 class TMemo;
 
 namespace Ui {
@@ -51,6 +55,7 @@ class TForm1 : public QMainWindow, public SettingsControls {
     void Button8Click();  // Save
     void Button9Click();  // edit the parameter file
     void Button10Click(); // Exit
+    void Button11Click(); // Stop the innermost running job (also Esc)
     void StatusBar1DblClick();
     void Help1Click();
     void About1Click();
@@ -72,6 +77,10 @@ class TForm1 : public QMainWindow, public SettingsControls {
     // Panel 0 of StatusBar1.
     QLabel* StatusPanel() const { return statusPanel_; }
     QString StatusText() const;
+    // The status bar's second panel: how long the job runs, then how it ended.
+    QLabel* RunStatusPanel() const { return runPanel_; }
+    // The jobs running in this window, innermost last.
+    const RunningJobs& Jobs() const { return jobs_; }
 
     // The boxes and dialogs in use; tests put in one that answers them.
     WindowDialogs& Dialogs() const { return *dialogs_; }
@@ -111,6 +120,9 @@ class TForm1 : public QMainWindow, public SettingsControls {
     void SetUpControls();
     void ConnectEvents();
     void ReplaceBoxText(TMemo& box, std::string&& text);
+    void ShowRunState();
+    void ShowRunProgress();
+    void ShowRunEnd(const JobResult& result);
     void ShowException(const char* message);
 
     std::unique_ptr<Ui::TForm1> ui_;
@@ -119,6 +131,16 @@ class TForm1 : public QMainWindow, public SettingsControls {
     WindowDialogs* dialogs_ = nullptr;
     std::vector<std::string> arguments_;
     bool activated_ = false;
+
+    // Execute's state: the running jobs, the Esc key that stops them, when the running
+    // time was last shown, and a close agreed to while jobs ran (the window closes once
+    // they have ended, asking no more).
+    RunningJobs jobs_;
+    QLabel* runPanel_ = nullptr;
+    QShortcut* stopKey_ = nullptr;
+    QElapsedTimer progressShown_;
+    bool closeAfterJobs_ = false;
+    bool closeAgreed_ = false;
 
     // The window commands' state (Unit1Commands.cpp). FileName of OpenDialog1, 3, 4 and
     // 5, by number: empty at first, then the name chosen in that dialog last time.
