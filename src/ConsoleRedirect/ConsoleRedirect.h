@@ -11,7 +11,7 @@
 // A program could not be started. Carries the error number (errno); the message is
 // "システムエラー。コード：%d.\r\n%s", or "OS 機能呼び出しの失敗" for 0.
 class EOSError : public std::runtime_error {
-public:
+  public:
     explicit EOSError(int errorCode);
     int ErrorCode;
 };
@@ -60,8 +60,11 @@ struct RunResult {
 };
 
 // Runs `commandLine` in the current directory with the caller's environment. Returns
-// true once the child has ended and both outputs reached their end. `outputText` and
-// `errorText` are emptied first. Throws EOSError when the program cannot be started.
+// true once the child has ended and both outputs have reached their end or been quiet for
+// kQuietMilliseconds (a process the child left behind may hold them; it is left running
+// unless the job was stopped). `outputText` and `errorText` are emptied first. Throws
+// EOSError when the program cannot be started. An exception from a hook ends every
+// process of the job by force before it leaves.
 bool RunRedirected(const std::string& commandLine, const std::string& inputText,
                    std::string& outputText, std::string& errorText, const RunHooks& hooks = {},
                    RunResult* result = nullptr);

@@ -32,7 +32,7 @@ std::vector<RunKind> Kinds() {
              std::string output, error;
              RunRedirected(kWriteStreams + " out=70000 err=300 read", "input", output, error);
              EXPECT_EQ(output.size(), 70000u);
-             EXPECT_EQ(error, Pattern(300) + "6\n");
+             EXPECT_EQ(error, Pattern(300) + "5\n");
          }},
         {"streams to sinks, messages dispatched",
          [] {

@@ -102,7 +102,7 @@ TEST(RunJobTest, ComposedLineRunsAndTextsComeBackWithUniformLineBreaks) {
     job.SetOutMode(1);
     job.OutputFile = "not-a-redirection.txt";
     JobResult result = RunJob(job, "one\r\ntwo\rthree\nlast");
-    EXPECT_EQ(result.Output, "one\ntwo\nthree\nlast\x1A");
+    EXPECT_EQ(result.Output, "one\ntwo\nthree\nlast");
     EXPECT_EQ(result.Error, "");
     EXPECT_FALSE(std::filesystem::exists("not-a-redirection.txt"));
 

@@ -94,8 +94,6 @@ JobSettings JobFor(const std::string& program, const std::string& parameters = "
     return job;
 }
 
-const std::string endOfInput = "\x1A";
-
 // The folder as the child's getcwd reports it: symbolic links resolved.
 std::string Resolved(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -110,7 +108,7 @@ TEST(VelbraskRun, PassesStandardInputAndOutputThroughByteForByte) {
     const std::string input = std::string("line one\r\nline\rtwo\n\0three", 25);
     Finished run = RunVelbraskRun({job}, folder.Path(), folder, {Input::Bytes, input});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, input + endOfInput);
+    EXPECT_EQ(run.output, input); // no end byte: the input ends where the pipe closes
     EXPECT_EQ(run.error, "");
 }
 
@@ -119,7 +117,7 @@ TEST(VelbraskRun, GivesNoInputWhenStandardInputIsATerminal) {
     const std::string job = SaveJob(folder / "job.ini", JobFor(HELPER_ECHO_STDIN));
     Finished run = RunVelbraskRun({job}, folder.Path(), folder, {Input::Terminal, ""});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, endOfInput);
+    EXPECT_EQ(run.output, "");
 }
 
 TEST(VelbraskRun, KeepsTheTwoOutputStreamsApart) {
