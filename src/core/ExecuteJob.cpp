@@ -55,6 +55,9 @@ JobResult RunJob(const JobSettings& job, const std::string& inputText, const Run
     MakeLineBreaksUniform(result.Output, hooks.ProcessMessages);
     MakeLineBreaksUniform(result.Error, hooks.ProcessMessages);
     result.ExitStatus = run.ExitStatus;
+    result.Signal = run.Signal;
+    result.Stopped = run.Stopped;
+    result.Seconds = run.Seconds;
     return result;
 }
 
