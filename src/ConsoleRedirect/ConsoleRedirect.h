@@ -36,9 +36,10 @@ struct RunHooks {
     // without the program ending. Not asked again once stopping.
     std::function<int()> StopRequested;
     // When not -1, standard input is copied from this descriptor as it becomes readable
-    // (the input text is then not used), never more read than the child has taken, and
-    // the child's input is closed at the descriptor's end. Reading stops once the child
-    // no longer takes input.
+    // (the input text is then not used; the descriptor stays the caller's, blocking or
+    // not). At most one buffer (64 KiB) is read ahead of what the child has taken, so an
+    // endless input costs no memory; the child's input is closed at the descriptor's end.
+    // Reading stops once the child no longer takes input.
     int InputDescriptor = -1;
 };
 
