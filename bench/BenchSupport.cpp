@@ -172,3 +172,14 @@ std::string Fixed(double value, int decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
+
+void WriteJobFile(const std::string& path, const std::vector<std::string>& command,
+                  const std::string& folder) {
+    std::string parameters;
+    for (std::size_t i = 1; i < command.size(); ++i)
+        parameters += (i > 1 ? " " : "") + command[i];
+    std::ofstream job(path);
+    job << "[Setting]\nExeFile=" << command.front() << "\nPara=" << parameters
+        << "\nParaFile=\nInputFile=\nOutputFile=\nFolder=" << folder
+        << "\n[Flag]\nOutMode=0\nInMode=0\nExeFile=0\nParaFile=0\nInputFile=0\nOutputFile=0\n";
+}

@@ -64,5 +64,9 @@ class ScratchFolder {
     std::string path_;
 };
 
+// Writes a job file that runs command[0] with the rest as its parameters in `folder`.
+void WriteJobFile(const std::string& path, const std::vector<std::string>& command,
+                  const std::string& folder);
+
 // The figure as text with `decimals` places.
 std::string Fixed(double value, int decimals = 1);

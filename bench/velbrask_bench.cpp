@@ -1,9 +1,11 @@
 // The runner's benchmarks: capture into texts, streaming through velbrask-run, input
-// throughput, each against Python's subprocess.run and a raw pipe, and the runner's
-// soak. Prints figures; asserts none. Usage: velbrask_bench [--quick] [--only=LIST]
-// where LIST is a comma-separated choice of capture, stream, input, soak.
+// throughput, each against Python's subprocess.run and a raw pipe, the runner's soak,
+// and how fast a job ends when stopped or fed endlessly. Prints figures; asserts none.
+// Usage: velbrask_bench [--quick] [--only=LIST] where LIST is a comma-separated choice of capture,
+// stream, input, soak, jobcontrol.
 #include "BenchSupport.h"
 #include "Contenders.h"
+#include "JobControl.h"
 #include "Machine.h"
 #include "Soak.h"
 
@@ -146,17 +148,6 @@ void CaptureSection(const Options& options) {
     }
 }
 
-void WriteJobFile(const std::string& path, const std::vector<std::string>& command,
-                  const std::string& folder) {
-    std::string parameters;
-    for (std::size_t i = 1; i < command.size(); ++i)
-        parameters += (i > 1 ? " " : "") + command[i];
-    std::ofstream job(path);
-    job << "[Setting]\nExeFile=" << command.front() << "\nPara=" << parameters
-        << "\nParaFile=\nInputFile=\nOutputFile=\nFolder=" << folder
-        << "\n[Flag]\nOutMode=0\nInMode=0\nExeFile=0\nParaFile=0\nInputFile=0\nOutputFile=0\n";
-}
-
 void StreamSection(const Options& options) {
     std::printf("\n== Streaming: velbrask-run passing both streams on, vs a raw pipe\n");
     if (kVelbraskRun.empty()) {
@@ -262,7 +253,8 @@ int main(int argc, char** argv) {
     bool bad = false;
     const Options options = ParseOptions(arguments, bad);
     if (bad) {
-        std::cerr << "usage: velbrask_bench [--quick] [--only=capture,stream,input,soak]\n";
+        std::cerr
+            << "usage: velbrask_bench [--quick] [--only=capture,stream,input,soak,jobcontrol]\n";
         return 2;
     }
     PrintMachine("Runner benchmarks");
@@ -271,6 +263,7 @@ int main(int argc, char** argv) {
         {"stream", StreamSection},
         {"input", InputSection},
         {"soak", SoakSection},
+        {"jobcontrol", [](const Options& chosen) { JobControlSection(chosen.Quick); }},
     };
     for (const auto& [name, section] : sections) {
         if (options.Wants(name)) {

@@ -1,6 +1,8 @@
 #include "ConsoleRedirect.h"
 
 #include "ByteBuffer.h"
+#include "InputFeed.h"
+#include "JobProcesses.h"
 #include "ProcessStart.h"
 
 #include <algorithm>
@@ -8,72 +10,12 @@
 #include <csignal>
 #include <memory>
 #include <poll.h>
-#include <sys/syscall.h>
-#include <sys/uio.h>
 #include <sys/wait.h>
 
 namespace {
 
 constexpr int kMessageInterval = 20;           // ms between two ProcessMessages calls
 constexpr std::size_t kSinkBuffer = 256 << 10; // read size when a sink takes the bytes
-constexpr char kEndOfInput = 0x1A;
-
-// A write to a pipe whose reader has gone raises SIGPIPE, which would end the tool. The
-// signal is blocked for this thread around the write and, if the write raised it,
-// taken back before unblocking; the tool's signal dispositions stay untouched, and the
-// child starts with SIGPIPE at its default anyway.
-ssize_t WriteWithoutSigpipe(int fd, const iovec* pieces, int count) {
-    sigset_t pipeSignal, previous, pending;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    sigpending(&pending);
-    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
-
-    ssize_t written = ::writev(fd, pieces, count);
-    const int writeError = errno;
-    if (written < 0 && writeError == EPIPE && !wasPending) {
-        const timespec noWait{};
-        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    errno = writeError;
-    return written;
-}
-
-// Feeds the input text and then one 0x1A, in pieces as large as the pipe takes, and
-// closes the pipe after the last byte so that a child reading on to end-of-file ends.
-class InputFeeder {
-  public:
-    InputFeeder(Descriptor& fd, const std::string& text) : fd_(fd), text_(text) {}
-
-    bool Open() const { return fd_.IsOpen(); }
-
-    void WriteSome() {
-        iovec pieces[2];
-        int count = 0;
-        const std::size_t rest = text_.size() - offset_;
-        if (rest > 0)
-            pieces[count++] = {const_cast<char*>(text_.data() + offset_), rest};
-        pieces[count++] = {const_cast<char*>(&kEndOfInput), 1};
-
-        ssize_t written = WriteWithoutSigpipe(fd_.Get(), pieces, count);
-        if (written < 0) {
-            if (errno != EAGAIN && errno != EINTR)
-                fd_.Reset(); // the child stopped reading: nothing is reported
-            return;
-        }
-        offset_ += static_cast<std::size_t>(written);
-        if (offset_ > text_.size())
-            fd_.Reset(); // input and end mark are written
-    }
-
-  private:
-    Descriptor& fd_;
-    const std::string& text_;
-    std::size_t offset_ = 0; // text_.size() + 1 once the end mark is written
-};
 
 // Collects one output stream, into its text or through a sink. Keeps every byte, zeros
 // included.
@@ -86,7 +28,8 @@ class StreamCollector {
 
     bool Open() const { return fd_.IsOpen(); }
 
-    void ReadSome() {
+    // True when bytes were read.
+    bool ReadSome() {
         std::size_t room = kSinkBuffer;
         char* target = sink_ ? buffer_.get() : bytes_.Room(room);
         ssize_t count = ::read(fd_.Get(), target, room);
@@ -95,9 +38,11 @@ class StreamCollector {
                 sink_(target, static_cast<std::size_t>(count));
             else
                 bytes_.Commit(static_cast<std::size_t>(count));
-        } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
-            fd_.Reset(); // end of the stream; a failed read ends it the same way
+            return true;
         }
+        if (count == 0 || (errno != EAGAIN && errno != EINTR))
+            fd_.Reset(); // end of the stream; a failed read ends it the same way
+        return false;
     }
 
     void MoveTextTo(std::string& text, const std::function<void()>& between) {
@@ -111,65 +56,58 @@ class StreamCollector {
     ByteBuffer bytes_;
 };
 
-// A descriptor that becomes readable when the child ends (-1 where the system has none).
-// Called directly: the C library's declaration lacks C linkage for C++ callers.
-int ProcessDescriptor(pid_t pid) {
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+int MillisecondsUntil(RunClock::time_point deadline, RunClock::time_point now) {
+    if (deadline <= now)
+        return 0;
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    return static_cast<int>(std::min<long long>(wait.count(), 1 << 30));
 }
 
-int ExitStatusOf(int status) {
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+// The poll timeout that ends no later than `milliseconds` (-1 waits without end).
+void NoLaterThan(int& timeout, int milliseconds) {
+    if (timeout < 0 || milliseconds < timeout)
+        timeout = milliseconds;
 }
 
-// The started child until it has been waited for. Should the run be abandoned by an
-// exception (from a hook, or memory running out), the child is killed and reaped
-// rather than left running with nobody reading its output.
-class ChildProcess {
+// A stop asked for through StopRequested: the polite signal to every process of the job,
+// SIGKILL to those still there once the grace has passed.
+class JobStop {
   public:
-    explicit ChildProcess(pid_t pid) : pid_(pid), exitNotice_(ProcessDescriptor(pid)) {}
-    ~ChildProcess() {
-        if (!Ended()) {
-            ::kill(pid_, SIGKILL);
-            Wait(0);
+    explicit JobStop(JobProcesses& job) : job_(job) {}
+
+    bool Requested() const { return requested_; }
+
+    void Begin(int signal, RunClock::time_point now) {
+        requested_ = true;
+        job_.SignalAll(signal);
+        deadline_ = now + std::chrono::milliseconds(kStopGraceMilliseconds);
+    }
+
+    // Sends SIGKILL once the grace has passed (and, after another grace, gives up on
+    // processes that even SIGKILL has not ended yet).
+    void Enforce(RunClock::time_point now) {
+        if (!requested_ || now < deadline_)
+            return;
+        if (!forced_) {
+            job_.SignalAll(SIGKILL);
+            forced_ = true;
+            deadline_ = now + std::chrono::milliseconds(kStopGraceMilliseconds);
+        } else {
+            givenUp_ = true;
         }
     }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool Ended() const { return ended_; }
-    int ExitStatus() const { return exitStatus_; }
-    // Readable once the child has ended; not open where the system has no process
-    // descriptors, and then Wait(WNOHANG) is asked instead.
-    const Descriptor& ExitNotice() const { return exitNotice_; }
-
-    void Wait(int options) {
-        int status = 0;
-        pid_t result;
-        while ((result = ::waitpid(pid_, &status, options)) < 0 && errno == EINTR) {
-        }
-        if (result == 0)
-            return; // still running
-        ended_ = true;
-        exitNotice_.Reset();
-        if (result == pid_)
-            exitStatus_ = ExitStatusOf(status);
-    }
+    // Nothing of the stopped job runs any more.
+    bool Complete() const { return givenUp_ || !job_.GroupHasLiveMembers(); }
+    RunClock::time_point Deadline() const { return deadline_; }
 
   private:
-    pid_t pid_;
-    Descriptor exitNotice_;
-    bool ended_ = false;
-    int exitStatus_ = 0;
+    JobProcesses& job_;
+    bool requested_ = false;
+    bool forced_ = false;
+    bool givenUp_ = false;
+    RunClock::time_point deadline_;
 };
-
-// Without process descriptors the end of the child is polled, first often, then every
-// message interval.
-int FallbackTimeout(int& backoff) {
-    backoff = std::min(backoff * 2, kMessageInterval);
-    return backoff;
-}
 
 } // namespace
 
@@ -182,52 +120,78 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
     if (int error = StartRedirected(commandLine, started))
         throw EOSError(error);
 
-    ChildProcess child(started.Pid);
-    InputFeeder input(started.Input, inputText);
+    JobProcesses job(started.Pid);
+    JobStop stop(job);
+    InputFeed input(started.Input, inputText, hooks.InputDescriptor);
     StreamCollector output(started.Output, hooks.OnOutput);
     StreamCollector errors(started.Error, hooks.OnError);
+    const std::chrono::milliseconds quiet(kQuietMilliseconds);
+    RunClock::time_point lastOutput = RunClock::now();
     int backoff = 1;
 
     // Input and both outputs are served side by side, so no pipe can fill up and stall
     // the child while the runner waits on another one.
-    while (output.Open() || errors.Open() || !child.Ended()) {
-        pollfd watched[4];
-        nfds_t count = 0;
-        auto watch = [&](const Descriptor& fd, short events) {
-            if (fd.IsOpen())
-                watched[count++] = {fd.Get(), events, 0};
-            else
-                watched[count++] = {-1, 0, 0}; // keeps the positions fixed
-        };
-        watch(started.Input, POLLOUT);
-        watch(started.Output, POLLIN);
-        watch(started.Error, POLLIN);
-        watch(child.ExitNotice(), POLLIN);
+    for (;;) {
+        RunClock::time_point now = RunClock::now();
+        // The program has ended: the run ends once its outputs are at their end, or have
+        // been quiet long enough that only a process it left behind can hold them.
+        const RunClock::time_point quietFrom = std::max(job.EndTime(), lastOutput);
+        if (job.Ended() && ((!output.Open() && !errors.Open()) || now - quietFrom >= quiet) &&
+            (!stop.Requested() || stop.Complete()))
+            break;
 
-        int timeout = hooks.ProcessMessages ? kMessageInterval : -1;
-        const bool polling = !child.Ended() && !child.ExitNotice().IsOpen();
-        if (polling)
-            timeout = FallbackTimeout(backoff);
+        pollfd watched[4] = {input.Watched(), {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}};
+        if (output.Open())
+            watched[1] = {started.Output.Get(), POLLIN, 0};
+        if (errors.Open())
+            watched[2] = {started.Error.Get(), POLLIN, 0};
+        if (job.ExitNotice().IsOpen())
+            watched[3] = {job.ExitNotice().Get(), POLLIN, 0};
 
-        if (::poll(watched, count, timeout) > 0) {
-            if (watched[0].revents != 0 && input.Open())
-                input.WriteSome();
-            if (watched[1].revents != 0 && output.Open())
-                output.ReadSome();
-            if (watched[2].revents != 0 && errors.Open())
-                errors.ReadSome();
-            if (watched[3].revents != 0 && !child.Ended())
-                child.Wait(0);
+        int timeout = -1;
+        if (hooks.ProcessMessages || hooks.StopRequested || stop.Requested())
+            timeout = kMessageInterval;
+        const bool polling = !job.Ended() && !job.ExitNotice().IsOpen();
+        if (polling) {
+            backoff = std::min(backoff * 2, kMessageInterval);
+            NoLaterThan(timeout, backoff);
+        }
+        if (job.Ended())
+            NoLaterThan(timeout, MillisecondsUntil(quietFrom + quiet, now));
+        if (stop.Requested())
+            NoLaterThan(timeout, MillisecondsUntil(stop.Deadline(), now));
+
+        if (::poll(watched, 4, timeout) > 0) {
+            if (watched[0].revents != 0)
+                input.Serve();
+            if (watched[1].revents != 0 && output.ReadSome())
+                lastOutput = RunClock::now();
+            if (watched[2].revents != 0 && errors.ReadSome())
+                lastOutput = RunClock::now();
+            if (watched[3].revents != 0 && !job.Ended())
+                job.Wait(0);
         }
         if (polling)
-            child.Wait(WNOHANG);
+            job.Wait(WNOHANG);
         if (hooks.ProcessMessages)
             hooks.ProcessMessages();
+        if (!stop.Requested() && hooks.StopRequested) {
+            if (int signal = hooks.StopRequested())
+                stop.Begin(signal, RunClock::now());
+        }
+        stop.Enforce(RunClock::now());
     }
 
+    // What the program left behind after ending by itself is not the run's to end; our
+    // ends of its pipes close as `started` goes.
+    job.Release();
     output.MoveTextTo(outputText, hooks.ProcessMessages);
     errors.MoveTextTo(errorText, hooks.ProcessMessages);
-    if (result)
-        result->ExitStatus = child.ExitStatus();
+    if (result) {
+        result->ExitStatus = job.ExitStatus();
+        result->Signal = job.Signal();
+        result->Stopped = stop.Requested();
+        result->Seconds = job.Seconds();
+    }
     return true;
 }

@@ -11,7 +11,7 @@
 // A program could not be started. Carries the error number (errno); the message is
 // "システムエラー。コード：%d.\r\n%s", or "OS 機能呼び出しの失敗" for 0.
 class EOSError : public std::runtime_error {
-public:
+  public:
     explicit EOSError(int errorCode);
     int ErrorCode;
 };
@@ -36,9 +36,10 @@ struct RunHooks {
     // without the program ending. Not asked again once stopping.
     std::function<int()> StopRequested;
     // When not -1, standard input is copied from this descriptor as it becomes readable
-    // (the input text is then not used), never more read than the child has taken, and
-    // the child's input is closed at the descriptor's end. Reading stops once the child
-    // no longer takes input.
+    // (the input text is then not used; the descriptor stays the caller's, blocking or
+    // not). At most one buffer (64 KiB) is read ahead of what the child has taken, so an
+    // endless input costs no memory; the child's input is closed at the descriptor's end.
+    // Reading stops once the child no longer takes input.
     int InputDescriptor = -1;
 };
 
@@ -60,8 +61,11 @@ struct RunResult {
 };
 
 // Runs `commandLine` in the current directory with the caller's environment. Returns
-// true once the child has ended and both outputs reached their end. `outputText` and
-// `errorText` are emptied first. Throws EOSError when the program cannot be started.
+// true once the child has ended and both outputs have reached their end or been quiet for
+// kQuietMilliseconds (a process the child left behind may hold them; it is left running
+// unless the job was stopped). `outputText` and `errorText` are emptied first. Throws
+// EOSError when the program cannot be started. An exception from a hook ends every
+// process of the job by force before it leaves.
 bool RunRedirected(const std::string& commandLine, const std::string& inputText,
                    std::string& outputText, std::string& errorText, const RunHooks& hooks = {},
                    RunResult* result = nullptr);

@@ -40,6 +40,14 @@ class SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
+    // The program leads a process group of its own, which every process it starts joins
+    // unless it leaves on purpose: the whole job can then be signalled at once.
+    void NewProcessGroup() {
+        short flags = 0;
+        posix_spawnattr_getflags(&attributes_, &flags);
+        posix_spawnattr_setpgroup(&attributes_, 0);
+        posix_spawnattr_setflags(&attributes_, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+    }
     // Every descriptor from 3 up is closed in the child, whatever its close-on-exec flag.
     int CloseTheRest() { return posix_spawn_file_actions_addclosefrom_np(&actions_, 3); }
     int Duplicate(int fd, int target) {
@@ -123,6 +131,7 @@ int StartRedirected(const std::string& commandLine, RedirectedChild& child) {
     }
 
     SpawnSetup setup;
+    setup.NewProcessGroup();
     int failure = setup.Duplicate(input.Read.Get(), STDIN_FILENO);
     if (failure == 0)
         failure = setup.Duplicate(output.Write.Get(), STDOUT_FILENO);

@@ -34,7 +34,8 @@ struct RedirectedChild {
 };
 
 // Starts `commandLine` in the current directory with the tool's environment, its
-// standard handles on three new pipes and no other descriptor of the tool. Returns 0,
+// standard handles on three new pipes and no other descriptor of the tool, as the leader
+// of a new process group (its pid is the group's id). Returns 0,
 // or an errno value with no child started and no descriptor left open.
 int StartRedirected(const std::string& commandLine, RedirectedChild& child);
 

@@ -14,12 +14,12 @@ void EnterWorkingFolder(const std::string& folderText);
 std::string UniformLineBreaks(const std::string& text);
 
 struct JobResult {
-    std::string Output; // standard output, line breaks uniform
-    std::string Error;  // standard error, line breaks uniform
-    int ExitStatus = 0; // as RunResult::ExitStatus
-    int Signal = 0;       // the signal that ended the program, 0 when it exited
-    bool Stopped = false; // the job was stopped before its end
-    double Seconds = 0;   // how long the program ran
+    std::string Output;   // standard output, line breaks uniform
+    std::string Error;    // standard error, line breaks uniform
+    int ExitStatus = 0;   // as RunResult::ExitStatus
+    int Signal = 0;       // the signal that ended the program; 0 when it exited
+    bool Stopped = false; // the job was stopped through RunHooks::StopRequested
+    double Seconds = 0;   // from the program's start to its end
 };
 
 // Composes the command line and runs it in the current directory with `inputText` on

@@ -1,11 +1,12 @@
 #pragma once
-// velbrask-run's command line: [--dry-run] JOB.ini, or --help.
+// velbrask-run's command line: [--dry-run] [--timeout SECONDS] JOB.ini, or --help.
 #include <string>
 #include <vector>
 
 struct RunOptions {
     bool Help = false;
     bool DryRun = false;
+    double TimeoutSeconds = 0; // 0: no time limit
     std::string JobPath;
     std::string Error; // set when the arguments cannot be used; says why
 };
@@ -20,3 +21,6 @@ std::string RunUsageText();
 // Exit statuses of velbrask-run's own; otherwise it ends with the job's.
 constexpr int kExitCannotStart = 127; // the job's program could not be started
 constexpr int kExitRunFailed = 125;   // bad arguments, unreadable job file
+constexpr int kExitTimedOut = 124;    // --timeout stopped the job
+constexpr int kExitOutputFailed = 74; // the job's output could not be written (EX_IOERR)
+// A stop signal N that velbrask-run received and passed on gives 128 + N.

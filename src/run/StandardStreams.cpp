@@ -6,35 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::string ReadStandardInput() {
-    std::string text;
-    if (::isatty(STDIN_FILENO))
-        return text;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-void WriteAllTo(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return;
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-}
-
-void WriteAllTo(int fd, const std::string& text) {
-    WriteAllTo(fd, text.data(), text.size());
+int StreamableInput() {
+    if (::fcntl(STDIN_FILENO, F_GETFL) < 0 || ::isatty(STDIN_FILENO))
+        return -1;
+    return STDIN_FILENO;
 }
 
 std::string JobFileProblem(const std::string& path) {

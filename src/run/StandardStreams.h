@@ -1,14 +1,11 @@
 #pragma once
-// velbrask-run's own standard streams.
-#include <cstddef>
+// velbrask-run's standard input and the job file.
 #include <string>
 
-// Everything on standard input up to its end; empty when it is a terminal or closed.
-std::string ReadStandardInput();
-
-// Writes all bytes to `fd`, going on after interruptions; gives up when it is closed.
-void WriteAllTo(int fd, const char* data, std::size_t size);
-void WriteAllTo(int fd, const std::string& text);
+// The descriptor whose bytes the job reads: standard input, or -1 when it is a terminal
+// (someone typing is not the job's input) or closed. With -1 the job's input is closed
+// at once.
+int StreamableInput();
 
 // Empty when `path` names a regular file that can be read, else why it cannot be.
 std::string JobFileProblem(const std::string& path);

@@ -4,13 +4,17 @@
 #include "ConsoleRedirect.h"
 #include "ExecuteJob.h"
 #include "JobSettings.h"
+#include "OutputStream.h"
 #include "ProgramFolder.h"
 #include "RunOptions.h"
 #include "SettingsFile.h"
 #include "StandardStreams.h"
 #include "Startup.h"
+#include "StopSignals.h"
 
+#include <csignal>
 #include <exception>
+#include <initializer_list>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +23,13 @@ int Fail(const std::string& message) {
     WriteAllTo(STDERR_FILENO, "velbrask-run: " + message + "\n");
     return kExitRunFailed;
 }
+
+// Why the job was stopped, when it was: the first reason that came.
+struct StopReason {
+    int Signal = 0;
+    bool OutputFailed = false;
+    bool TimedOut = false;
+};
 
 int RunJobFile(const RunOptions& options) {
     // The job file is read before the working folder changes: its path is taken as given.
@@ -34,23 +45,45 @@ int RunJobFile(const RunOptions& options) {
         return 0;
     }
 
-    const std::string input = ReadStandardInput();
+    InstallStopSignals();
+    if (options.TimeoutSeconds > 0)
+        SetTimeLimit(options.TimeoutSeconds);
     EnterWorkingFolder(job.Folder);
+    OutputStream output(STDOUT_FILENO, "standard output");
+    OutputStream errors(STDERR_FILENO, "standard error");
+    StopReason reason;
     RunHooks hooks;
-    hooks.OnOutput = [](const char* data, std::size_t size) {
-        WriteAllTo(STDOUT_FILENO, data, size);
-    };
-    hooks.OnError = [](const char* data, std::size_t size) {
-        WriteAllTo(STDERR_FILENO, data, size);
+    hooks.InputDescriptor = StreamableInput();
+    hooks.OnOutput = [&](const char* data, std::size_t size) { output.Write(data, size); };
+    hooks.OnError = [&](const char* data, std::size_t size) { errors.Write(data, size); };
+    hooks.StopRequested = [&] {
+        if ((reason.Signal = ReceivedStopSignal()) != 0)
+            return reason.Signal;
+        reason.OutputFailed = output.Error() != 0 || errors.Error() != 0;
+        reason.TimedOut = !reason.OutputFailed && TimeLimitPassed();
+        return reason.OutputFailed || reason.TimedOut ? SIGTERM : 0;
     };
     std::string unusedOutput, unusedError;
     RunResult result;
     try {
-        RunRedirected(ComposeCommandLine(job), input, unusedOutput, unusedError, hooks, &result);
+        RunRedirected(ComposeCommandLine(job), "", unusedOutput, unusedError, hooks, &result);
     } catch (const EOSError& error) {
         WriteAllTo(STDERR_FILENO, std::string(error.what()) + "\n");
         return kExitCannotStart;
     }
+    output.Finish();
+    errors.Finish();
+
+    for (const OutputStream* stream : {&output, &errors}) {
+        if (stream->Error() != 0)
+            WriteAllTo(STDERR_FILENO, "velbrask-run: " + stream->ErrorText() + "\n");
+    }
+    if (int signal = ReceivedStopSignal())
+        return 128 + signal;
+    if (output.Error() != 0 || errors.Error() != 0)
+        return kExitOutputFailed;
+    if (result.Stopped && reason.TimedOut)
+        return kExitTimedOut;
     return result.ExitStatus;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -74,6 +75,25 @@ TEST(RunRedirectedResourcesTest, HookThatThrowsEndsTheChildAndLeavesNothingBehin
         RunRedirected(std::string(HELPER_WRITE_STREAMS) + " sleep=60000", "", output, error, hooks),
         std::runtime_error);
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    EXPECT_FALSE(HasChildren());
+}
+
+TEST(RunRedirectedResourcesTest, AbandonedRunEndsEveryProcessOfTheJob) {
+    std::string pids, unused;
+    RunHooks hooks;
+    hooks.OnOutput = [&](const char* data, std::size_t size) { pids.append(data, size); };
+    hooks.ProcessMessages = [&] {
+        if (pids.find('\n') != std::string::npos)
+            throw std::runtime_error("abandoned");
+    };
+    EXPECT_THROW(
+        RunRedirected(std::string(HELPER_LEAVE_BACKGROUND) + " 0 60000", "", unused, unused, hooks),
+        std::runtime_error);
+    pid_t program = 0, background = 0;
+    std::istringstream(pids) >> program >> background;
+    ASSERT_GT(background, 0);
+    EXPECT_TRUE(EndsSoon(program));
+    EXPECT_TRUE(EndsSoon(background));
     EXPECT_FALSE(HasChildren());
 }
 

@@ -26,7 +26,8 @@ Outcome RunLine(const std::string& line, const std::string& input = "",
     return run;
 }
 
-TEST(RunRedirectedTest, ChildReceivesExactlyTheInputThenOneEndMark) {
+// The pipe's end is the end of the input: programs here would read an end byte as data.
+TEST(RunRedirectedTest, ChildReceivesExactlyTheInputAndNoEndByte) {
     for (const std::string& input : {std::string(), std::string("line one\r\nlast line"),
                                      std::string("a\x1A"
                                                  "b\x1A",
@@ -34,7 +35,7 @@ TEST(RunRedirectedTest, ChildReceivesExactlyTheInputThenOneEndMark) {
                                      std::string("zero\0byte", 9)}) {
         const std::string before = input;
         Outcome run = RunLine(kEchoStdin, input);
-        EXPECT_EQ(run.output, input + '\x1A');
+        EXPECT_EQ(run.output, input);
         EXPECT_EQ(run.error, "");
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(input, before);
@@ -73,13 +74,13 @@ TEST(RunRedirectedTest, LargeInputToChildThatWritesLargeOutputBeforeReading) {
     Outcome run = RunLine(kWriteStreams + " out=" + std::to_string(k16MiB) + " read", input);
     EXPECT_EQ(run.output.size(), k16MiB);
     EXPECT_TRUE(run.output == Pattern(k16MiB));
-    EXPECT_EQ(run.error, std::to_string(k16MiB + 1) + "\n");
+    EXPECT_EQ(run.error, std::to_string(k16MiB) + "\n");
 }
 
 TEST(RunRedirectedTest, ChildReadingToEndOfFileEnds) {
     const std::string input = Pattern(3 << 20);
     Outcome run = RunLine(kEchoStdin, input);
-    EXPECT_TRUE(run.output == input + '\x1A');
+    EXPECT_TRUE(run.output == input);
 }
 
 TEST(RunRedirectedTest, ChildThatEndsWithoutReadingLeavesTheToolAlive) {
@@ -189,13 +190,13 @@ TEST(RunRedirectedTest, NestedRunEndsBeforeTheOuterRunGoesOn) {
         // The outer child is still waiting for the file: the inner run happens inside.
         EXPECT_FALSE(std::filesystem::exists(signal));
         RunRedirected(kEchoStdin, "inner", innerOutput, innerError);
-        EXPECT_EQ(innerOutput, "inner\x1A");
+        EXPECT_EQ(innerOutput, "inner");
         WriteWholeFile(signal, "");
     };
     Outcome run = RunLine(kWriteStreams + " wait=" + signal + " out=5 err=6", "", hooks);
     EXPECT_EQ(run.output, Pattern(5));
     EXPECT_EQ(run.error, Pattern(6));
-    EXPECT_EQ(innerOutput, "inner\x1A");
+    EXPECT_EQ(innerOutput, "inner");
     EXPECT_EQ(innerError, "");
 }
 

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -13,7 +14,7 @@ namespace {
 
 const std::string kWriteStreams = HELPER_WRITE_STREAMS;
 const std::string kExitWith = HELPER_EXIT_WITH;
-constexpr int kRounds = 60; // each round runs every kind once: 300 runs in all
+constexpr int kRounds = 60; // each round runs every kind once: 360 runs in all
 
 // True when this process has no child at all, neither running nor waiting to be reaped.
 bool HasNoChildren() {
@@ -32,7 +33,7 @@ std::vector<RunKind> Kinds() {
              std::string output, error;
              RunRedirected(kWriteStreams + " out=70000 err=300 read", "input", output, error);
              EXPECT_EQ(output.size(), 70000u);
-             EXPECT_EQ(error, Pattern(300) + "6\n");
+             EXPECT_EQ(error, Pattern(300) + "5\n");
          }},
         {"streams to sinks, messages dispatched",
          [] {
@@ -56,6 +57,15 @@ std::vector<RunKind> Kinds() {
              RunResult result;
              RunRedirected(kExitWith + " signal 9", "", output, error, {}, &result);
              EXPECT_EQ(result.ExitStatus, 128 + 9);
+         }},
+        {"job stopped while it runs",
+         [] {
+             RunHooks hooks;
+             hooks.StopRequested = [] { return SIGTERM; };
+             std::string output, error;
+             RunResult result;
+             RunRedirected(kWriteStreams + " sleep=60000", "", output, error, hooks, &result);
+             EXPECT_TRUE(result.Stopped);
          }},
         {"run abandoned by a throwing hook",
          [] {

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,7 +103,7 @@ TEST(RunJobTest, ComposedLineRunsAndTextsComeBackWithUniformLineBreaks) {
     job.SetOutMode(1);
     job.OutputFile = "not-a-redirection.txt";
     JobResult result = RunJob(job, "one\r\ntwo\rthree\nlast");
-    EXPECT_EQ(result.Output, "one\ntwo\nthree\nlast\x1A");
+    EXPECT_EQ(result.Output, "one\ntwo\nthree\nlast");
     EXPECT_EQ(result.Error, "");
     EXPECT_FALSE(std::filesystem::exists("not-a-redirection.txt"));
 
@@ -111,6 +112,35 @@ TEST(RunJobTest, ComposedLineRunsAndTextsComeBackWithUniformLineBreaks) {
     job.SetOutMode(0);
     job.OutputFile = "";
     EXPECT_EQ(RunJob(job, "").ExitStatus, 3);
+}
+
+TEST(RunJobTest, StandardErrorGetsUniformLineBreaksToo) {
+    JobSettings job;
+    job.ExeFile = HELPER_WRITE_STREAMS;
+    // "a" CR LF "b" CR "c" LF "d" CR LF CR on standard error, the same on standard output.
+    job.Para = "errhex=610D0A620D630A640D0A0D outhex=610D0A620D630A640D0A0D";
+    JobResult result = RunJob(job, "");
+    EXPECT_EQ(result.Error, "a\nb\nc\nd\n\n");
+    EXPECT_EQ(result.Output, "a\nb\nc\nd\n\n");
+}
+
+TEST(RunJobTest, HowTheProgramEndedComesWithTheTexts) {
+    JobSettings job;
+    job.ExeFile = HELPER_EXIT_WITH;
+    job.Para = "signal 15";
+    JobResult signalled = RunJob(job, "");
+    EXPECT_EQ(signalled.ExitStatus, 143);
+    EXPECT_EQ(signalled.Signal, 15);
+    EXPECT_FALSE(signalled.Stopped);
+
+    job.ExeFile = HELPER_WRITE_STREAMS;
+    job.Para = "out=3 sleep=60000";
+    RunHooks hooks;
+    hooks.StopRequested = [] { return SIGTERM; };
+    JobResult stopped = RunJob(job, "", hooks);
+    EXPECT_TRUE(stopped.Stopped);
+    EXPECT_EQ(stopped.Signal, SIGTERM);
+    EXPECT_GT(stopped.Seconds, 0);
 }
 
 } // namespace

@@ -102,3 +102,26 @@ inline void CopyProgram(const std::string& from, const std::string& path) {
     std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
+
+// Whether process `pid` still runs. One that has ended but waits to be reaped by a
+// parent (an orphan whose reaper is slow) does not run.
+inline bool ProcessRuns(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos || afterName + 2 >= text.size())
+        return false;
+    const char state = text[afterName + 2];
+    return state != 'Z' && state != 'X';
+}
+
+// Waits until process `pid` no longer runs; false if it still runs after 10 s. For a
+// process killed by someone else: the signal is sent at once but acted on a little later.
+inline bool EndsSoon(pid_t pid) {
+    for (int waited = 0; waited < 10000; ++waited) {
+        if (!ProcessRuns(pid))
+            return true;
+        ::usleep(1000);
+    }
+    return false;
+}

@@ -1,5 +1,6 @@
 // Runs its arguments as steps (see CMakeLists.txt): writes counted bytes to either
-// stream, reads standard input, sleeps, waits for a file, lists its descriptors.
+// stream, writes given bytes, reads standard input, sleeps, waits for a file, lists its
+// descriptors.
 #include "WriteAll.h"
 
 #include <algorithm>
@@ -34,6 +35,27 @@ void ReadInput() {
     }
     std::string line = std::to_string(total) + "\n";
     WriteAll(STDERR_FILENO, line.data(), line.size());
+}
+
+// Reads `count` bytes of standard input, or fewer when it ends first.
+void TakeInput(unsigned long long count) {
+    static char buffer[1 << 16];
+    while (count > 0) {
+        ssize_t got =
+            ::read(STDIN_FILENO, buffer, std::min<unsigned long long>(count, sizeof buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        count -= static_cast<unsigned long long>(got);
+    }
+}
+
+void WriteHex(int fd, const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    WriteAll(fd, bytes.data(), bytes.size());
 }
 
 void SleepMilliseconds(long milliseconds) {
@@ -86,6 +108,12 @@ int main(int argc, char** argv) {
             SleepMilliseconds(std::stol(value));
         else if (step.rfind("wait=", 0) == 0)
             WaitForFile(value);
+        else if (step.rfind("take=", 0) == 0)
+            TakeInput(std::stoull(value));
+        else if (step.rfind("outhex=", 0) == 0)
+            WriteHex(STDOUT_FILENO, value);
+        else if (step.rfind("errhex=", 0) == 0)
+            WriteHex(STDERR_FILENO, value);
         else if (step == "fds")
             ListDescriptors();
         else

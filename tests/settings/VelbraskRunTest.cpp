@@ -4,6 +4,7 @@
 #include "SettingsFile.h"
 #include "TempFolder.h"
 #include "TestSupport.h"
+#include "VelbraskRunSupport.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -46,55 +47,22 @@ Finished RunVelbraskRun(const std::vector<std::string>& arguments, const std::st
         inFd = OpenTerminal(controller);
     } else {
         WriteBytes(inPath, input.bytes);
-        inFd = ::open(inPath.c_str(), O_RDONLY);
+        inFd = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
     }
     EXPECT_GE(inFd, 0);
-
-    std::vector<std::string> argvText = {VELBRASK_RUN};
-    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : argvText)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (::chdir(folder.c_str()) != 0 || ::dup2(inFd, 0) < 0 || ::dup2(out, 1) < 0 ||
-            ::dup2(err, 2) < 0)
-            ::_exit(200);
-        ::execv(argv[0], argv.data());
-        ::_exit(201);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    ::close(inFd);
-    if (controller >= 0)
-        ::close(controller);
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 
     Finished finished;
-    finished.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    finished.status = ExitStatusOf(StartVelbraskRun(arguments, folder, inFd, out, err));
+    for (int fd : {inFd, out, err, controller}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
     finished.output = ReadBytes(outPath);
     finished.error = ReadBytes(errPath);
     return finished;
 }
-
-std::string SaveJob(const std::string& path, JobSettings job) {
-    JobSettingsControls controls(job);
-    SaveSettings(path, controls);
-    return path;
-}
-
-JobSettings JobFor(const std::string& program, const std::string& parameters = "") {
-    JobSettings job;
-    job.ExeFile = program;
-    job.Para = parameters;
-    return job;
-}
-
-const std::string endOfInput = "\x1A";
 
 // The folder as the child's getcwd reports it: symbolic links resolved.
 std::string Resolved(const std::string& path) {
@@ -110,7 +78,7 @@ TEST(VelbraskRun, PassesStandardInputAndOutputThroughByteForByte) {
     const std::string input = std::string("line one\r\nline\rtwo\n\0three", 25);
     Finished run = RunVelbraskRun({job}, folder.Path(), folder, {Input::Bytes, input});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, input + endOfInput);
+    EXPECT_EQ(run.output, input); // no end byte: the input ends where the pipe closes
     EXPECT_EQ(run.error, "");
 }
 
@@ -119,7 +87,7 @@ TEST(VelbraskRun, GivesNoInputWhenStandardInputIsATerminal) {
     const std::string job = SaveJob(folder / "job.ini", JobFor(HELPER_ECHO_STDIN));
     Finished run = RunVelbraskRun({job}, folder.Path(), folder, {Input::Terminal, ""});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, endOfInput);
+    EXPECT_EQ(run.output, "");
 }
 
 TEST(VelbraskRun, KeepsTheTwoOutputStreamsApart) {
@@ -204,7 +172,8 @@ TEST(VelbraskRun, HelpDescribesTheProgram) {
     TempFolder folder;
     Finished run = RunVelbraskRun({"--help"}, folder.Path(), folder);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.rfind("Usage: velbrask-run [--dry-run] JOB.ini\n", 0), 0u);
+    EXPECT_EQ(run.output.rfind("Usage: velbrask-run [--dry-run] [--timeout SECONDS] JOB.ini\n", 0),
+              0u);
 }
 
 TEST(VelbraskRun, UnusableArgumentsOrJobFileEndWith125AndRunNothing) {
@@ -216,7 +185,10 @@ TEST(VelbraskRun, UnusableArgumentsOrJobFileEndWith125AndRunNothing) {
                                                          {"--frobnicate", job},
                                                          {folder / "absent.ini"},
                                                          {folder.Path()},
-                                                         {folder / "plain/job.ini"}};
+                                                         {folder / "plain/job.ini"},
+                                                         {"--timeout", "soon", job},
+                                                         {"--timeout=-1", job},
+                                                         {job, "--timeout"}};
     for (const auto& arguments : cases) {
         Finished run = RunVelbraskRun(arguments, folder.Path(), folder);
         EXPECT_EQ(run.status, 125) << testing::PrintToString(arguments);

@@ -1,0 +1,146 @@
+#include "JobControl.h"
+
+#include "BenchSupport.h"
+#include "ConsoleRedirect.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string kVelbraskRun = VELBRASK_RUN; // empty when not built
+
+// Whether `pid` still runs (an ended process waiting to be reaped does not).
+bool Runs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t afterName = text.rfind(')');
+    return afterName != std::string::npos && afterName + 2 < text.size() &&
+           text[afterName + 2] != 'Z' && text[afterName + 2] != 'X';
+}
+
+// Waits until neither process runs; the moment they are gone.
+double GoneAt(pid_t first, pid_t second) {
+    while (Runs(first) || Runs(second))
+        ::usleep(100);
+    return Now();
+}
+
+std::string Milliseconds(const std::vector<double>& seconds) {
+    return Fixed(Median(seconds) * 1000, 1) + " ms (max " +
+           Fixed(*std::max_element(seconds.begin(), seconds.end()) * 1000, 1) + ")";
+}
+
+// The job prints "PID OTHERPID" on standard output and a ready mark on standard error;
+// once the mark is there the stop is asked for. Seconds from the request until both
+// processes are gone.
+double RunnerStopSeconds(const std::string& line, const std::string& readyMark) {
+    std::string output, error;
+    double requested = 0;
+    RunHooks hooks;
+    hooks.OnOutput = [&](const char* data, std::size_t size) { output.append(data, size); };
+    hooks.OnError = [&](const char* data, std::size_t size) { error.append(data, size); };
+    hooks.StopRequested = [&] {
+        if (error.find(readyMark) == std::string::npos)
+            return 0;
+        requested = Now();
+        return SIGTERM;
+    };
+    std::string unused;
+    RunRedirected(line, "", unused, unused, hooks);
+    pid_t program = 0, other = 0;
+    std::istringstream(output) >> program >> other;
+    return GoneAt(program, other) - requested;
+}
+
+// velbrask-run on a job of two processes, sent SIGTERM once the job has printed its pids:
+// seconds until velbrask-run and both processes have ended.
+double VelbraskRunStopSeconds(const std::string& jobPath) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return 0;
+    const pid_t run = Spawn({kVelbraskRun, jobPath}, -1, fds[1], -1);
+    ::close(fds[1]);
+    std::string line;
+    char byte;
+    while (line.find('\n') == std::string::npos && ::read(fds[0], &byte, 1) == 1)
+        line += byte;
+    const double requested = Now();
+    ::kill(run, SIGTERM);
+    WaitFor(run);
+    ::close(fds[0]);
+    pid_t program = 0, other = 0;
+    std::istringstream(line) >> program >> other;
+    return GoneAt(program, other) - requested;
+}
+
+void StopLatency(bool quick) {
+    const int repeats = quick ? 3 : 7;
+    const std::string leaveBackground = std::string(HELPER_LEAVE_BACKGROUND) + " 0 60000";
+    std::vector<double> polite, forced, throughRun;
+    for (int i = 0; i < repeats; ++i)
+        polite.push_back(RunnerStopSeconds(leaveBackground, "last words"));
+    for (int i = 0; i < (quick ? 1 : 3); ++i)
+        forced.push_back(RunnerStopSeconds(HELPER_IGNORE_SIGTERM, "ready"));
+    std::printf("\n== Stop: from the request to every process of the job gone\n"
+                "  a program and the process it started, both taking SIGTERM: %s\n"
+                "  both ignoring SIGTERM (killed after the %d ms grace): %s\n",
+                Milliseconds(polite).c_str(), kStopGraceMilliseconds, Milliseconds(forced).c_str());
+    if (kVelbraskRun.empty())
+        return;
+    ScratchFolder folder;
+    const std::string jobPath = folder.Path() + "/stop.ini";
+    WriteJobFile(jobPath, {HELPER_LEAVE_BACKGROUND, "0", "60000"}, folder.Path());
+    for (int i = 0; i < repeats; ++i)
+        throughRun.push_back(VelbraskRunStopSeconds(jobPath));
+    std::printf("  kill -TERM velbrask-run, until it and both processes have ended: %s\n",
+                Milliseconds(throughRun).c_str());
+}
+
+// yes | velbrask-run JOB, the job running head -n 3.
+void EndlessInput(bool quick) {
+    if (kVelbraskRun.empty())
+        return;
+    ScratchFolder folder;
+    const std::string jobPath = folder.Path() + "/head.ini";
+    WriteJobFile(jobPath, {"head", "-n", "3"}, folder.Path());
+    std::vector<double> seconds, peaks, idlePeaks;
+    for (int i = 0; i < (quick ? 3 : 7); ++i) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        const pid_t producer = Spawn({HELPER_WRITE_FOREVER}, -1, fds[1], -1);
+        ::close(fds[1]);
+        const double start = Now();
+        Finished run = WaitFor(Spawn({kVelbraskRun, jobPath}, fds[0], -1, -1));
+        seconds.push_back(Now() - start);
+        peaks.push_back(run.PeakMiB);
+        ::close(fds[0]);
+        WaitFor(producer);
+        idlePeaks.push_back(WaitFor(Spawn({kVelbraskRun, "--help"})).PeakMiB);
+    }
+    std::printf("\n== Endless input: helper_write_forever (like yes) | velbrask-run JOB, the job\n"
+                "  running head -n 3; seconds from the start to velbrask-run's end.\n"
+                "  %s s (max %s); peak %s MiB (max %s), velbrask-run --help %s MiB\n"
+                "  (peaks are ru_maxrss, which also counts this program's own peak, %s MiB now)\n",
+                Fixed(Median(seconds), 4).c_str(),
+                Fixed(*std::max_element(seconds.begin(), seconds.end()), 4).c_str(),
+                Fixed(Median(peaks)).c_str(),
+                Fixed(*std::max_element(peaks.begin(), peaks.end())).c_str(),
+                Fixed(Median(idlePeaks)).c_str(), Fixed(ResidentMiB()).c_str());
+}
+
+} // namespace
+
+void JobControlSection(bool quick) {
+    StopLatency(quick);
+    EndlessInput(quick);
+}

@@ -1,0 +1,153 @@
+// How a job ends: stopped politely or by force with every process of it, or by itself
+// while a process it left behind still holds its output; and what the run reports.
+#include "ConsoleRedirect.h"
+#include "TestSupport.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const std::string kIgnoreSigterm = HELPER_IGNORE_SIGTERM;
+const std::string kLeaveBackground = HELPER_LEAVE_BACKGROUND;
+const std::string kWriteStreams = HELPER_WRITE_STREAMS;
+
+struct Ended {
+    std::string output;
+    std::string error; // what came to the error sink
+    RunResult result;
+    pid_t program = 0; // from the job's first line: "PID OTHERPID"
+    pid_t other = 0;
+};
+
+void ReadPids(Ended& run) {
+    std::istringstream(run.output) >> run.program >> run.other;
+}
+
+// Runs `line` and asks for a stop with `signal` once `readyText` has come on standard
+// error; standard output goes to the text, as in the window.
+Ended RunAndStop(const std::string& line, const std::string& readyText, int signal) {
+    Ended run;
+    std::string unused;
+    RunHooks hooks;
+    hooks.OnError = [&](const char* data, std::size_t size) { run.error.append(data, size); };
+    int asked = 0;
+    hooks.StopRequested = [&] {
+        EXPECT_EQ(asked, 0) << "asked again once stopping";
+        if (run.error.find(readyText) == std::string::npos)
+            return 0;
+        ++asked;
+        return signal;
+    };
+    EXPECT_TRUE(RunRedirected(line, "", run.output, unused, hooks, &run.result));
+    ReadPids(run);
+    return run;
+}
+
+void ExpectAllGone(const Ended& run) {
+    ASSERT_GT(run.program, 0);
+    ASSERT_GT(run.other, 0);
+    EXPECT_FALSE(ProcessRuns(run.program));
+    EXPECT_FALSE(ProcessRuns(run.other));
+}
+
+TEST(JobStopTest, PoliteSignalEndsTheProgramAndWhatItStartedKeepingTheOutput) {
+    Ended run = RunAndStop(kLeaveBackground + " 0 60000 100000", "last words", SIGTERM);
+    EXPECT_TRUE(run.result.Stopped);
+    EXPECT_EQ(run.result.Signal, SIGTERM);
+    EXPECT_EQ(run.result.ExitStatus, 128 + SIGTERM);
+    const std::string firstLine = run.output.substr(0, run.output.find('\n') + 1);
+    EXPECT_TRUE(run.output == firstLine + Pattern(100000));
+    ExpectAllGone(run);
+}
+
+TEST(JobStopTest, ProgramIgnoringThePoliteSignalIsKilledAfterTheGrace) {
+    Ended run = RunAndStop(kIgnoreSigterm, "ready", SIGTERM);
+    EXPECT_TRUE(run.result.Stopped);
+    EXPECT_EQ(run.result.Signal, SIGKILL);
+    EXPECT_EQ(run.result.ExitStatus, 128 + SIGKILL);
+    EXPECT_GE(run.result.Seconds, kStopGraceMilliseconds / 1000.0);
+    EXPECT_EQ(run.output, std::to_string(run.program) + " " + std::to_string(run.other) + "\n");
+    ExpectAllGone(run);
+}
+
+TEST(JobStopTest, ProcessLeftBehindByAStoppedProgramIsKilledAfterTheGrace) {
+    Ended run = RunAndStop(kIgnoreSigterm + " --main-obeys", "ready", SIGTERM);
+    EXPECT_TRUE(run.result.Stopped);
+    EXPECT_EQ(run.result.Signal, SIGTERM); // the program obeyed; its member did not
+    EXPECT_GE(run.result.Seconds, 0);
+    ExpectAllGone(run);
+}
+
+TEST(JobStopTest, NoStopAnswerLetsTheJobRunToItsEnd) {
+    int asked = 0;
+    RunHooks hooks;
+    hooks.StopRequested = [&] { return ++asked, 0; };
+    std::string output, error;
+    RunResult result;
+    RunRedirected(kWriteStreams + " sleep=100 out=10", "", output, error, hooks, &result);
+    EXPECT_FALSE(result.Stopped);
+    EXPECT_EQ(output, Pattern(10));
+    EXPECT_GE(asked, 1);
+}
+
+TEST(JobEndTest, RunEndsWithTheProgramWhileItsBackgroundProcessHoldsTheOutput) {
+    const int descriptors = OpenDescriptorCount();
+    Ended run;
+    RunRedirected(kLeaveBackground + " 5 0 300000", "", run.output, run.error, {}, &run.result);
+    ReadPids(run);
+    EXPECT_EQ(run.result.ExitStatus, 5);
+    EXPECT_FALSE(run.result.Stopped);
+    const std::string firstLine = run.output.substr(0, run.output.find('\n') + 1);
+    EXPECT_TRUE(run.output == firstLine + Pattern(300000));
+    EXPECT_EQ(run.error, "last words\n");
+    // The holder was neither waited for nor ended, and our ends of its pipes are closed.
+    ASSERT_GT(run.other, 0);
+    EXPECT_TRUE(ProcessRuns(run.other));
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    ::kill(run.other, SIGKILL);
+}
+
+TEST(JobEndTest, ResultTellsTheExitCodeOrTheSignal) {
+    struct Case {
+        const char* arguments;
+        int status;
+        int signal;
+    };
+    for (const Case& c : {Case{"0", 0, 0}, Case{"7", 7, 0}, Case{"signal 15", 143, 15},
+                          Case{"signal 9", 137, 9}, Case{"signal 6", 134, 6}}) {
+        std::string output, error;
+        RunResult result;
+        result.Stopped = true; // set by the run, not left as it was
+        RunRedirected(std::string(HELPER_EXIT_WITH) + " " + c.arguments, "", output, error, {},
+                      &result);
+        EXPECT_EQ(result.ExitStatus, c.status) << c.arguments;
+        EXPECT_EQ(result.Signal, c.signal) << c.arguments;
+        EXPECT_FALSE(result.Stopped) << c.arguments;
+    }
+}
+
+TEST(JobEndTest, SecondsCountFromTheStartToTheProgramsEnd) {
+    std::string output, error;
+    RunResult result;
+    const auto before = std::chrono::steady_clock::now();
+    RunRedirected(kWriteStreams + " sleep=300", "", output, error, {}, &result);
+    const std::chrono::duration<double> around = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(result.Seconds, 0.3);
+    EXPECT_LE(result.Seconds, around.count());
+}
+
+TEST(JobEndTest, ErrorWrittenLastBeforeExitingIsKeptWhole) {
+    // The program's last act is a large write to standard error; its end must not be lost
+    // however the run's end and the stream's end fall. Repeated: a loss would come and go.
+    for (int round = 0; round < 30; ++round) {
+        std::string output, error;
+        RunRedirected(kWriteStreams + " out=10 err=1000000", "", output, error);
+        ASSERT_EQ(error.size(), 1000000u) << "round " << round;
+        ASSERT_TRUE(error == Pattern(1000000)) << "round " << round;
+    }
+}
+
+} // namespace

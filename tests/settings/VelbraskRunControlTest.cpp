@@ -1,0 +1,225 @@
+// velbrask-run keeps a running job in the user's hands: stop signals reach every process
+// of the job, input streams in as the job takes it, output is written whole or the
+// failure is reported, and --timeout ends the job.
+#include "ConsoleRedirect.h"
+#include "VelbraskRunSupport.h"
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/ioctl.h>
+
+extern char** environ;
+
+namespace {
+
+struct Pipe {
+    Pipe() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe2 failed");
+        read = fds[0];
+        write = fds[1];
+    }
+    ~Pipe() {
+        Close(read);
+        Close(write);
+    }
+    static void Close(int& fd) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    int read = -1;
+    int write = -1;
+};
+
+void MakeNonblocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+int OpenFile(const std::string& path, int flags) {
+    return ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+}
+
+// Starts a helper with its standard output on `output`.
+pid_t StartProducer(const std::vector<std::string>& arguments, int output, int error) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, error, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits (up to 10 s) until the file holds `text`.
+bool WaitForText(const std::string& path, const std::string& text) {
+    for (int waited = 0; waited < 10000; ++waited) {
+        if (ReadBytes(path).find(text) != std::string::npos)
+            return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
+class VelbraskRunControl : public ::testing::Test {
+  protected:
+    TempFolder folder;
+    const std::string outPath = folder / "run.out";
+    const std::string errPath = folder / "run.err";
+    int devNull = OpenFile("/dev/null", O_RDONLY);
+    // Appending: emptied between runs, the files are written from their start again.
+    int out = OpenFile(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
+    int err = OpenFile(errPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
+
+    ~VelbraskRunControl() override {
+        for (int fd : {devNull, out, err})
+            ::close(fd);
+    }
+    std::string Job(const std::string& program, const std::string& parameters = "") {
+        return SaveJob(folder / "job.ini", JobFor(program, parameters));
+    }
+};
+
+TEST_F(VelbraskRunControl, StopSignalReachesEveryProcessOfTheJobAndGives128PlusIt) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ::ftruncate(out, 0);
+        pid_t run = StartVelbraskRun({Job(HELPER_LEAVE_BACKGROUND, "0 60000")}, folder.Path(),
+                                     devNull, out, err);
+        EXPECT_TRUE(WaitForText(outPath, "\n"));
+        ::kill(run, signal);
+        EXPECT_EQ(ExitStatusOf(run), 128 + signal);
+        pid_t program = 0, background = 0;
+        std::istringstream(ReadBytes(outPath)) >> program >> background;
+        ASSERT_GT(background, 0);
+        EXPECT_FALSE(ProcessRuns(program));
+        EXPECT_FALSE(ProcessRuns(background));
+    }
+}
+
+TEST_F(VelbraskRunControl, StopSignalIsActedOnWhileOutputWaitsForAReader) {
+    Pipe neverRead; // velbrask-run's output fills it and then waits
+    pid_t run =
+        StartVelbraskRun({Job(HELPER_WRITE_FOREVER)}, folder.Path(), devNull, neverRead.write, err);
+    Pipe::Close(neverRead.write);
+    const int capacity = ::fcntl(neverRead.read, F_GETPIPE_SZ);
+    for (int waited = 0, held = 0; held < capacity && waited < 10000; ++waited) {
+        ::ioctl(neverRead.read, FIONREAD, &held);
+        ::usleep(1000);
+    }
+    ::kill(run, SIGTERM);
+    EXPECT_EQ(ExitStatusOf(run), 128 + SIGTERM);
+}
+
+TEST_F(VelbraskRunControl, EndlessInputIntoAJobThatReadsThreeLinesEnds) {
+    Pipe input;
+    const std::string producerReport = folder / "producer.err";
+    const int report = OpenFile(producerReport, O_WRONLY | O_CREAT | O_TRUNC);
+    pid_t producer = StartProducer({HELPER_WRITE_FOREVER}, input.write, report);
+    ::close(report);
+    Pipe::Close(input.write);
+    pid_t run = StartVelbraskRun({Job("head", "-n 3")}, folder.Path(), input.read, out, err);
+    EXPECT_EQ(ExitStatusOf(run), 0);
+    Pipe::Close(input.read);
+    EXPECT_EQ(ExitStatusOf(producer), 0);
+    EXPECT_EQ(ReadBytes(outPath), "y\ny\ny\n");
+    unsigned long long written = 0;
+    ASSERT_EQ(std::sscanf(ReadBytes(producerReport).c_str(), "wrote %llu", &written), 1);
+    EXPECT_LT(written, 4ull << 20) << "read only as far as the job took it";
+}
+
+TEST_F(VelbraskRunControl, NonblockingInputStillFeedsTheJob) {
+    Pipe input;
+    MakeNonblocking(input.read);
+    pid_t run = StartVelbraskRun({Job(HELPER_ECHO_STDIN)}, folder.Path(), input.read, out, err);
+    Pipe::Close(input.read);
+    // The job waits for input that comes late, in two pieces.
+    ::usleep(100000);
+    ASSERT_EQ(::write(input.write, "first ", 6), 6);
+    ::usleep(50000);
+    ASSERT_EQ(::write(input.write, "second", 6), 6);
+    Pipe::Close(input.write);
+    EXPECT_EQ(ExitStatusOf(run), 0);
+    EXPECT_EQ(ReadBytes(outPath), "first second");
+}
+
+TEST_F(VelbraskRunControl, NonblockingOutputReadSlowlyGetsEveryByte) {
+    constexpr std::size_t kSize = 10 << 20;
+    Pipe output;
+    MakeNonblocking(output.write);
+    pid_t run = StartVelbraskRun({Job(HELPER_WRITE_STREAMS, "out=" + std::to_string(kSize))},
+                                 folder.Path(), devNull, output.write, err);
+    Pipe::Close(output.write);
+    ::usleep(200000); // long enough for the pipe to fill and velbrask-run to find it full
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(output.read, buffer, sizeof buffer)) != 0;) {
+        if (got > 0)
+            received.append(buffer, static_cast<std::size_t>(got));
+    }
+    EXPECT_EQ(ExitStatusOf(run), 0);
+    EXPECT_EQ(received.size(), kSize);
+    EXPECT_TRUE(received == Pattern(kSize));
+    EXPECT_EQ(ReadBytes(errPath), "");
+}
+
+TEST_F(VelbraskRunControl, OutputThatCannotBeWrittenStopsTheJobAndIsReported) {
+    struct Case {
+        const char* name;
+        int error;
+    };
+    for (const Case& c : {Case{"/dev/full", ENOSPC}, Case{"a pipe nobody reads", EPIPE}}) {
+        SCOPED_TRACE(c.name);
+        Pipe gone;
+        Pipe::Close(gone.read);
+        const int target = c.error == ENOSPC ? OpenFile("/dev/full", O_WRONLY) : gone.write;
+        ::ftruncate(err, 0);
+        // The job writes for ever: only stopping it ends the run.
+        pid_t run =
+            StartVelbraskRun({Job(HELPER_WRITE_FOREVER)}, folder.Path(), devNull, target, err);
+        EXPECT_EQ(ExitStatusOf(run), 74);
+        EXPECT_EQ(ReadBytes(errPath), std::string("velbrask-run: cannot write standard output: ") +
+                                          std::strerror(c.error) + "\n");
+        if (target != gone.write)
+            ::close(target);
+    }
+}
+
+TEST_F(VelbraskRunControl, TimeoutStopsTheJobWith124) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--timeout", "0.2"},
+                                                      std::vector<std::string>{"--timeout=0.2"}}) {
+        std::vector<std::string> all = arguments;
+        all.push_back(Job(HELPER_LEAVE_BACKGROUND, "0 60000"));
+        ::ftruncate(out, 0);
+        pid_t run = StartVelbraskRun(all, folder.Path(), devNull, out, err);
+        EXPECT_EQ(ExitStatusOf(run), 124);
+        pid_t program = 0, background = 0;
+        std::istringstream(ReadBytes(outPath)) >> program >> background;
+        ASSERT_GT(background, 0);
+        EXPECT_FALSE(ProcessRuns(background));
+    }
+}
+
+TEST_F(VelbraskRunControl, ErrorWrittenLastBeforeExitingIsPassedOnWhole) {
+    for (int round = 0; round < 10; ++round) {
+        ::ftruncate(err, 0);
+        pid_t run = StartVelbraskRun({Job(HELPER_WRITE_STREAMS, "out=10 err=1000000")},
+                                     folder.Path(), devNull, out, err);
+        ASSERT_EQ(ExitStatusOf(run), 0);
+        const std::string error = ReadBytes(errPath);
+        ASSERT_EQ(error.size(), 1000000u) << "round " << round;
+        ASSERT_TRUE(error == Pattern(1000000)) << "round " << round;
+    }
+}
+
+} // namespace
