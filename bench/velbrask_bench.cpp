@@ -5,7 +5,7 @@
 // stream, input, soak, jobcontrol.
 #include "BenchSupport.h"
 #include "Contenders.h"
-#include "JobControl.h"
+#include "StopBench.h"
 #include "Machine.h"
 #include "Soak.h"
 

@@ -179,7 +179,7 @@ class WindowCommandsTest : public QObject {
     void editorGetsFileAndFolder();
     void editorThatCannotStart();
 
-    void closingDuringJobEndsAfterIt();
+    void closingDuringJobStopsItThenCloses();
 };
 
 void WindowCommandsTest::init() {
@@ -604,39 +604,38 @@ void WindowCommandsTest::editorThatCannotStart() {
 
 // ---- closing while a job runs ----
 
-void WindowCommandsTest::closingDuringJobEndsAfterIt() {
-    // The job waits for a file that only the close creates, so the window is closed
-    // while the job runs; the application's loop must end only after the job returned.
-    const QString go = Path("go");
+void WindowCommandsTest::closingDuringJobStopsItThenCloses() {
+    // The job would run for half a minute; the window is closed while it runs. The job
+    // is stopped, and the window stays until it has ended, then closes without asking
+    // again, and the application's loop ends.
     ui().Edit1->setText(QStringLiteral(HELPER_WRITE_STREAMS));
-    ui().Edit2->setText(QStringLiteral("wait=") + go + QStringLiteral(" read"));
-    ui().Memo1->setPlainText(QStringLiteral("abc"));
+    ui().Edit2->setText(QStringLiteral("err=2 sleep=30000"));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 
-    bool closedWhileRunning = false;
+    bool visibleAfterClose = false;
     QTimer::singleShot(0, window_.get(), [&] {
-        QTimer::singleShot(0, window_.get(), [&] {
+        QTimer::singleShot(300, window_.get(), [&] {
             // Inside the running job's event dispatch.
             ui().Button10->click();
-            closedWhileRunning = !window_->isVisible() && window_->StatusText().isEmpty();
-            QFile file(go);
-            QVERIFY(file.open(QIODevice::WriteOnly));
+            visibleAfterClose = window_->isVisible();
         });
         ui().Button7->click();
     });
     QTimer guard; // only so that a broken close cannot hang the test run
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(9); });
-    guard.start(60000);
+    guard.start(20000);
     const int status = QCoreApplication::exec();
 
     QCOMPARE(status, 0);
-    QVERIFY(closedWhileRunning);
+    QVERIFY(visibleAfterClose);
+    QVERIFY(!window_->isVisible());
+    QVERIFY(!window_->Jobs().Any());
     QCOMPARE(dialogs_->ExitQuestions, 1);
-    // The job ran to its end: its outputs are in the boxes and its message was shown.
-    QCOMPARE(TForm1::BoxText(*ui().Memo3), QStringLiteral("4\n"));
-    QCOMPARE(dialogs_->Messages, QStringList{QStringLiteral("終了しました")});
+    // What the job wrote before it was stopped is kept; no end box was shown.
+    QCOMPARE(TForm1::BoxText(*ui().Memo3), QString::fromLatin1("\0\1", 2));
+    QVERIFY(dialogs_->Messages.isEmpty());
 }
 
 QTEST_MAIN(WindowCommandsTest)

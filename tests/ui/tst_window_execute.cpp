@@ -85,7 +85,8 @@ class WindowExecuteTest : public QObject {
         Job(HELPER_ECHO_STDIN, {});
         ui().Memo1->setPlainText(input);
         Execute();
-        QCOMPARE(TForm1::BoxText(*ui().Memo2), input + QChar(0x1A));
+        // On Linux the end of the input is the pipe's close: no end byte follows the text.
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), input);
         // Nothing on standard error: the box that held one empty line is emptied.
         QCOMPARE(TForm1::BoxText(*ui().Memo3), QString());
         QCOMPARE(TForm1::BoxText(*ui().Memo1), input);

@@ -1,4 +1,4 @@
-#include "JobControl.h"
+#include "StopBench.h"
 
 #include "BenchSupport.h"
 #include "ConsoleRedirect.h"
