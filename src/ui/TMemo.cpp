@@ -1,11 +1,13 @@
 #include "TMemo.h"
 
 #include "LazyTextView.h"
+#include "OutputCapture.h"
 
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -40,9 +42,13 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
 TMemo::~TMemo() = default;
 
 QString TMemo::Text() const {
-    if (lazy_)
-        return Decoded(view_->Bytes(), 0, view_->Bytes().size());
-    return EditorText(*this);
+    if (!lazy_)
+        return EditorText(*this);
+    if (view_->Capture()) {
+        const std::string bytes = view_->ReadAll();
+        return Decoded(bytes, 0, bytes.size());
+    }
+    return Decoded(view_->Bytes(), 0, view_->Bytes().size());
 }
 
 bool TMemo::EditorHolds(const std::string& text) const {
@@ -56,8 +62,17 @@ bool TMemo::EditorHolds(const std::string& text) const {
     return shown.size() == length && shown == EditorText(*this);
 }
 
+bool TMemo::Holds(const std::string& text) const {
+    return lazy_ ? view_->Holds(text) : EditorHolds(text);
+}
+
+bool TMemo::ShowsCapture(const std::shared_ptr<OutputCapture>& capture) const {
+    return lazy_ && capture && view_->Capture() == capture;
+}
+
 bool TMemo::ReplaceText(std::string&& text) {
-    if (lazy_ ? view_->Bytes() == text : EditorHolds(text))
+    live_.reset();
+    if (Holds(text))
         return false;
     if (text.size() > kLazyThreshold) {
         ShowLazy(std::move(text));
@@ -68,7 +83,57 @@ bool TMemo::ReplaceText(std::string&& text) {
     return true;
 }
 
-void TMemo::ShowLazy(std::string&& text) {
+void TMemo::BeginLive(std::shared_ptr<OutputCapture> capture) {
+    live_ = std::move(capture);
+}
+
+void TMemo::LiveUpdate() {
+    if (!live_)
+        return;
+    if (ShowsCapture(live_))
+        view_->Grow();
+    else if (live_->Size() > 0)
+        ShowCapture(live_, true);
+}
+
+void TMemo::EndLive() {
+    if (!live_)
+        return;
+    const std::shared_ptr<OutputCapture> capture = std::move(live_);
+    const bool shown = ShowsCapture(capture);
+    if (capture->Size() <= kLazyThreshold) {
+        std::string text = capture->Text();
+        if (shown)
+            HandOverToEditor(text);
+        else
+            ReplaceText(std::move(text));
+        return;
+    }
+    // Too large for the editor at once: the view goes on showing the capture, and the
+    // first edit hands it over unless it lives in its file.
+    const bool readOnly = capture->Spilled();
+    if (shown) {
+        view_->Grow();
+        view_->SetReadOnly(readOnly);
+    } else if (!(lazy_ && view_->Holds(*capture))) {
+        ShowCapture(capture, readOnly);
+    }
+}
+
+// The live view's text goes into the editor, which shows the same place: the end for a
+// box that followed the output, else the line at the top.
+void TMemo::HandOverToEditor(const std::string& text) {
+    const bool following = view_->ShowsEnd();
+    const std::size_t top = std::min(view_->TopStart(), text.size());
+    const auto line =
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(top), '\n');
+    LeaveLazy();
+    setPlainText(Decoded(text, 0, text.size()));
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(following ? bar->maximum() : static_cast<int>(line));
+}
+
+TLazyTextView* TMemo::PrepareView() {
     if (!view_) {
         view_ = new TLazyTextView(this);
         view_->setObjectName(objectName() + QStringLiteral("View"));
@@ -78,10 +143,12 @@ void TMemo::ShowLazy(std::string&& text) {
         // Tab moves from the view to what follows the box.
         QWidget::setTabOrder(this, view_);
     }
-    const bool hadFocus = hasFocus() || view_->hasFocus();
-    if (!lazy_ && !document()->isEmpty())
-        setPlainText(QString());
-    view_->SetBytes(std::move(text));
+    return view_;
+}
+
+// Called once the view holds its text: the editor is emptied (its change would otherwise
+// end the showing) and the view laid over it.
+void TMemo::RevealView(bool hadFocus) {
     lazy_ = true;
     view_->setGeometry(rect());
     view_->show();
@@ -91,6 +158,26 @@ void TMemo::ShowLazy(std::string&& text) {
         view_->setFocus();
 }
 
+void TMemo::ShowLazy(std::string&& text) {
+    PrepareView();
+    const bool hadFocus = hasFocus() || view_->hasFocus();
+    if (!lazy_ && !document()->isEmpty())
+        setPlainText(QString());
+    view_->SetBytes(std::move(text));
+    view_->SetReadOnly(false);
+    RevealView(hadFocus);
+}
+
+void TMemo::ShowCapture(std::shared_ptr<OutputCapture> capture, bool readOnly) {
+    PrepareView();
+    const bool hadFocus = hasFocus() || view_->hasFocus();
+    if (!lazy_ && !document()->isEmpty())
+        setPlainText(QString());
+    view_->SetCapture(std::move(capture));
+    view_->SetReadOnly(readOnly);
+    RevealView(hadFocus);
+}
+
 void TMemo::LeaveLazy() {
     if (!lazy_)
         return;
@@ -98,7 +185,7 @@ void TMemo::LeaveLazy() {
     const bool hadFocus = view_->hasFocus();
     setFocusProxy(nullptr);
     view_->hide();
-    view_->TakeBytes();
+    view_->Clear();
     if (hadFocus)
         setFocus();
 }
@@ -108,8 +195,8 @@ void TMemo::LeaveLazy() {
 void TMemo::BecomeEditable(QEvent* edit) {
     const TLazyTextView::Position anchor = view_->Anchor();
     const TLazyTextView::Position cursor = view_->Cursor();
-    const std::size_t anchorStart = view_->PieceStart(anchor.Piece);
-    const std::size_t cursorStart = view_->PieceStart(cursor.Piece);
+    const std::size_t anchorStart = anchor.Piece;
+    const std::size_t cursorStart = cursor.Piece;
     const std::size_t low = std::min(anchorStart, cursorStart);
     const std::size_t high = std::max(anchorStart, cursorStart);
     const std::string bytes = view_->TakeBytes();
