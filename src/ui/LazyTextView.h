@@ -56,6 +56,8 @@ class TLazyTextView : public QAbstractScrollArea {
     bool IsReadOnly() const { return readOnly_; }
     // Whether the last row of the text (as far as it is indexed) is on the screen.
     bool ShowsEnd() const;
+    // Scrolls so that the last row indexed is at the bottom.
+    void ShowLast() { ScrollToLast(); }
     // The byte where the topmost piece shown starts.
     std::size_t TopStart() const { return top_.Start; }
 

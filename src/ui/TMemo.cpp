@@ -7,7 +7,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -92,8 +91,11 @@ void TMemo::LiveUpdate() {
         return;
     if (ShowsCapture(live_))
         view_->Grow();
-    else if (live_->Size() > 0)
+    else if (live_->Size() > 0) {
+        // A box that starts showing an output follows it.
         ShowCapture(live_, true);
+        view_->ShowLast();
+    }
 }
 
 void TMemo::EndLive() {
@@ -129,8 +131,11 @@ void TMemo::HandOverToEditor(const std::string& text) {
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(top), '\n');
     LeaveLazy();
     setPlainText(Decoded(text, 0, text.size()));
-    QScrollBar* bar = verticalScrollBar();
-    bar->setValue(following ? bar->maximum() : static_cast<int>(line));
+    // The cursor goes to the end, then (moving up) to the top line's start: the editor
+    // scrolls so that the cursor's line is on the screen, at its top when coming from below.
+    moveCursor(QTextCursor::End);
+    if (!following)
+        setTextCursor(QTextCursor(document()->findBlockByNumber(static_cast<int>(line))));
 }
 
 TLazyTextView* TMemo::PrepareView() {
