@@ -94,16 +94,20 @@ bool OutputCapture::Append(const char* data, std::size_t size) {
         if (data[0] == '\n')
             i = 1;
     }
-    for (; i < size; ++i) {
-        if (data[i] != '\r') {
-            out += data[i];
-        } else if (i + 1 == size) {
+    while (i < size) {
+        // The bytes up to the next CR go over as they are.
+        const void* found = std::memchr(data + i, '\r', size - i);
+        const std::size_t cr =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
+        out.append(data + i, cr - i);
+        if (cr == size)
+            break;
+        if (cr + 1 == size) {
             s.heldCR = true;
-        } else {
-            out += '\n';
-            if (data[i + 1] == '\n')
-                ++i;
+            break;
         }
+        out += '\n';
+        i = data[cr + 1] == '\n' ? cr + 2 : cr + 1;
     }
     return s.Store(out.data(), out.size());
 }
