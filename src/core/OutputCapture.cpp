@@ -41,11 +41,10 @@ bool OutputCapture::State::Store(const char* data, std::size_t size) {
         return size == 0;
     if (memory.size() < memoryLimit) {
         const std::size_t taken = std::min(size, memoryLimit - memory.size());
-        if (memory.capacity() < memory.size() + taken) {
-            // Doubling, but never past the limit: the limit is the most memory held.
-            memory.reserve(
-                std::min(memoryLimit, std::max(memory.size() + taken, 2 * memory.capacity())));
-        }
+        // The whole limit at once: the system gives pages only as they are written,
+        // the text is never copied to grow, and what Peek gave stays where it is.
+        if (memory.capacity() < memoryLimit)
+            memory.reserve(memoryLimit);
         memory.append(data, taken);
         data += taken;
         size -= taken;
@@ -156,6 +155,12 @@ void OutputCapture::Read(std::size_t offset, std::size_t size, char* out) const 
     // Asked past the end: nothing there.
     if (size > 0)
         std::memset(out, 0, size);
+}
+
+const char* OutputCapture::Peek(std::size_t offset, std::size_t size) const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    const std::string& memory = state_->memory;
+    return offset + size <= memory.size() ? memory.data() + offset : nullptr;
 }
 
 std::string OutputCapture::Text() const {

@@ -27,6 +27,10 @@ class OutputCapture {
     std::size_t Size() const;
     // Copies `size` bytes from `offset` (within Size()) into `out`.
     void Read(std::size_t offset, std::size_t size, char* out) const;
+    // The bytes [offset, offset + size) where they lie in memory, or nullptr when not all
+    // of them are held there. The bytes in memory never move: the pointer stays valid for
+    // the capture's life.
+    const char* Peek(std::size_t offset, std::size_t size) const;
     // The whole text; for outputs small enough to be held as one text.
     std::string Text() const;
     // Whether the bytes went to the temporary file.

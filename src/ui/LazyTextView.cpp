@@ -33,6 +33,27 @@ bool Before(const TLazyTextView::Position& a, const TLazyTextView::Position& b) 
     return a.Piece < b.Piece || (a.Piece == b.Piece && a.Unit < b.Unit);
 }
 
+// Where the piece starting at `text` ends and the next begins, given `rest` bytes from
+// `text` on (enough when at least kMaxPieceBytes + 1, or all up to the end); kNoStart
+// when the piece runs to the end.
+std::size_t NextStartIn(const char* text, std::size_t rest) {
+    const std::size_t limit = std::min(rest, TLazyTextView::kMaxPieceBytes);
+    // Short lines are common: their ends are found without a call.
+    const std::size_t near = std::min<std::size_t>(limit, 16);
+    for (std::size_t i = 0; i < near; ++i) {
+        if (text[i] == '\n')
+            return i + 1;
+    }
+    if (const void* found = std::memchr(text + near, '\n', limit - near))
+        return static_cast<std::size_t>(static_cast<const char*>(found) - text) + 1;
+    if (limit == rest)
+        return kNoStart;
+    std::size_t cut = limit;
+    for (int back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back)
+        --cut;
+    return cut;
+}
+
 QString Decoded(const char* data, std::size_t size) {
     // Bytes that are not UTF-8 show as replacement characters; zero bytes are kept.
     return QString::fromUtf8(data, static_cast<qsizetype>(size));
@@ -93,6 +114,9 @@ void TLazyTextView::Restart() {
         indexing_.start();
     top_ = Piece{};
     topRow_ = 0;
+    follow_ = false;
+    shown_ = scan_;
+    sinceShown_.start();
     anchor_ = cursor_ = Position{};
     SyncScrollBar();
     viewport()->update();
@@ -102,15 +126,22 @@ void TLazyTextView::Grow() {
     if (!capture_)
         return;
     const std::size_t size = capture_->Size();
-    if (size == size_)
-        return;
-    const bool following = ShowsEnd();
-    size_ = size;
-    complete_ = false;
-    IndexOn(kSliceBytes / 16);
-    if (!complete_)
-        indexing_.start();
-    if (following)
+    if (size != size_) {
+        size_ = size;
+        complete_ = false;
+        IndexOn(kSliceBytes / 16);
+        if (!complete_)
+            indexing_.start();
+    }
+    if (scan_.Number != shown_.Number || scan_.Start != shown_.Start)
+        ShowIndexed();
+}
+
+// Shows what the index has found: a view following the end goes to the last row.
+void TLazyTextView::ShowIndexed() {
+    shown_ = scan_;
+    sinceShown_.start();
+    if (follow_)
         ScrollToLast();
     else
         SyncScrollBar();
@@ -164,6 +195,8 @@ std::string TLazyTextView::TakeBytes() {
 const char* TLazyTextView::Fetch(std::size_t from, std::size_t to) const {
     if (!capture_)
         return bytes_.data() + from;
+    if (const char* inMemory = capture_->Peek(from, to - from))
+        return inMemory;
     if (from < cacheFrom_ || to > cacheFrom_ + cache_.size()) {
         cacheFrom_ = from;
         cache_.resize(std::min(size_, std::max(to, from + kReadBlock)) - from);
@@ -178,16 +211,9 @@ const char* TLazyTextView::Fetch(std::size_t from, std::size_t to) const {
 // more bytes may still lengthen it.
 std::size_t TLazyTextView::NextStart(std::size_t start) const {
     const std::size_t rest = size_ - start;
-    const std::size_t limit = std::min(rest, kMaxPieceBytes);
-    const char* text = Fetch(start, start + std::min(rest, kMaxPieceBytes + 1));
-    if (const void* found = std::memchr(text, '\n', limit))
-        return start + static_cast<std::size_t>(static_cast<const char*>(found) - text) + 1;
-    if (limit == rest)
-        return kNoStart;
-    std::size_t cut = limit;
-    for (int back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back)
-        --cut;
-    return start + cut;
+    const std::size_t next =
+        NextStartIn(Fetch(start, start + std::min(rest, kMaxPieceBytes + 1)), rest);
+    return next == kNoStart ? kNoStart : start + next;
 }
 
 std::size_t TLazyTextView::PieceEnd(std::size_t start) const {
@@ -256,17 +282,35 @@ TLazyTextView::Position TLazyTextView::EndOfText() const {
 // shown.
 void TLazyTextView::IndexOn(std::size_t budget) {
     const std::size_t begin = scan_.Start;
-    while (!complete_) {
-        const std::size_t next = NextStart(scan_.Start);
-        if (next == kNoStart) {
-            complete_ = true;
-            break;
+    bool enough = false;
+    while (!complete_ && !enough) {
+        // A block of bytes from the last piece found: every piece whose end shows in it.
+        const std::size_t from = scan_.Start;
+        const std::size_t to = std::min(size_, from + kReadBlock);
+        const char* block = Fetch(from, to);
+        const std::size_t length = to - from;
+        const bool reachesEnd = to == size_;
+        std::size_t at = 0;
+        std::size_t number = scan_.Number;
+        std::size_t nextCheckpoint = checkpoints_.size() * kStretchBytes;
+        while (reachesEnd || length - at > kMaxPieceBytes) {
+            const std::size_t next = NextStartIn(block + at, length - at);
+            if (next == kNoStart) {
+                complete_ = true;
+                break;
+            }
+            at += next;
+            ++number;
+            if (from + at >= nextCheckpoint) {
+                checkpoints_.push_back(Piece{from + at, number});
+                nextCheckpoint += kStretchBytes;
+            }
+            if (from + at - begin >= budget) {
+                enough = true;
+                break;
+            }
         }
-        scan_ = Piece{next, scan_.Number + 1};
-        if (next >= checkpoints_.size() * kStretchBytes)
-            checkpoints_.push_back(scan_);
-        if (next - begin >= budget)
-            break;
+        scan_ = Piece{from + at, number};
     }
 }
 
@@ -278,15 +322,14 @@ void TLazyTextView::IndexAll() {
     SyncScrollBar();
 }
 
+// While a capture grows, what the slices find is shown by the next Grow, or after a
+// while: not on every turn of the event loop.
 void TLazyTextView::IndexSlice() {
-    const bool following = capture_ && ShowsEnd();
     IndexOn(kSliceBytes);
     if (complete_)
         indexing_.stop();
-    if (following)
-        ScrollToLast();
-    else
-        SyncScrollBar();
+    if (!capture_ || complete_ || sinceShown_.hasExpired(kShowEveryMilliseconds))
+        ShowIndexed();
 }
 
 void TLazyTextView::LayOut(QTextLayout& layout) const {
@@ -362,6 +405,7 @@ void TLazyTextView::ScrollRows(int rows) {
         top_ = Previous(top_);
         topRow_ = RowCount(top_.Start) - 1;
     }
+    follow_ = ShowsEnd();
     SyncScrollBar();
     viewport()->update();
 }
@@ -371,6 +415,7 @@ void TLazyTextView::ScrollToLast() {
     top_ = scan_;
     topRow_ = RowCount(top_.Start) - 1;
     ScrollRows(1 - VisibleRows());
+    follow_ = true;
 }
 
 void TLazyTextView::ScrollToEnd() {
@@ -398,6 +443,7 @@ void TLazyTextView::scrollContentsBy(int, int) {
         return;
     top_ = Numbered(static_cast<std::size_t>(verticalScrollBar()->value()) * ScrollScale());
     topRow_ = 0;
+    follow_ = ShowsEnd();
     viewport()->update();
 }
 
@@ -543,6 +589,7 @@ void TLazyTextView::keyPressEvent(QKeyEvent* event) {
         anchor_ = cursor_ = Position{};
         top_ = Piece{};
         topRow_ = 0;
+        follow_ = ShowsEnd();
         SyncScrollBar();
         viewport()->update();
     } else if (event->matches(QKeySequence::MoveToEndOfDocument)) {

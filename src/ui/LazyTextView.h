@@ -11,6 +11,7 @@
 // read. The index is built in slices while the event loop runs, so a large text shows at
 // once.
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -56,7 +57,9 @@ class TLazyTextView : public QAbstractScrollArea {
     bool IsReadOnly() const { return readOnly_; }
     // Whether the last row of the text (as far as it is indexed) is on the screen.
     bool ShowsEnd() const;
-    // Scrolls so that the last row indexed is at the bottom.
+    // Whether the view goes on showing the end as the text grows.
+    bool Follows() const { return follow_; }
+    // Scrolls so that the last row indexed is at the bottom; the view then follows the end.
     void ShowLast() { ScrollToLast(); }
     // The byte where the topmost piece shown starts.
     std::size_t TopStart() const { return top_.Start; }
@@ -86,6 +89,8 @@ class TLazyTextView : public QAbstractScrollArea {
     // A selection of a text spilled to its file copies up to this much; a larger one
     // would cost gigabytes of memory.
     static constexpr std::size_t kMaxCopyBytes = 256u << 20;
+    // How often a growing index is shown while no Grow() comes.
+    static constexpr int kShowEveryMilliseconds = 100;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,6 +131,7 @@ class TLazyTextView : public QAbstractScrollArea {
     void IndexOn(std::size_t budget);
     void IndexAll();
     void IndexSlice();
+    void ShowIndexed();
     void LayOut(QTextLayout& layout) const;
     int RowCount(std::size_t start) const;
     int VisibleRows() const;
@@ -149,6 +155,9 @@ class TLazyTextView : public QAbstractScrollArea {
     bool complete_ = true;                    // the whole text is indexed
     mutable std::vector<std::size_t> walked_; // the starts found by the last walk back
     QTimer indexing_;                         // indexes the rest of a large text in slices
+    Piece shown_;                             // scan_ when the view last showed the index
+    QElapsedTimer sinceShown_;
+    bool follow_ = false; // the view goes to the end as it grows
     Piece top_;
     int topRow_ = 0;
     Position anchor_;

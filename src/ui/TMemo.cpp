@@ -125,7 +125,7 @@ void TMemo::EndLive() {
 // The live view's text goes into the editor, which shows the same place: the end for a
 // box that followed the output, else the line at the top.
 void TMemo::HandOverToEditor(const std::string& text) {
-    const bool following = view_->ShowsEnd();
+    const bool following = view_->Follows();
     const std::size_t top = std::min(view_->TopStart(), text.size());
     const auto line =
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(top), '\n');

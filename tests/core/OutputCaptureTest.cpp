@@ -152,6 +152,23 @@ TEST(OutputCapture, SpillsBeyondItsLimitIntoAnUnlinkedFile) {
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
+// Bytes in memory are shown where they lie, and stay there while more arrive.
+TEST(OutputCapture, PeekGivesTheBytesHeldInMemory) {
+    CaptureFolder folder;
+    OutputCapture capture(1000);
+    const std::string text(1500, 'a');
+    capture.Append(text.data(), 10);
+    const char* first = capture.Peek(0, 10);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::string(first, 10), text.substr(0, 10));
+    EXPECT_EQ(capture.Peek(5, 6), nullptr);
+    capture.Append(text.data() + 10, 1490);
+    EXPECT_EQ(capture.Peek(0, 1000), first);
+    EXPECT_EQ(capture.Peek(990, 10), first + 990);
+    EXPECT_EQ(capture.Peek(990, 11), nullptr);
+    EXPECT_EQ(capture.Peek(1200, 1), nullptr);
+}
+
 TEST(OutputCapture, ATemporaryFolderThatCannotTakeAFileIsReported) {
     CaptureFolder folder;
     ::setenv("TMPDIR", (folder.Path() + "/missing").c_str(), 1);
