@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -132,7 +133,9 @@ int MeasureResponsiveness(const std::string& steps) {
     return 0;
 }
 
-// The longest wait between ticks of a 10 ms timer, from Start() on.
+// The longest wait between ticks of a 10 ms timer, from Start() on, and the processor
+// time this thread had in that wait (much less than the wait: the machine was busy
+// elsewhere).
 class TickGaps {
   public:
     TickGaps() {
@@ -142,18 +145,31 @@ class TickGaps {
     }
     void Start() {
         previous_ = Now();
+        previousCpu_ = ThreadSeconds();
         timer_.start();
     }
     void Tick() {
         const double now = Now();
-        Longest = std::max(Longest, now - previous_);
+        const double cpu = ThreadSeconds();
+        if (now - previous_ > Longest) {
+            Longest = now - previous_;
+            LongestCpu = cpu - previousCpu_;
+        }
         previous_ = now;
+        previousCpu_ = cpu;
     }
     double Longest = 0;
+    double LongestCpu = 0;
 
   private:
+    static double ThreadSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
     QTimer timer_;
     double previous_ = 0;
+    double previousCpu_ = 0;
 };
 
 // The window's rate of live updates of its output boxes.
@@ -192,6 +208,7 @@ int MeasureLiveFeed(double gib) {
     }
     const double fed = Now();
     const double feedGap = gaps.Longest;
+    const double feedGapCpu = gaps.LongestCpu;
     capture->Finish();
     box.EndLive();
     const int wanted = IndexedMaximum(total / 2 + 1);
@@ -201,6 +218,7 @@ int MeasureLiveFeed(double gib) {
     gaps.Tick();
     Report("seconds", fed - start);
     Report("longest", feedGap);
+    Report("longestcpu", feedGapCpu);
     Report("catchup", indexed - fed);
     Report("catchuplongest", gaps.Longest);
     Report("spilled", capture->Spilled() ? 1 : 0);
@@ -338,10 +356,11 @@ void LiveSection(bool quick) {
                 "  Feed: %s GiB of \"y\\n\" appended to a capture (64 MiB in memory, the rest\n"
                 "  in its temporary file) in 1 MiB chunks, the event loop served after each,\n"
                 "  an output box updated every %d ms. longest = the longest wait for a 10 ms\n"
-                "  tick while feeding; catch-up = after the last byte until the box's index\n"
-                "  reached the end (its longest tick wait in brackets). Two runs.\n",
+                "  tick while feeding (in brackets: the processor time the GUI thread had in\n"
+                "  it); catch-up = after the last byte until the box's index reached the end\n"
+                "  (its longest tick wait in brackets). Two runs.\n",
                 Fixed(gib, 0).c_str(), kLiveUpdateMilliseconds);
-    std::printf("  %8s %9s %12s %16s %9s\n", "feed s", "MiB/s", "longest ms", "catch-up ms",
+    std::printf("  %8s %9s %19s %16s %9s\n", "feed s", "MiB/s", "longest ms", "catch-up ms",
                 "peak MiB");
     const std::string self = SelfPath();
     for (int i = 0; i < 2; ++i) {

@@ -325,7 +325,14 @@ void TLazyTextView::IndexAll() {
 // While a capture grows, what the slices find is shown by the next Grow, or after a
 // while: not on every turn of the event loop.
 void TLazyTextView::IndexSlice() {
-    IndexOn(kSliceBytes);
+    // Bounded by time as well as by bytes: a text of very short lines has many pieces
+    // in few bytes.
+    QElapsedTimer slice;
+    slice.start();
+    for (std::size_t done = 0;
+         done < kSliceBytes && !complete_ && !slice.hasExpired(kSliceMilliseconds);
+         done += kSliceBytes / 16)
+        IndexOn(kSliceBytes / 16);
     if (complete_)
         indexing_.stop();
     if (!capture_ || complete_ || sinceShown_.hasExpired(kShowEveryMilliseconds))

@@ -82,8 +82,10 @@ class TLazyTextView : public QAbstractScrollArea {
     std::function<void(QEvent*)> EditRequested;
 
     static constexpr std::size_t kMaxPieceBytes = 1024;
-    // Bytes indexed per turn of the event loop: a few milliseconds' work.
+    // Bytes indexed per turn of the event loop: a few milliseconds' work, and never
+    // more than kSliceMilliseconds.
     static constexpr std::size_t kSliceBytes = 8u << 20;
+    static constexpr int kSliceMilliseconds = 8;
     // Bytes between two checkpoints of the index.
     static constexpr std::size_t kStretchBytes = 64u << 10;
     // A selection of a text spilled to its file copies up to this much; a larger one
