@@ -70,7 +70,6 @@ bool TMemo::ShowsCapture(const std::shared_ptr<OutputCapture>& capture) const {
 }
 
 bool TMemo::ReplaceText(std::string&& text) {
-    live_.reset();
     if (Holds(text))
         return false;
     if (text.size() > kLazyThreshold) {
@@ -83,25 +82,27 @@ bool TMemo::ReplaceText(std::string&& text) {
 }
 
 void TMemo::BeginLive(std::shared_ptr<OutputCapture> capture) {
-    live_ = std::move(capture);
+    live_.push_back(std::move(capture));
 }
 
 void TMemo::LiveUpdate() {
-    if (!live_)
+    if (live_.empty())
         return;
-    if (ShowsCapture(live_))
+    const std::shared_ptr<OutputCapture>& capture = live_.back();
+    if (ShowsCapture(capture)) {
         view_->Grow();
-    else if (live_->Size() > 0) {
+    } else if (capture->Size() > 0) {
         // A box that starts showing an output follows it.
-        ShowCapture(live_, true);
+        ShowCapture(capture, true);
         view_->ShowLast();
     }
 }
 
 void TMemo::EndLive() {
-    if (!live_)
+    if (live_.empty())
         return;
-    const std::shared_ptr<OutputCapture> capture = std::move(live_);
+    const std::shared_ptr<OutputCapture> capture = std::move(live_.back());
+    live_.pop_back();
     const bool shown = ShowsCapture(capture);
     if (capture->Size() <= kLazyThreshold) {
         std::string text = capture->Text();

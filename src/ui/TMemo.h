@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class OutputCapture;
 class TLazyTextView;
@@ -23,14 +24,15 @@ class TMemo : public QPlainTextEdit {
     ~TMemo() override;
 
     // Replaces the box's content with the UTF-8 `text`, unless it equals what the box
-    // holds (then the box is left untouched). Returns whether the content changed. Ends
-    // a live showing.
+    // holds (then the box is left untouched). Returns whether the content changed. A
+    // live showing goes on with the next LiveUpdate.
     bool ReplaceText(std::string&& text);
     // What the box shows, line breaks as LF.
     QString Text() const;
 
     // From now on the box shows `capture`; it keeps its previous text until the capture
-    // first has bytes.
+    // first has bytes. A run started while another one shows (a nested Execute) shows
+    // its own capture until its EndLive; then the other one's shows again.
     void BeginLive(std::shared_ptr<OutputCapture> capture);
     // Shows what arrived since the last call. A box showing the end of the output follows
     // it; one scrolled up stays where it is. Cheap when nothing arrived.
@@ -39,7 +41,7 @@ class TMemo : public QPlainTextEdit {
     // small, else in the view over the capture. Left untouched when it already held that
     // text and nothing was shown live.
     void EndLive();
-    bool IsLive() const { return live_ != nullptr; }
+    bool IsLive() const { return !live_.empty(); }
 
     // Whether the lazy view shows the text (the editor is then empty and hidden).
     bool IsLazy() const { return lazy_; }
@@ -64,7 +66,7 @@ class TMemo : public QPlainTextEdit {
 
     TLazyTextView* view_ = nullptr;
     bool lazy_ = false;
-    std::shared_ptr<OutputCapture> live_;
+    std::vector<std::shared_ptr<OutputCapture>> live_; // the innermost run's last
 };
 
 // The text of a QPlainTextEdit exactly as it holds it, line breaks as LF.

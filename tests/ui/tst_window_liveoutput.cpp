@@ -149,6 +149,31 @@ class WindowLiveOutputTest : public QObject {
         QCOMPARE(Box()->Text(), Shown(text));
     }
 
+    // A run inside a run: the inner one's output shows until it ends, then the outer
+    // one's again, which the box holds at the end.
+    void aNestedRunShowsItsOwnOutputUntilItEnds() {
+        Live();
+        Arrive("outer 1\n");
+        const std::shared_ptr<OutputCapture> outer = capture_;
+        const std::string outerSent = sent_;
+        Live();
+        Box()->LiveUpdate();
+        QCOMPARE(Box()->Text(), QStringLiteral("outer 1\n"));
+        Arrive("inner\n");
+        QCOMPARE(Box()->Text(), QStringLiteral("inner\n"));
+        Finish();
+        QCOMPARE(Box()->Text(), QStringLiteral("inner\n"));
+        QVERIFY(Box()->IsLive());
+        QVERIFY(outer->Append("outer 2\n", 8));
+        Box()->LiveUpdate();
+        QCOMPARE(Box()->Text(), QStringLiteral("outer 1\nouter 2\n"));
+        outer->Finish();
+        Box()->EndLive();
+        QVERIFY(!Box()->IsLive());
+        QVERIFY(!Box()->IsLazy());
+        QCOMPARE(Box()->Text(), QStringLiteral("outer 1\nouter 2\n"));
+    }
+
     void typingWhileLiveDoesNothing() {
         Live();
         Arrive(Lines(1, 10));
