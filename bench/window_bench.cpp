@@ -209,6 +209,7 @@ int MeasureLiveFeed(double gib) {
     const double fed = Now();
     const double feedGap = gaps.Longest;
     const double feedGapCpu = gaps.LongestCpu;
+    gaps.Longest = 0;
     capture->Finish();
     box.EndLive();
     const int wanted = IndexedMaximum(total / 2 + 1);
@@ -367,8 +368,9 @@ void LiveSection(bool quick) {
         Finished run = RunMeasured({self, "--measure", "feed", Fixed(gib, 3)});
         const double seconds = Reported(run, "seconds");
         std::printf(
-            "  %8s %9s %12s %9s (%4s) %9s\n", Fixed(seconds, 2).c_str(),
+            "  %8s %9s %11s (%5s) %9s (%4s) %9s\n", Fixed(seconds, 2).c_str(),
             Fixed(gib * 1024 / seconds, 0).c_str(), Fixed(Reported(run, "longest") * 1000).c_str(),
+            Fixed(Reported(run, "longestcpu") * 1000).c_str(),
             Fixed(Reported(run, "catchup") * 1000).c_str(),
             Fixed(Reported(run, "catchuplongest") * 1000, 0).c_str(), Fixed(run.PeakMiB).c_str());
     }
