@@ -13,7 +13,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -137,11 +136,12 @@ void TLazyTextView::Grow() {
         ShowIndexed();
 }
 
-// Shows what the index has found: a view following the end goes to the last row.
+// Shows what the index has found: a view following the end of a capture goes to the
+// last row. A text handed over whole does not grow: its view stays where it is.
 void TLazyTextView::ShowIndexed() {
     shown_ = scan_;
     sinceShown_.start();
-    if (follow_)
+    if (follow_ && capture_)
         ScrollToLast();
     else
         SyncScrollBar();

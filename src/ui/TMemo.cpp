@@ -152,8 +152,8 @@ TLazyTextView* TMemo::PrepareView() {
     return view_;
 }
 
-// Called once the view holds its text: the editor is emptied (its change would otherwise
-// end the showing) and the view laid over it.
+// Lays the view, which holds its text by now, over the editor. The editor was emptied
+// first: emptying it later would end the showing.
 void TMemo::RevealView(bool hadFocus) {
     lazy_ = true;
     view_->setGeometry(rect());
