@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -298,6 +299,13 @@ class WindowLiveOutputTest : public QObject {
         View()->setFocus();
         QTest::keyClick(View(), Qt::Key_X);
         QTest::keyClick(View(), Qt::Key_Delete);
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(View()->viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent drop(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(View()->viewport(), &drop);
         QVERIFY(Box()->IsLazy());
         QCOMPARE(Box()->Text(), Shown(sent_));
         // A new text for the box lets the capture go.
