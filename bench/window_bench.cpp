@@ -1,12 +1,16 @@
 // The window's benchmarks: Execute in the real window (Qt's offscreen platform) from the
 // click until both boxes are filled, against the runner alone; the longest pause of the
-// window's event loop during a run; and Execute's soak. Prints figures; asserts none.
+// window's event loop during a run; output boxes showing a growing output live; and
+// Execute's soak. Prints figures; asserts none.
 // Usage: velbrask_window_bench [--quick] [--only=LIST], LIST from execute, responsive,
-// soak.
+// live, soak.
 #include "BenchSupport.h"
 #include "ConsoleRedirect.h"
+#include "LazyTextView.h"
 #include "Machine.h"
+#include "OutputCapture.h"
 #include "Soak.h"
+#include "TMemo.h"
 #include "Unit1.h"
 #include "WindowDialogs.h"
 #include "ui_Unit1.h"
@@ -14,11 +18,14 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -126,6 +133,147 @@ int MeasureResponsiveness(const std::string& steps) {
     return 0;
 }
 
+// The longest wait between ticks of a 10 ms timer, from Start() on, and the processor
+// time this thread had in that wait (much less than the wait: the machine was busy
+// elsewhere).
+class TickGaps {
+  public:
+    TickGaps() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    }
+    void Start() {
+        previous_ = Now();
+        previousCpu_ = ThreadSeconds();
+        timer_.start();
+    }
+    void Tick() {
+        const double now = Now();
+        const double cpu = ThreadSeconds();
+        if (now - previous_ > Longest) {
+            Longest = now - previous_;
+            LongestCpu = cpu - previousCpu_;
+        }
+        previous_ = now;
+        previousCpu_ = cpu;
+    }
+    double Longest = 0;
+    double LongestCpu = 0;
+
+  private:
+    static double ThreadSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
+    QTimer timer_;
+    double previous_ = 0;
+    double previousCpu_ = 0;
+};
+
+// The window's rate of live updates of its output boxes.
+constexpr int kLiveUpdateMilliseconds = 50;
+
+// The scroll bar's maximum once the view has indexed a text of `pieces` pieces.
+int IndexedMaximum(std::size_t pieces) {
+    const std::size_t scale = pieces / (std::size_t(1) << 30) + 1;
+    return static_cast<int>((pieces - 1) / scale);
+}
+
+// `gib` GiB of "y\n" appended to a capture in 1 MiB chunks, the event loop served after
+// each as the runner serves it after each read, and the box shown live. Then the time the
+// view takes to index what it has not yet indexed.
+int MeasureLiveFeed(double gib) {
+    TMemo box;
+    box.resize(600, 400);
+    box.show();
+    QCoreApplication::processEvents();
+    auto capture = std::make_shared<OutputCapture>();
+    box.BeginLive(capture);
+    QTimer live;
+    live.setInterval(kLiveUpdateMilliseconds);
+    QObject::connect(&live, &QTimer::timeout, [&] { box.LiveUpdate(); });
+    std::string chunk;
+    while (chunk.size() < (1u << 20))
+        chunk += "y\n";
+    const auto total = static_cast<std::size_t>(gib * 1024) << 20;
+    TickGaps gaps;
+    gaps.Start();
+    live.start();
+    const double start = Now();
+    for (std::size_t sent = 0; sent < total; sent += chunk.size()) {
+        capture->Append(chunk.data(), chunk.size());
+        QCoreApplication::processEvents();
+    }
+    const double fed = Now();
+    const double feedGap = gaps.Longest;
+    const double feedGapCpu = gaps.LongestCpu;
+    gaps.Longest = 0;
+    capture->Finish();
+    box.EndLive();
+    const int wanted = IndexedMaximum(total / 2 + 1);
+    while (box.LazyView()->verticalScrollBar()->maximum() < wanted)
+        QCoreApplication::processEvents();
+    const double indexed = Now();
+    gaps.Tick();
+    Report("seconds", fed - start);
+    Report("longest", feedGap);
+    Report("longestcpu", feedGapCpu);
+    Report("catchup", indexed - fed);
+    Report("catchuplongest", gaps.Longest);
+    Report("spilled", capture->Spilled() ? 1 : 0);
+    ReportPeakMemory();
+    return 0;
+}
+
+// Execute's work on `mib` MiB of output with the window's events served: the runner
+// collecting texts ("runner"), the runner handing the bytes to two captures
+// ("captures"), and the same with both captures shown live by output boxes, finished as
+// Execute finishes them ("live").
+int MeasureLiveExecute(const std::string& mode, double mib) {
+    const std::string line = "\"" + kWriteStreams + "\" " + OutSteps(mib) + " err=4096";
+    RunHooks hooks;
+    hooks.ProcessMessages = [] { QCoreApplication::processEvents(); };
+    std::string output, error;
+    RunRedirected("\"" + kWriteStreams + "\"", "", output, error, hooks); // warm-up
+    auto out = std::make_shared<OutputCapture>();
+    auto err = std::make_shared<OutputCapture>();
+    TMemo outBox, errBox;
+    QTimer live;
+    if (mode != "runner") {
+        hooks.OnOutput = [&](const char* data, std::size_t size) { out->Append(data, size); };
+        hooks.OnError = [&](const char* data, std::size_t size) { err->Append(data, size); };
+    }
+    if (mode == "live") {
+        outBox.resize(600, 300);
+        errBox.resize(600, 100);
+        outBox.show();
+        errBox.show();
+        QCoreApplication::processEvents();
+        outBox.BeginLive(out);
+        errBox.BeginLive(err);
+        live.setInterval(kLiveUpdateMilliseconds);
+        QObject::connect(&live, &QTimer::timeout, [&] {
+            outBox.LiveUpdate();
+            errBox.LiveUpdate();
+        });
+        live.start();
+    }
+    const double start = Now();
+    RunRedirected(line, "", output, error, hooks);
+    out->Finish();
+    err->Finish();
+    if (mode == "live") {
+        outBox.EndLive();
+        errBox.EndLive();
+    }
+    Report("seconds", Now() - start);
+    Report("output", static_cast<double>(mode == "runner" ? output.size() : out->Size()));
+    ReportPeakMemory();
+    return 0;
+}
+
 int WindowSoak(int count, int every) {
     BenchWindow bench;
     bench.Window->Controls().Memo1->setPlainText(QStringLiteral("a short input\n"));
@@ -203,6 +351,53 @@ void ResponsiveSection(bool quick) {
     }
 }
 
+void LiveSection(bool quick) {
+    const double gib = quick ? 1 : 4;
+    std::printf("\n== Live output boxes\n"
+                "  Feed: %s GiB of \"y\\n\" appended to a capture (64 MiB in memory, the rest\n"
+                "  in its temporary file) in 1 MiB chunks, the event loop served after each,\n"
+                "  an output box updated every %d ms. longest = the longest wait for a 10 ms\n"
+                "  tick while feeding (in brackets: the processor time the GUI thread had in\n"
+                "  it); catch-up = after the last byte until the box's index reached the end\n"
+                "  (its longest tick wait in brackets). Two runs.\n",
+                Fixed(gib, 0).c_str(), kLiveUpdateMilliseconds);
+    std::printf("  %8s %9s %19s %16s %9s\n", "feed s", "MiB/s", "longest ms", "catch-up ms",
+                "peak MiB");
+    const std::string self = SelfPath();
+    for (int i = 0; i < 2; ++i) {
+        Finished run = RunMeasured({self, "--measure", "feed", Fixed(gib, 3)});
+        const double seconds = Reported(run, "seconds");
+        std::printf(
+            "  %8s %9s %11s (%5s) %9s (%4s) %9s\n", Fixed(seconds, 2).c_str(),
+            Fixed(gib * 1024 / seconds, 0).c_str(), Fixed(Reported(run, "longest") * 1000).c_str(),
+            Fixed(Reported(run, "longestcpu") * 1000).c_str(),
+            Fixed(Reported(run, "catchup") * 1000).c_str(),
+            Fixed(Reported(run, "catchuplongest") * 1000, 0).c_str(), Fixed(run.PeakMiB).c_str());
+    }
+    const double mib = quick ? 30 : 100;
+    std::printf("\n  Execute's work on %s MiB of output (helper child), events served: runner =\n"
+                "  RunRedirected collecting texts; captures = its bytes handed to two\n"
+                "  captures; live = the same shown by two output boxes, finished as Execute\n"
+                "  finishes them. Fresh process each, medians of 5.\n",
+                Fixed(mib, 0).c_str());
+    std::printf("  %-10s %9s %10s %10s\n", "", "seconds", "/ runner", "peak MiB");
+    std::map<std::string, std::vector<double>> seconds;
+    std::map<std::string, double> peaks;
+    const char* modes[] = {"runner", "captures", "live"};
+    for (int i = 0; i < 5; ++i) {
+        for (const char* mode : modes) {
+            Finished run = RunMeasured({self, "--measure", "liveexecute", mode, Fixed(mib, 3)});
+            seconds[mode].push_back(Reported(run, "seconds"));
+            peaks[mode] = std::max(peaks[mode], run.PeakMiB);
+        }
+    }
+    for (const char* mode : modes) {
+        std::printf("  %-10s %9s %9sx %10s\n", mode, Fixed(Median(seconds[mode]), 3).c_str(),
+                    Fixed(Median(seconds[mode]) / Median(seconds["runner"]), 2).c_str(),
+                    Fixed(peaks[mode]).c_str());
+    }
+}
+
 void SoakSection(bool quick) {
     std::printf("\n");
     std::fflush(stdout);
@@ -225,6 +420,10 @@ int Measure(int argc, char** argv, const std::vector<std::string>& arguments) {
         return MeasureWindow(std::stod(arguments.at(2)));
     if (kind == "responsive")
         return MeasureResponsiveness(arguments.at(2));
+    if (kind == "feed")
+        return MeasureLiveFeed(std::stod(arguments.at(2)));
+    if (kind == "liveexecute")
+        return MeasureLiveExecute(arguments.at(2), std::stod(arguments.at(3)));
     if (kind == "soak")
         return WindowSoak(std::stoi(arguments.at(2)), std::stoi(arguments.at(3)));
     return 2;
@@ -254,7 +453,7 @@ int main(int argc, char** argv) {
                 only.push_back(list.substr(0, comma));
         } else {
             std::cerr
-                << "usage: velbrask_window_bench [--quick] [--only=execute,responsive,soak]\n";
+                << "usage: velbrask_window_bench [--quick] [--only=execute,responsive,live,soak]\n";
             return 2;
         }
     }
@@ -262,8 +461,10 @@ int main(int argc, char** argv) {
         return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
     };
     PrintMachine("Window benchmarks (Qt offscreen)");
-    const std::pair<const char*, void (*)(bool)> sections[] = {
-        {"execute", ExecuteSection}, {"responsive", ResponsiveSection}, {"soak", SoakSection}};
+    const std::pair<const char*, void (*)(bool)> sections[] = {{"execute", ExecuteSection},
+                                                               {"responsive", ResponsiveSection},
+                                                               {"live", LiveSection},
+                                                               {"soak", SoakSection}};
     for (const auto& [name, section] : sections) {
         if (wants(name)) {
             section(quick);

@@ -1,5 +1,7 @@
 #include "LazyTextView.h"
 
+#include "OutputCapture.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -11,7 +13,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -20,9 +21,36 @@ namespace {
 // As QPlainTextEdit: the document margin and the tab stops.
 constexpr int kMargin = 4;
 constexpr qreal kTabStop = 80;
+// A piece that runs to the end of the bytes shown has no next start yet.
+constexpr std::size_t kNoStart = SIZE_MAX;
+// Bytes read from a capture at once: the index and a screen of pieces read few times.
+constexpr std::size_t kReadBlock = 256u << 10;
+// The scroll bar's values are ints: beyond this many pieces each step covers several.
+constexpr std::size_t kMaxScrollSteps = std::size_t(1) << 30;
 
 bool Before(const TLazyTextView::Position& a, const TLazyTextView::Position& b) {
     return a.Piece < b.Piece || (a.Piece == b.Piece && a.Unit < b.Unit);
+}
+
+// Where the piece starting at `text` ends and the next begins, given `rest` bytes from
+// `text` on (enough when at least kMaxPieceBytes + 1, or all up to the end); kNoStart
+// when the piece runs to the end.
+std::size_t NextStartIn(const char* text, std::size_t rest) {
+    const std::size_t limit = std::min(rest, TLazyTextView::kMaxPieceBytes);
+    // Short lines are common: their ends are found without a call.
+    const std::size_t near = std::min<std::size_t>(limit, 16);
+    for (std::size_t i = 0; i < near; ++i) {
+        if (text[i] == '\n')
+            return i + 1;
+    }
+    if (const void* found = std::memchr(text + near, '\n', limit - near))
+        return static_cast<std::size_t>(static_cast<const char*>(found) - text) + 1;
+    if (limit == rest)
+        return kNoStart;
+    std::size_t cut = limit;
+    for (int back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back)
+        --cut;
+    return cut;
 }
 
 QString Decoded(const char* data, std::size_t size) {
@@ -50,65 +78,239 @@ TLazyTextView::TLazyTextView(QWidget* parent) : QAbstractScrollArea(parent) {
 TLazyTextView::~TLazyTextView() = default;
 
 void TLazyTextView::SetBytes(std::string&& bytes) {
+    capture_.reset();
     bytes_ = std::move(bytes);
-    starts_.assign(1, 0);
+    size_ = bytes_.size();
+    Restart();
+}
+
+void TLazyTextView::SetCapture(std::shared_ptr<OutputCapture> capture) {
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    capture_ = std::move(capture);
+    size_ = capture_ ? capture_->Size() : 0;
+    Restart();
+}
+
+void TLazyTextView::Clear() {
+    SetCapture(nullptr);
+}
+
+// Forgets the index and shows the text from its start; the first screen is indexed at
+// once, the rest while the event loop runs.
+void TLazyTextView::Restart() {
+    cache_.clear();
+    cache_.shrink_to_fit();
+    cacheFrom_ = 0;
+    walked_.clear();
+    checkpoints_.assign(1, Piece{});
+    scan_ = Piece{};
     complete_ = false;
-    // The first screen at once; the rest while the event loop runs.
     IndexOn(kSliceBytes / 16);
-    if (!complete_)
+    if (complete_)
+        indexing_.stop();
+    else
         indexing_.start();
-    topPiece_ = 0;
+    top_ = Piece{};
     topRow_ = 0;
+    follow_ = false;
+    shown_ = scan_;
+    sinceShown_.start();
     anchor_ = cursor_ = Position{};
     SyncScrollBar();
     viewport()->update();
 }
 
+void TLazyTextView::Grow() {
+    if (!capture_)
+        return;
+    const std::size_t size = capture_->Size();
+    if (size != size_) {
+        size_ = size;
+        complete_ = false;
+        IndexOn(kSliceBytes / 16);
+        if (!complete_)
+            indexing_.start();
+    }
+    if (scan_.Number != shown_.Number || scan_.Start != shown_.Start)
+        ShowIndexed();
+}
+
+// Shows what the index has found: a view following the end of a capture goes to the
+// last row. A text handed over whole does not grow: its view stays where it is.
+void TLazyTextView::ShowIndexed() {
+    shown_ = scan_;
+    sinceShown_.start();
+    if (follow_ && capture_)
+        ScrollToLast();
+    else
+        SyncScrollBar();
+    viewport()->update();
+}
+
+std::string TLazyTextView::ReadAll() const {
+    if (!capture_)
+        return bytes_;
+    std::string text(size_, '\0');
+    capture_->Read(0, size_, text.data());
+    return text;
+}
+
+bool TLazyTextView::Holds(const std::string& text) const {
+    if (text.size() != size_)
+        return false;
+    if (!capture_)
+        return bytes_ == text;
+    std::string part;
+    for (std::size_t at = 0; at < size_; at += kReadBlock) {
+        part.resize(std::min(kReadBlock, size_ - at));
+        capture_->Read(at, part.size(), part.data());
+        if (std::memcmp(part.data(), text.data() + at, part.size()) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool TLazyTextView::Holds(const OutputCapture& capture) const {
+    if (capture.Size() != size_)
+        return false;
+    std::string theirs;
+    for (std::size_t at = 0; at < size_; at += kReadBlock) {
+        theirs.resize(std::min(kReadBlock, size_ - at));
+        capture.Read(at, theirs.size(), theirs.data());
+        if (std::memcmp(Fetch(at, at + theirs.size()), theirs.data(), theirs.size()) != 0)
+            return false;
+    }
+    return true;
+}
+
 std::string TLazyTextView::TakeBytes() {
-    std::string taken = std::move(bytes_);
+    std::string taken = capture_ ? ReadAll() : std::move(bytes_);
     bytes_.clear();
-    indexing_.stop();
-    starts_.assign(1, 0);
-    complete_ = true;
-    topPiece_ = 0;
-    topRow_ = 0;
-    anchor_ = cursor_ = Position{};
-    SyncScrollBar();
+    Clear();
     return taken;
+}
+
+// The bytes [from, to) of the text, valid until the next call.
+const char* TLazyTextView::Fetch(std::size_t from, std::size_t to) const {
+    if (!capture_)
+        return bytes_.data() + from;
+    if (const char* inMemory = capture_->Peek(from, to - from))
+        return inMemory;
+    if (from < cacheFrom_ || to > cacheFrom_ + cache_.size()) {
+        cacheFrom_ = from;
+        cache_.resize(std::min(size_, std::max(to, from + kReadBlock)) - from);
+        capture_->Read(from, cache_.size(), cache_.data());
+    }
+    return cache_.data() + (from - cacheFrom_);
 }
 
 // Pieces start after each LF and, within a long line, every kMaxPieceBytes (moved back
 // to the start of a UTF-8 sequence). A text ending in LF has an empty last line, as the
-// editor shows it. Scans on from the last start found for about `budget` bytes; while
-// the scan is incomplete, the last start found is not yet a piece.
+// editor shows it. A piece that reaches the end of the bytes shown has no next start:
+// more bytes may still lengthen it.
+std::size_t TLazyTextView::NextStart(std::size_t start) const {
+    const std::size_t rest = size_ - start;
+    const std::size_t next =
+        NextStartIn(Fetch(start, start + std::min(rest, kMaxPieceBytes + 1)), rest);
+    return next == kNoStart ? kNoStart : start + next;
+}
+
+std::size_t TLazyTextView::PieceEnd(std::size_t start) const {
+    const std::size_t next = NextStart(start);
+    return next == kNoStart ? size_ : next;
+}
+
+bool TLazyTextView::EndsLine(std::size_t start) const {
+    const std::size_t end = PieceEnd(start);
+    return end > start && *Fetch(end - 1, end) == '\n';
+}
+
+QString TLazyTextView::PieceText(std::size_t start) const {
+    std::size_t end = PieceEnd(start);
+    if (end > start && *Fetch(end - 1, end) == '\n')
+        --end;
+    return Decoded(Fetch(start, end), end - start);
+}
+
+TLazyTextView::Piece TLazyTextView::Next(const Piece& piece) const {
+    if (IsLast(piece))
+        return piece;
+    if (piece.Number + 1 == scan_.Number)
+        return scan_;
+    return Piece{NextStart(piece.Start), piece.Number + 1};
+}
+
+// Walks the stretch from the checkpoint before `piece` up to it, and keeps the starts
+// found, so that walking back row by row scans each stretch once.
+TLazyTextView::Piece TLazyTextView::Previous(const Piece& piece) const {
+    if (piece.Number == 0)
+        return piece;
+    auto known = std::lower_bound(walked_.begin(), walked_.end(), piece.Start);
+    if (known == walked_.end() || *known != piece.Start || known == walked_.begin()) {
+        auto after = std::lower_bound(
+            checkpoints_.begin(), checkpoints_.end(), piece.Start,
+            [](const Piece& checkpoint, std::size_t start) { return checkpoint.Start < start; });
+        walked_.clear();
+        for (std::size_t start = std::prev(after)->Start; start < piece.Start;
+             start = NextStart(start))
+            walked_.push_back(start);
+        walked_.push_back(piece.Start);
+        known = walked_.end() - 1;
+    }
+    return Piece{*std::prev(known), piece.Number - 1};
+}
+
+TLazyTextView::Piece TLazyTextView::Numbered(std::size_t number) const {
+    number = std::min(number, scan_.Number);
+    if (number == scan_.Number)
+        return scan_;
+    auto after = std::upper_bound(
+        checkpoints_.begin(), checkpoints_.end(), number,
+        [](std::size_t wanted, const Piece& checkpoint) { return wanted < checkpoint.Number; });
+    Piece piece = *std::prev(after);
+    while (piece.Number < number)
+        piece = Piece{NextStart(piece.Start), piece.Number + 1};
+    return piece;
+}
+
+TLazyTextView::Position TLazyTextView::EndOfText() const {
+    return Position{scan_.Start, static_cast<int>(PieceText(scan_.Start).size())};
+}
+
+// Scans on from the last piece found for about `budget` bytes, or to the end of the bytes
+// shown.
 void TLazyTextView::IndexOn(std::size_t budget) {
-    const char* text = bytes_.data();
-    const std::size_t size = bytes_.size();
-    const std::size_t begin = starts_.back();
-    std::size_t pos = begin;
-    while (!complete_) {
-        if (pos >= size) {
-            complete_ = true;
-            break;
+    const std::size_t begin = scan_.Start;
+    bool enough = false;
+    while (!complete_ && !enough) {
+        // A block of bytes from the last piece found: every piece whose end shows in it.
+        const std::size_t from = scan_.Start;
+        const std::size_t to = std::min(size_, from + kReadBlock);
+        const char* block = Fetch(from, to);
+        const std::size_t length = to - from;
+        const bool reachesEnd = to == size_;
+        std::size_t at = 0;
+        std::size_t number = scan_.Number;
+        std::size_t nextCheckpoint = checkpoints_.size() * kStretchBytes;
+        while (reachesEnd || length - at > kMaxPieceBytes) {
+            const std::size_t next = NextStartIn(block + at, length - at);
+            if (next == kNoStart) {
+                complete_ = true;
+                break;
+            }
+            at += next;
+            ++number;
+            if (from + at >= nextCheckpoint) {
+                checkpoints_.push_back(Piece{from + at, number});
+                nextCheckpoint += kStretchBytes;
+            }
+            if (from + at - begin >= budget) {
+                enough = true;
+                break;
+            }
         }
-        const std::size_t limit = std::min(size - pos, kMaxPieceBytes);
-        const void* found = std::memchr(text + pos, '\n', limit);
-        std::size_t next;
-        if (found) {
-            next = static_cast<std::size_t>(static_cast<const char*>(found) - text) + 1;
-        } else if (limit < size - pos) {
-            next = pos + limit;
-            for (int back = 0; back < 3 && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80;
-                 ++back)
-                --next;
-        } else {
-            complete_ = true;
-            break;
-        }
-        starts_.push_back(next);
-        pos = next;
-        if (pos - begin >= budget)
-            break;
+        scan_ = Piece{from + at, number};
     }
 }
 
@@ -120,26 +322,21 @@ void TLazyTextView::IndexAll() {
     SyncScrollBar();
 }
 
+// While a capture grows, what the slices find is shown by the next Grow, or after a
+// while: not on every turn of the event loop.
 void TLazyTextView::IndexSlice() {
-    IndexOn(kSliceBytes);
+    // Bounded by time as well as by bytes: a text of very short lines has many pieces
+    // in few bytes.
+    QElapsedTimer slice;
+    slice.start();
+    for (std::size_t done = 0;
+         done < kSliceBytes && !complete_ && !slice.hasExpired(kSliceMilliseconds);
+         done += kSliceBytes / 16)
+        IndexOn(kSliceBytes / 16);
     if (complete_)
         indexing_.stop();
-    SyncScrollBar();
-}
-
-std::size_t TLazyTextView::PieceEnd(std::size_t piece) const {
-    return piece + 1 < starts_.size() ? starts_[piece + 1] : bytes_.size();
-}
-
-bool TLazyTextView::EndsLine(std::size_t piece) const {
-    const std::size_t end = PieceEnd(piece);
-    return end > starts_[piece] && bytes_[end - 1] == '\n';
-}
-
-QString TLazyTextView::PieceText(std::size_t piece) const {
-    const std::size_t start = starts_[piece];
-    const std::size_t end = PieceEnd(piece) - (EndsLine(piece) ? 1 : 0);
-    return Decoded(bytes_.data() + start, end - start);
+    if (!capture_ || complete_ || sinceShown_.hasExpired(kShowEveryMilliseconds))
+        ShowIndexed();
 }
 
 void TLazyTextView::LayOut(QTextLayout& layout) const {
@@ -160,8 +357,8 @@ void TLazyTextView::LayOut(QTextLayout& layout) const {
     layout.endLayout();
 }
 
-int TLazyTextView::RowCount(std::size_t piece) const {
-    QTextLayout layout(PieceText(piece));
+int TLazyTextView::RowCount(std::size_t start) const {
+    QTextLayout layout(PieceText(start));
     LayOut(layout);
     return std::max(1, layout.lineCount());
 }
@@ -171,21 +368,35 @@ int TLazyTextView::VisibleRows() const {
     return std::max(1, (viewport()->height() - kMargin) / rowHeight);
 }
 
+bool TLazyTextView::ShowsEnd() const {
+    int room = VisibleRows() + topRow_;
+    for (Piece piece = top_;; piece = Next(piece)) {
+        room -= RowCount(piece.Start);
+        if (room < 0)
+            return false;
+        if (IsLast(piece))
+            return true;
+    }
+}
+
 void TLazyTextView::ScrollRows(int rows) {
     while (rows > 0) {
-        const int count = RowCount(topPiece_);
+        const int count = RowCount(top_.Start);
         if (topRow_ + rows < count) {
             topRow_ += rows;
             break;
         }
-        if (topPiece_ + 1 >= PieceCount() && !complete_)
-            IndexSlice();
-        if (topPiece_ + 1 >= PieceCount()) {
+        if (IsLast(top_) && !complete_) {
+            IndexOn(kSliceBytes);
+            if (complete_)
+                indexing_.stop();
+        }
+        if (IsLast(top_)) {
             topRow_ = count - 1;
             break;
         }
         rows -= count - topRow_;
-        ++topPiece_;
+        top_ = Next(top_);
         topRow_ = 0;
     }
     while (rows < 0) {
@@ -193,41 +404,53 @@ void TLazyTextView::ScrollRows(int rows) {
             topRow_ += rows;
             break;
         }
-        if (topPiece_ == 0) {
+        if (top_.Number == 0) {
             topRow_ = 0;
             break;
         }
         rows += topRow_ + 1;
-        --topPiece_;
-        topRow_ = RowCount(topPiece_) - 1;
+        top_ = Previous(top_);
+        topRow_ = RowCount(top_.Start) - 1;
     }
+    follow_ = ShowsEnd();
     SyncScrollBar();
     viewport()->update();
 }
 
+// The last row indexed so far at the bottom of the view.
+void TLazyTextView::ScrollToLast() {
+    top_ = scan_;
+    topRow_ = RowCount(top_.Start) - 1;
+    ScrollRows(1 - VisibleRows());
+    follow_ = true;
+}
+
 void TLazyTextView::ScrollToEnd() {
     IndexAll();
-    topPiece_ = PieceCount() - 1;
-    topRow_ = RowCount(topPiece_) - 1;
-    ScrollRows(1 - VisibleRows());
+    ScrollToLast();
+}
+
+std::size_t TLazyTextView::ScrollScale() const {
+    return PieceCount() / kMaxScrollSteps + 1;
 }
 
 void TLazyTextView::SyncScrollBar() {
     syncing_ = true;
     QScrollBar* bar = verticalScrollBar();
-    const int maximum = static_cast<int>(std::min<std::size_t>(PieceCount() - 1, INT_MAX));
-    bar->setRange(0, maximum);
+    const std::size_t scale = ScrollScale();
+    bar->setRange(0, static_cast<int>((PieceCount() - 1) / scale));
     bar->setPageStep(VisibleRows());
     bar->setSingleStep(1);
-    bar->setValue(static_cast<int>(std::min<std::size_t>(topPiece_, INT_MAX)));
+    bar->setValue(static_cast<int>(top_.Number / scale));
     syncing_ = false;
 }
 
 void TLazyTextView::scrollContentsBy(int, int) {
     if (syncing_)
         return;
-    topPiece_ = static_cast<std::size_t>(verticalScrollBar()->value());
+    top_ = Numbered(static_cast<std::size_t>(verticalScrollBar()->value()) * ScrollScale());
     topRow_ = 0;
+    follow_ = ShowsEnd();
     viewport()->update();
 }
 
@@ -243,19 +466,20 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
     const Position from = Before(anchor_, cursor_) ? anchor_ : cursor_;
     const Position to = Before(anchor_, cursor_) ? cursor_ : anchor_;
     qreal y = kMargin;
-    for (std::size_t piece = topPiece_; piece < PieceCount() && y < viewport()->height(); ++piece) {
-        QTextLayout layout(PieceText(piece));
+    for (Piece piece = top_; y < viewport()->height(); piece = Next(piece)) {
+        QTextLayout layout(PieceText(piece.Start));
         LayOut(layout);
-        const int skipped = piece == topPiece_ ? std::min(topRow_, layout.lineCount() - 1) : 0;
+        const int skipped =
+            piece.Number == top_.Number ? std::min(topRow_, layout.lineCount() - 1) : 0;
         const qreal top = skipped > 0 ? layout.lineAt(skipped).y() : 0;
         QVector<QTextLayout::FormatRange> selections;
-        if (HasSelection() && piece >= from.Piece && piece <= to.Piece) {
+        if (HasSelection() && piece.Start >= from.Piece && piece.Start <= to.Piece) {
             QTextLayout::FormatRange range;
-            range.start = piece == from.Piece ? from.Unit : 0;
+            range.start = piece.Start == from.Piece ? from.Unit : 0;
             // The selection covers the line break after a piece that is not its last.
-            const int end = piece == to.Piece ? to.Unit
-                                              : static_cast<int>(layout.text().size()) +
-                                                    (EndsLine(piece) ? 1 : 0);
+            const int end = piece.Start == to.Piece ? to.Unit
+                                                    : static_cast<int>(layout.text().size()) +
+                                                          (EndsLine(piece.Start) ? 1 : 0);
             range.length = end - range.start;
             range.format.setBackground(colours.brush(QPalette::Highlight));
             range.format.setForeground(colours.brush(QPalette::HighlightedText));
@@ -265,30 +489,31 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
         y += layout.boundingRect().height() - top;
         if (layout.lineCount() == 0)
             y += QFontMetrics(font()).lineSpacing();
+        if (IsLast(piece))
+            break;
     }
 }
 
 TLazyTextView::Position TLazyTextView::PositionAt(QPoint point) const {
     qreal y = kMargin;
-    for (std::size_t piece = topPiece_; piece < PieceCount(); ++piece) {
-        QTextLayout layout(PieceText(piece));
+    for (Piece piece = top_;; piece = Next(piece)) {
+        QTextLayout layout(PieceText(piece.Start));
         LayOut(layout);
-        const int first = piece == topPiece_ ? std::min(topRow_, layout.lineCount() - 1) : 0;
+        const int first =
+            piece.Number == top_.Number ? std::min(topRow_, layout.lineCount() - 1) : 0;
         const qreal top = first > 0 ? layout.lineAt(first).y() : 0;
         for (int row = std::max(first, 0); row < layout.lineCount(); ++row) {
             const QTextLine line = layout.lineAt(row);
             if (point.y() < y + line.y() - top + line.height())
-                return {piece, line.xToCursor(point.x() - kMargin)};
+                return {piece.Start, line.xToCursor(point.x() - kMargin)};
         }
         y += layout.boundingRect().height() - top;
         if (layout.lineCount() == 0)
             y += QFontMetrics(font()).lineSpacing();
-        // Below the last row shown: the end of that piece.
-        if (y > viewport()->height())
-            return {piece, static_cast<int>(layout.text().size())};
+        // Below the last row shown, or below the text: the end of that piece.
+        if (y > viewport()->height() || IsLast(piece))
+            return {piece.Start, static_cast<int>(layout.text().size())};
     }
-    const std::size_t last = PieceCount() - 1;
-    return {last, static_cast<int>(PieceText(last).size())};
 }
 
 bool TLazyTextView::HasSelection() const {
@@ -298,32 +523,42 @@ bool TLazyTextView::HasSelection() const {
 void TLazyTextView::SelectAll() {
     IndexAll();
     anchor_ = Position{};
-    const std::size_t last = PieceCount() - 1;
-    cursor_ = Position{last, static_cast<int>(PieceText(last).size())};
+    cursor_ = EndOfText();
     viewport()->update();
 }
 
 QString TLazyTextView::SelectedText() const {
     const Position from = Before(anchor_, cursor_) ? anchor_ : cursor_;
     const Position to = Before(anchor_, cursor_) ? cursor_ : anchor_;
-    const std::size_t last = PieceCount() - 1;
-    if (from.Piece == 0 && from.Unit == 0 && to.Piece == last && to.Unit == PieceText(last).size())
-        return Decoded(bytes_.data(), bytes_.size());
+    const Position end = EndOfText();
+    if (complete_ && from.Piece == 0 && from.Unit == 0 && to.Piece == end.Piece &&
+        to.Unit == end.Unit)
+        return capture_ ? Decoded(ReadAll().data(), size_) : Decoded(bytes_.data(), size_);
     QString text;
-    for (std::size_t piece = from.Piece; piece <= to.Piece; ++piece) {
-        const QString whole = PieceText(piece);
-        const int start = piece == from.Piece ? from.Unit : 0;
-        const int end = piece == to.Piece ? to.Unit : static_cast<int>(whole.size());
-        text += whole.mid(start, end - start);
-        if (piece != to.Piece && EndsLine(piece))
+    for (std::size_t start = from.Piece; start <= to.Piece;) {
+        const QString whole = PieceText(start);
+        const int first = start == from.Piece ? from.Unit : 0;
+        const int last = start == to.Piece ? to.Unit : static_cast<int>(whole.size());
+        text += whole.mid(first, last - first);
+        if (start == to.Piece)
+            break;
+        if (EndsLine(start))
             text += u'\n';
+        start = NextStart(start);
     }
     return text;
 }
 
 void TLazyTextView::CopySelection() const {
-    if (HasSelection())
-        QGuiApplication::clipboard()->setText(SelectedText());
+    if (!HasSelection())
+        return;
+    const std::size_t low = std::min(anchor_.Piece, cursor_.Piece);
+    const std::size_t high = std::max(anchor_.Piece, cursor_.Piece);
+    if (capture_ && capture_->Spilled() && high - low > kMaxCopyBytes) {
+        QApplication::beep();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(SelectedText());
 }
 
 bool TLazyTextView::IsEditKey(const QKeyEvent& event) const {
@@ -346,6 +581,12 @@ bool TLazyTextView::IsEditKey(const QKeyEvent& event) const {
     return !text.isEmpty() && !command && text.front().category() != QChar::Other_Control;
 }
 
+// A read-only view swallows the edit: the text it shows is not the editor's to take.
+void TLazyTextView::AskToEdit(QEvent* event) {
+    if (!readOnly_ && EditRequested)
+        EditRequested(event);
+}
+
 void TLazyTextView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::SelectAll)) {
         SelectAll();
@@ -353,14 +594,14 @@ void TLazyTextView::keyPressEvent(QKeyEvent* event) {
         CopySelection();
     } else if (event->matches(QKeySequence::MoveToStartOfDocument)) {
         anchor_ = cursor_ = Position{};
-        topPiece_ = 0;
+        top_ = Piece{};
         topRow_ = 0;
+        follow_ = ShowsEnd();
         SyncScrollBar();
         viewport()->update();
     } else if (event->matches(QKeySequence::MoveToEndOfDocument)) {
         IndexAll();
-        const std::size_t last = PieceCount() - 1;
-        anchor_ = cursor_ = Position{last, static_cast<int>(PieceText(last).size())};
+        anchor_ = cursor_ = EndOfText();
         ScrollToEnd();
     } else if (event->matches(QKeySequence::MoveToNextPage)) {
         ScrollRows(std::max(1, VisibleRows() - 1));
@@ -370,16 +611,16 @@ void TLazyTextView::keyPressEvent(QKeyEvent* event) {
         ScrollRows(1);
     } else if (event->matches(QKeySequence::MoveToPreviousLine)) {
         ScrollRows(-1);
-    } else if (IsEditKey(*event) && EditRequested) {
-        EditRequested(event);
+    } else if (IsEditKey(*event)) {
+        AskToEdit(event);
     }
     // Every key ends here: passed on, it would reach the editor under the view.
     event->accept();
 }
 
 void TLazyTextView::inputMethodEvent(QInputMethodEvent* event) {
-    if ((!event->commitString().isEmpty() || !event->preeditString().isEmpty()) && EditRequested) {
-        EditRequested(event);
+    if (!event->commitString().isEmpty() || !event->preeditString().isEmpty()) {
+        AskToEdit(event);
         return;
     }
     QAbstractScrollArea::inputMethodEvent(event);
@@ -420,19 +661,25 @@ void TLazyTextView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TLazyTextView::dragEnterEvent(QDragEnterEvent* event) {
-    event->acceptProposedAction();
+    if (readOnly_)
+        event->ignore();
+    else
+        event->acceptProposedAction();
 }
 
 void TLazyTextView::dragMoveEvent(QDragMoveEvent* event) {
-    event->acceptProposedAction();
+    if (readOnly_)
+        event->ignore();
+    else
+        event->acceptProposedAction();
 }
 
 // Dropping text is an edit.
 void TLazyTextView::dropEvent(QDropEvent* event) {
-    if (EditRequested)
-        EditRequested(event);
-    else
+    if (readOnly_ || !EditRequested)
         event->ignore();
+    else
+        EditRequested(event);
 }
 
 void TLazyTextView::mouseMoveEvent(QMouseEvent* event) {

@@ -1,16 +1,25 @@
 #pragma once
-// A read-only view of a large UTF-8 text that keeps the bytes as they are and lays out
-// only the lines it shows. Lines longer than kMaxPieceBytes are cut into pieces that
+// A read-only view of a large UTF-8 text that keeps the bytes where they are and lays out
+// only the lines it shows. The text is either handed over whole or read from an output
+// capture that may still grow. Lines longer than kMaxPieceBytes are cut into pieces that
 // show as wrapped rows, so no layout ever handles more than one piece. Scrolling is by
-// pieces on the scroll bar and by rows with the wheel and the keys. The line index is
-// built in slices while the event loop runs, so a large text shows at once.
+// pieces on the scroll bar and by rows with the wheel and the keys.
+//
+// Memory stays small whatever the text's size: the index keeps one checkpoint (the first
+// piece starting in the stretch, and its number) per kStretchBytes, and the pieces within
+// a stretch are found again by scanning it. Only the bytes shown or being indexed are
+// read. The index is built in slices while the event loop runs, so a large text shows at
+// once.
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class OutputCapture;
 class QTextLayout;
 
 class TLazyTextView : public QAbstractScrollArea {
@@ -22,19 +31,47 @@ class TLazyTextView : public QAbstractScrollArea {
 
     // Takes the text; the view shows it from its start, nothing selected.
     void SetBytes(std::string&& bytes);
+    // Shows what `capture` holds, from its start; Grow() takes in what arrives later.
+    void SetCapture(std::shared_ptr<OutputCapture> capture);
+    // Takes in the bytes that arrived in the capture since. A view that showed the end of
+    // its text goes on showing it; one scrolled elsewhere stays where it is.
+    void Grow();
+    // Shows nothing and lets go of the text or capture.
+    void Clear();
+
+    // The text handed over by SetBytes (empty while a capture is shown).
     const std::string& Bytes() const { return bytes_; }
+    const std::shared_ptr<OutputCapture>& Capture() const { return capture_; }
+    // The bytes shown.
+    std::size_t Size() const { return size_; }
+    // All the bytes shown, as one text.
+    std::string ReadAll() const;
+    // Whether the bytes shown are `text`, or what `capture` holds.
+    bool Holds(const std::string& text) const;
+    bool Holds(const OutputCapture& capture) const;
     // Gives the text back and leaves the view empty.
     std::string TakeBytes();
 
-    // A place in the text: a piece and a UTF-16 offset into its decoded text.
+    // A read-only view swallows edits instead of asking for them.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool IsReadOnly() const { return readOnly_; }
+    // Whether the last row of the text (as far as it is indexed) is on the screen.
+    bool ShowsEnd() const;
+    // Whether the view goes on showing the end as the text grows.
+    bool Follows() const { return follow_; }
+    // Scrolls so that the last row indexed is at the bottom; the view then follows the end.
+    void ShowLast() { ScrollToLast(); }
+    // The byte where the topmost piece shown starts.
+    std::size_t TopStart() const { return top_.Start; }
+
+    // A place in the text: the byte where a piece starts and a UTF-16 offset into the
+    // piece's decoded text.
     struct Position {
         std::size_t Piece = 0;
         int Unit = 0;
     };
     Position Anchor() const { return anchor_; }
     Position Cursor() const { return cursor_; }
-    // The byte where `piece` starts.
-    std::size_t PieceStart(std::size_t piece) const { return starts_[piece]; }
 
     void SelectAll();
     QString SelectedText() const;
@@ -45,8 +82,17 @@ class TLazyTextView : public QAbstractScrollArea {
     std::function<void(QEvent*)> EditRequested;
 
     static constexpr std::size_t kMaxPieceBytes = 1024;
-    // Bytes indexed per turn of the event loop: a few milliseconds' work.
+    // Bytes indexed per turn of the event loop: a few milliseconds' work, and never
+    // more than kSliceMilliseconds.
     static constexpr std::size_t kSliceBytes = 8u << 20;
+    static constexpr int kSliceMilliseconds = 8;
+    // Bytes between two checkpoints of the index.
+    static constexpr std::size_t kStretchBytes = 64u << 10;
+    // A selection of a text spilled to its file copies up to this much; a larger one
+    // would cost gigabytes of memory.
+    static constexpr std::size_t kMaxCopyBytes = 256u << 20;
+    // How often a growing index is shown while no Grow() comes.
+    static constexpr int kShowEveryMilliseconds = 100;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,30 +111,59 @@ class TLazyTextView : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
+    // A piece: the byte where it starts and its number from the text's start.
+    struct Piece {
+        std::size_t Start = 0;
+        std::size_t Number = 0;
+    };
+
+    void Restart();
+    const char* Fetch(std::size_t from, std::size_t to) const;
+    std::size_t NextStart(std::size_t start) const;
+    std::size_t PieceEnd(std::size_t start) const;
+    bool EndsLine(std::size_t start) const;
+    QString PieceText(std::size_t start) const;
+    std::size_t PieceCount() const { return scan_.Number + 1; }
+    bool IsLast(const Piece& piece) const { return piece.Number + 1 >= PieceCount(); }
+    Piece Next(const Piece& piece) const;
+    Piece Previous(const Piece& piece) const;
+    Piece Numbered(std::size_t number) const;
+    Position EndOfText() const;
+
     void IndexOn(std::size_t budget);
     void IndexAll();
     void IndexSlice();
-    std::size_t PieceCount() const { return complete_ ? starts_.size() : starts_.size() - 1; }
-    std::size_t PieceEnd(std::size_t piece) const;
-    bool EndsLine(std::size_t piece) const;
-    QString PieceText(std::size_t piece) const;
+    void ShowIndexed();
     void LayOut(QTextLayout& layout) const;
-    int RowCount(std::size_t piece) const;
+    int RowCount(std::size_t start) const;
     int VisibleRows() const;
     void ScrollRows(int rows);
+    void ScrollToLast();
     void ScrollToEnd();
     void SyncScrollBar();
+    std::size_t ScrollScale() const;
     Position PositionAt(QPoint point) const;
     bool HasSelection() const;
     bool IsEditKey(const QKeyEvent& event) const;
+    void AskToEdit(QEvent* event);
 
     std::string bytes_;
-    std::vector<std::size_t> starts_{0}; // the byte where each piece starts
-    bool complete_ = true;               // the whole text is indexed
-    QTimer indexing_;                    // indexes the rest of a large text in slices
-    std::size_t topPiece_ = 0;
+    std::shared_ptr<OutputCapture> capture_;
+    std::size_t size_ = 0;      // the bytes shown
+    mutable std::string cache_; // bytes read from the capture, from cacheFrom_
+    mutable std::size_t cacheFrom_ = 0;
+    std::vector<Piece> checkpoints_{Piece{}}; // the first piece starting in each stretch
+    Piece scan_;                              // the last piece found; all before it indexed
+    bool complete_ = true;                    // the whole text is indexed
+    mutable std::vector<std::size_t> walked_; // the starts found by the last walk back
+    QTimer indexing_;                         // indexes the rest of a large text in slices
+    Piece shown_;                             // scan_ when the view last showed the index
+    QElapsedTimer sinceShown_;
+    bool follow_ = false; // the view goes to the end as it grows
+    Piece top_;
     int topRow_ = 0;
     Position anchor_;
     Position cursor_;
+    bool readOnly_ = false;
     bool syncing_ = false;
 };

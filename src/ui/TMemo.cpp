@@ -1,6 +1,7 @@
 #include "TMemo.h"
 
 #include "LazyTextView.h"
+#include "OutputCapture.h"
 
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -40,9 +41,13 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
 TMemo::~TMemo() = default;
 
 QString TMemo::Text() const {
-    if (lazy_)
-        return Decoded(view_->Bytes(), 0, view_->Bytes().size());
-    return EditorText(*this);
+    if (!lazy_)
+        return EditorText(*this);
+    if (view_->Capture()) {
+        const std::string bytes = view_->ReadAll();
+        return Decoded(bytes, 0, bytes.size());
+    }
+    return Decoded(view_->Bytes(), 0, view_->Bytes().size());
 }
 
 bool TMemo::EditorHolds(const std::string& text) const {
@@ -56,8 +61,16 @@ bool TMemo::EditorHolds(const std::string& text) const {
     return shown.size() == length && shown == EditorText(*this);
 }
 
+bool TMemo::Holds(const std::string& text) const {
+    return lazy_ ? view_->Holds(text) : EditorHolds(text);
+}
+
+bool TMemo::ShowsCapture(const std::shared_ptr<OutputCapture>& capture) const {
+    return lazy_ && capture && view_->Capture() == capture;
+}
+
 bool TMemo::ReplaceText(std::string&& text) {
-    if (lazy_ ? view_->Bytes() == text : EditorHolds(text))
+    if (Holds(text))
         return false;
     if (text.size() > kLazyThreshold) {
         ShowLazy(std::move(text));
@@ -68,7 +81,65 @@ bool TMemo::ReplaceText(std::string&& text) {
     return true;
 }
 
-void TMemo::ShowLazy(std::string&& text) {
+void TMemo::BeginLive(std::shared_ptr<OutputCapture> capture) {
+    live_.push_back(std::move(capture));
+}
+
+void TMemo::LiveUpdate() {
+    if (live_.empty())
+        return;
+    const std::shared_ptr<OutputCapture>& capture = live_.back();
+    if (ShowsCapture(capture)) {
+        view_->Grow();
+    } else if (capture->Size() > 0) {
+        // A box that starts showing an output follows it.
+        ShowCapture(capture, true);
+        view_->ShowLast();
+    }
+}
+
+void TMemo::EndLive() {
+    if (live_.empty())
+        return;
+    const std::shared_ptr<OutputCapture> capture = std::move(live_.back());
+    live_.pop_back();
+    const bool shown = ShowsCapture(capture);
+    if (capture->Size() <= kLazyThreshold) {
+        std::string text = capture->Text();
+        if (shown)
+            HandOverToEditor(text);
+        else
+            ReplaceText(std::move(text));
+        return;
+    }
+    // Too large for the editor at once: the view goes on showing the capture, and the
+    // first edit hands it over unless it lives in its file.
+    const bool readOnly = capture->Spilled();
+    if (shown) {
+        view_->Grow();
+        view_->SetReadOnly(readOnly);
+    } else if (!(lazy_ && view_->Holds(*capture))) {
+        ShowCapture(capture, readOnly);
+    }
+}
+
+// The live view's text goes into the editor, which shows the same place: the end for a
+// box that followed the output, else the line at the top.
+void TMemo::HandOverToEditor(const std::string& text) {
+    const bool following = view_->Follows();
+    const std::size_t top = std::min(view_->TopStart(), text.size());
+    const auto line =
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(top), '\n');
+    LeaveLazy();
+    setPlainText(Decoded(text, 0, text.size()));
+    // The cursor goes to the end, then (moving up) to the top line's start: the editor
+    // scrolls so that the cursor's line is on the screen, at its top when coming from below.
+    moveCursor(QTextCursor::End);
+    if (!following)
+        setTextCursor(QTextCursor(document()->findBlockByNumber(static_cast<int>(line))));
+}
+
+TLazyTextView* TMemo::PrepareView() {
     if (!view_) {
         view_ = new TLazyTextView(this);
         view_->setObjectName(objectName() + QStringLiteral("View"));
@@ -78,10 +149,12 @@ void TMemo::ShowLazy(std::string&& text) {
         // Tab moves from the view to what follows the box.
         QWidget::setTabOrder(this, view_);
     }
-    const bool hadFocus = hasFocus() || view_->hasFocus();
-    if (!lazy_ && !document()->isEmpty())
-        setPlainText(QString());
-    view_->SetBytes(std::move(text));
+    return view_;
+}
+
+// Lays the view, which holds its text by now, over the editor. The editor was emptied
+// first: emptying it later would end the showing.
+void TMemo::RevealView(bool hadFocus) {
     lazy_ = true;
     view_->setGeometry(rect());
     view_->show();
@@ -91,6 +164,26 @@ void TMemo::ShowLazy(std::string&& text) {
         view_->setFocus();
 }
 
+void TMemo::ShowLazy(std::string&& text) {
+    PrepareView();
+    const bool hadFocus = hasFocus() || view_->hasFocus();
+    if (!lazy_ && !document()->isEmpty())
+        setPlainText(QString());
+    view_->SetBytes(std::move(text));
+    view_->SetReadOnly(false);
+    RevealView(hadFocus);
+}
+
+void TMemo::ShowCapture(std::shared_ptr<OutputCapture> capture, bool readOnly) {
+    PrepareView();
+    const bool hadFocus = hasFocus() || view_->hasFocus();
+    if (!lazy_ && !document()->isEmpty())
+        setPlainText(QString());
+    view_->SetCapture(std::move(capture));
+    view_->SetReadOnly(readOnly);
+    RevealView(hadFocus);
+}
+
 void TMemo::LeaveLazy() {
     if (!lazy_)
         return;
@@ -98,7 +191,7 @@ void TMemo::LeaveLazy() {
     const bool hadFocus = view_->hasFocus();
     setFocusProxy(nullptr);
     view_->hide();
-    view_->TakeBytes();
+    view_->Clear();
     if (hadFocus)
         setFocus();
 }
@@ -108,8 +201,8 @@ void TMemo::LeaveLazy() {
 void TMemo::BecomeEditable(QEvent* edit) {
     const TLazyTextView::Position anchor = view_->Anchor();
     const TLazyTextView::Position cursor = view_->Cursor();
-    const std::size_t anchorStart = view_->PieceStart(anchor.Piece);
-    const std::size_t cursorStart = view_->PieceStart(cursor.Piece);
+    const std::size_t anchorStart = anchor.Piece;
+    const std::size_t cursorStart = cursor.Piece;
     const std::size_t low = std::min(anchorStart, cursorStart);
     const std::size_t high = std::max(anchorStart, cursorStart);
     const std::string bytes = view_->TakeBytes();

@@ -1,12 +1,19 @@
 #pragma once
 // An output box: a QPlainTextEdit that shows a large text (above kLazyThreshold bytes)
-// through a read-only TLazyTextView laid over it, so that showing it costs a line index
+// through a read-only TLazyTextView laid over it, so that showing it costs a sparse index
 // instead of a text document. The first attempt to edit turns the box into the editor
 // holding the whole text, with the attempted edit applied.
+//
+// While a job runs, the box shows its output capture as it grows (BeginLive, LiveUpdate,
+// EndLive). A capture spilled to its temporary file is too large to hand to the editor:
+// the box then stays read-only.
 #include <QPlainTextEdit>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+class OutputCapture;
 class TLazyTextView;
 
 class TMemo : public QPlainTextEdit {
@@ -17,10 +24,25 @@ class TMemo : public QPlainTextEdit {
     ~TMemo() override;
 
     // Replaces the box's content with the UTF-8 `text`, unless it equals what the box
-    // holds (then the box is left untouched). Returns whether the content changed.
+    // holds (then the box is left untouched). Returns whether the content changed. A
+    // live showing goes on with the next LiveUpdate.
     bool ReplaceText(std::string&& text);
     // What the box shows, line breaks as LF.
     QString Text() const;
+
+    // From now on the box shows `capture`; it keeps its previous text until the capture
+    // first has bytes. A run started while another one shows (a nested Execute) shows
+    // its own capture until its EndLive; then the other one's shows again.
+    void BeginLive(std::shared_ptr<OutputCapture> capture);
+    // Shows what arrived since the last call. A box showing the end of the output follows
+    // it; one scrolled up stays where it is. Cheap when nothing arrived.
+    void LiveUpdate();
+    // The capture is finished: the box holds exactly its text, in the editor when it is
+    // small, else in the view over the capture. Left untouched when it already held that
+    // text and nothing was shown live.
+    void EndLive();
+    bool IsLive() const { return !live_.empty(); }
+
     // Whether the lazy view shows the text (the editor is then empty and hidden).
     bool IsLazy() const { return lazy_; }
     TLazyTextView* LazyView() const { return view_; }
@@ -32,12 +54,19 @@ class TMemo : public QPlainTextEdit {
 
   private:
     bool EditorHolds(const std::string& text) const;
+    bool Holds(const std::string& text) const;
+    bool ShowsCapture(const std::shared_ptr<OutputCapture>& capture) const;
+    TLazyTextView* PrepareView();
+    void RevealView(bool hadFocus);
     void ShowLazy(std::string&& text);
+    void ShowCapture(std::shared_ptr<OutputCapture> capture, bool readOnly);
+    void HandOverToEditor(const std::string& text);
     void LeaveLazy();
     void BecomeEditable(QEvent* edit);
 
     TLazyTextView* view_ = nullptr;
     bool lazy_ = false;
+    std::vector<std::shared_ptr<OutputCapture>> live_; // the innermost run's last
 };
 
 // The text of a QPlainTextEdit exactly as it holds it, line breaks as LF.

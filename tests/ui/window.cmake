@@ -13,6 +13,7 @@ velbrask_window_test(tst_window_startup)
 velbrask_window_test(tst_window_messages)
 velbrask_window_test(tst_window_bigoutput)
 velbrask_window_test(tst_window_stop)
+velbrask_window_test(tst_window_liveoutput)
 
 # The real program on a real X server (skipped where Xvfb is missing), and offscreen.
 add_executable(tst_window_smoke tst_window_smoke.cpp)

@@ -1,0 +1,180 @@
+#include "OutputCapture.h"
+
+#include "SpillFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Bytes beyond the memory limit are gathered to this size before they go to the file,
+// so that a stream of small reads costs few writes.
+constexpr std::size_t kWriteBatch = 1 << 20;
+
+} // namespace
+
+// The kept bytes, in order: `memory`, then `fileSize` bytes in the file, then `pending`
+// (bound for the file, or kept here once the file failed). The lock lets a view read
+// while another thread appends.
+struct OutputCapture::State {
+    explicit State(std::size_t limit) : memoryLimit(limit) {}
+
+    std::size_t memoryLimit;
+    mutable std::mutex lock;
+    std::string memory;
+    SpillFile file;
+    bool spilled = false;
+    std::size_t fileSize = 0;
+    std::string pending;
+    std::string error;
+    bool heldCR = false;
+    std::string uniform; // reused for a chunk whose line breaks change
+
+    std::size_t Size() const { return memory.size() + fileSize + pending.size(); }
+    bool Store(const char* data, std::size_t size);
+    bool Flush();
+};
+
+bool OutputCapture::State::Store(const char* data, std::size_t size) {
+    if (!error.empty())
+        return size == 0;
+    if (memory.size() < memoryLimit) {
+        const std::size_t taken = std::min(size, memoryLimit - memory.size());
+        // The whole limit at once: the system gives pages only as they are written,
+        // the text is never copied to grow, and what Peek gave stays where it is.
+        if (memory.capacity() < memoryLimit)
+            memory.reserve(memoryLimit);
+        memory.append(data, taken);
+        data += taken;
+        size -= taken;
+    }
+    if (size == 0)
+        return true;
+    if (!spilled) {
+        spilled = true;
+        if (!file.Open(error))
+            return false;
+    }
+    pending.append(data, size);
+    return pending.size() < kWriteBatch || Flush();
+}
+
+bool OutputCapture::State::Flush() {
+    const std::size_t written = file.Write(pending.data(), pending.size(), error);
+    fileSize += written;
+    pending.erase(0, written);
+    // What the file did not take stays here, readable; nothing more is taken.
+    return error.empty();
+}
+
+OutputCapture::OutputCapture(std::size_t memoryLimit) : state_(new State(memoryLimit)) {}
+
+OutputCapture::~OutputCapture() {
+    delete state_;
+}
+
+bool OutputCapture::Append(const char* data, std::size_t size) {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    State& s = *state_;
+    if (size == 0)
+        return s.error.empty();
+    const bool heldBefore = s.heldCR;
+    if (!heldBefore && !std::memchr(data, '\r', size))
+        return s.Store(data, size);
+    // CR LF, a lone CR and a lone LF each become one LF; a CR at the end waits for the
+    // next byte, which may be its LF.
+    std::string& out = s.uniform;
+    out.clear();
+    std::size_t i = 0;
+    if (s.heldCR) {
+        out += '\n';
+        s.heldCR = false;
+        if (data[0] == '\n')
+            i = 1;
+    }
+    while (i < size) {
+        // The bytes up to the next CR go over as they are.
+        const void* found = std::memchr(data + i, '\r', size - i);
+        const std::size_t cr =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
+        out.append(data + i, cr - i);
+        if (cr == size)
+            break;
+        if (cr + 1 == size) {
+            s.heldCR = true;
+            break;
+        }
+        out += '\n';
+        i = data[cr + 1] == '\n' ? cr + 2 : cr + 1;
+    }
+    return s.Store(out.data(), out.size());
+}
+
+void OutputCapture::Finish() {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    if (state_->heldCR) {
+        state_->heldCR = false;
+        state_->Store("\n", 1);
+    }
+}
+
+std::size_t OutputCapture::Size() const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->Size();
+}
+
+void OutputCapture::Read(std::size_t offset, std::size_t size, char* out) const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    const State& s = *state_;
+    const std::size_t inMemory = s.memory.size();
+    if (offset < inMemory) {
+        const std::size_t part = std::min(size, inMemory - offset);
+        std::memcpy(out, s.memory.data() + offset, part);
+        offset += part;
+        out += part;
+        size -= part;
+    }
+    const std::size_t fileEnd = inMemory + s.fileSize;
+    if (size > 0 && offset < fileEnd) {
+        const std::size_t part = std::min(size, fileEnd - offset);
+        // A file that cannot be read back shows as zero bytes rather than stale ones.
+        if (!s.file.ReadAt(offset - inMemory, part, out))
+            std::memset(out, 0, part);
+        offset += part;
+        out += part;
+        size -= part;
+    }
+    const std::size_t pendingEnd = fileEnd + s.pending.size();
+    if (size > 0 && offset < pendingEnd) {
+        const std::size_t part = std::min(size, pendingEnd - offset);
+        std::memcpy(out, s.pending.data() + (offset - fileEnd), part);
+        out += part;
+        size -= part;
+    }
+    // Asked past the end: nothing there.
+    if (size > 0)
+        std::memset(out, 0, size);
+}
+
+const char* OutputCapture::Peek(std::size_t offset, std::size_t size) const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    const std::string& memory = state_->memory;
+    return offset + size <= memory.size() ? memory.data() + offset : nullptr;
+}
+
+std::string OutputCapture::Text() const {
+    std::string text(Size(), '\0');
+    Read(0, text.size(), text.data());
+    return text;
+}
+
+bool OutputCapture::Spilled() const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->spilled;
+}
+
+std::string OutputCapture::Error() const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->error;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// An unlinked temporary file that takes the part of an output held outside memory: bytes
+// are only ever added at its end and read back by offset. It is gone once closed.
+#include <cstddef>
+#include <string>
+
+class SpillFile {
+  public:
+    SpillFile() = default;
+    ~SpillFile();
+    SpillFile(const SpillFile&) = delete;
+    SpillFile& operator=(const SpillFile&) = delete;
+
+    // Creates the file in the system's temporary folder ($TMPDIR, else /tmp). On failure
+    // returns false and `error` says why.
+    bool Open(std::string& error);
+    // Adds bytes at the end; returns how many were written. Fewer than `size` means the
+    // file could not take more, and `error` says why.
+    std::size_t Write(const char* data, std::size_t size, std::string& error);
+    // Copies `size` bytes from `offset`; false when the system refused the read.
+    bool ReadAt(std::size_t offset, std::size_t size, char* out) const;
+
+  private:
+    int descriptor_ = -1;
+};

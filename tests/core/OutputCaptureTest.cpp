@@ -1,0 +1,252 @@
+// The capture of a growing output: line breaks made uniform across chunk ends, bytes
+// beyond the memory limit in an unlinked temporary file, read back by offset, and a full
+// disk (a file-size limit) that keeps what was kept and says why.
+#include "OutputCapture.h"
+#include "ConsoleRedirect.h"
+#include "ExecuteJob.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Captured(const OutputCapture& capture) {
+    return capture.Text();
+}
+
+// Feeds `text` in chunks of `chunk` bytes.
+bool AppendInChunks(OutputCapture& capture, const std::string& text, std::size_t chunk) {
+    bool kept = true;
+    for (std::size_t at = 0; at < text.size(); at += chunk)
+        kept = capture.Append(text.data() + at, std::min(chunk, text.size() - at)) && kept;
+    return kept;
+}
+
+// Bytes of every value with many CR, LF and CR LF among them.
+std::string MixedText(std::size_t size) {
+    std::string text = Pattern(size);
+    for (std::size_t i = 0; i + 1 < size; i += 7)
+        text[i] = (i / 7) % 3 == 0 ? '\r' : (i / 7) % 3 == 1 ? '\n' : text[i];
+    for (std::size_t i = 3; i + 1 < size; i += 29) {
+        text[i] = '\r';
+        text[i + 1] = '\n';
+    }
+    return text;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().string());
+    return names;
+}
+
+// The system's temporary folder is a fresh folder of the test's own.
+class CaptureFolder {
+  public:
+    CaptureFolder() { ::setenv("TMPDIR", folder_.Path().c_str(), 1); }
+    const std::string& Path() const { return folder_.Path(); }
+
+  private:
+    EnvironmentKeeper keeper_{"TMPDIR"};
+    TemporaryFolder folder_;
+};
+
+} // namespace
+
+struct LineBreakCase {
+    std::vector<std::string> Chunks;
+    std::string BeforeFinish;
+    std::string AfterFinish;
+};
+
+class OutputCaptureLineBreaks : public testing::TestWithParam<LineBreakCase> {};
+
+TEST_P(OutputCaptureLineBreaks, AreMadeUniformAcrossChunks) {
+    const LineBreakCase& c = GetParam();
+    OutputCapture capture;
+    for (const std::string& chunk : c.Chunks)
+        EXPECT_TRUE(capture.Append(chunk.data(), chunk.size()));
+    EXPECT_EQ(Captured(capture), c.BeforeFinish);
+    EXPECT_EQ(capture.Size(), c.BeforeFinish.size());
+    capture.Finish();
+    EXPECT_EQ(Captured(capture), c.AfterFinish);
+    EXPECT_FALSE(capture.Spilled());
+    EXPECT_EQ(capture.Error(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputCaptureLineBreaks,
+    testing::Values(LineBreakCase{{"a\r\nb\rc\nd"}, "a\nb\nc\nd", "a\nb\nc\nd"},
+                    LineBreakCase{{"a\r", "\nb"}, "a\nb", "a\nb"},
+                    LineBreakCase{{"a\r", "b"}, "a\nb", "a\nb"}, LineBreakCase{{"a\r"}, "a", "a\n"},
+                    LineBreakCase{{"a\r", "\r", "\n"}, "a\n\n", "a\n\n"},
+                    LineBreakCase{{"\r\r\n\n"}, "\n\n\n", "\n\n\n"},
+                    LineBreakCase{{"x\n\r"}, "x\n", "x\n\n"},
+                    LineBreakCase{{"a\r", "", "\n"}, "a\n", "a\n"},
+                    LineBreakCase{{std::string("\0\r", 2), std::string("\0", 1)},
+                                  std::string("\0\n\0", 3),
+                                  std::string("\0\n\0", 3)},
+                    LineBreakCase{{}, "", ""}));
+
+// Cut anywhere into two chunks, a text comes out as the one-piece rule makes it.
+TEST(OutputCapture, EveryCutGivesTheSameText) {
+    const std::string text = MixedText(300);
+    const std::string expected = UniformLineBreaks(text);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        OutputCapture capture;
+        capture.Append(text.data(), cut);
+        capture.Append(text.data() + cut, text.size() - cut);
+        capture.Finish();
+        ASSERT_EQ(Captured(capture), expected) << "cut at " << cut;
+    }
+}
+
+TEST(OutputCapture, StaysInMemoryUpToItsLimit) {
+    CaptureFolder folder;
+    OutputCapture capture(4096);
+    const std::string text = Pattern(4096);
+    EXPECT_TRUE(AppendInChunks(capture, text, 1000));
+    EXPECT_FALSE(capture.Spilled());
+    EXPECT_EQ(Captured(capture), UniformLineBreaks(text));
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+}
+
+// Beyond the limit the bytes go to a file that has no name in the temporary folder; a
+// read by offset sees memory, file and the batch not yet written as one text.
+TEST(OutputCapture, SpillsBeyondItsLimitIntoAnUnlinkedFile) {
+    CaptureFolder folder;
+    const int descriptors = OpenDescriptorCount();
+    {
+        const std::size_t limit = 10000;
+        OutputCapture capture(limit);
+        const std::string text = MixedText((3u << 20) + 12345);
+        const std::string expected = UniformLineBreaks(text);
+        EXPECT_TRUE(AppendInChunks(capture, text, 65537));
+        capture.Finish();
+        EXPECT_TRUE(capture.Spilled());
+        EXPECT_EQ(capture.Error(), "");
+        EXPECT_TRUE(FilesIn(folder.Path()).empty());
+        EXPECT_EQ(OpenDescriptorCount(), descriptors + 1);
+        ASSERT_EQ(capture.Size(), expected.size());
+        EXPECT_EQ(Captured(capture), expected);
+        const std::pair<std::size_t, std::size_t> reads[] = {
+            {0, 1},           {limit - 5, 10},       {limit, 1},
+            {limit + 1, 100}, {1u << 20, 5},         {expected.size() - 3, 3},
+            {0, limit + 1},   {limit - 1, 2u << 20}, {expected.size(), 0},
+        };
+        for (const auto& [offset, size] : reads) {
+            std::string part(size, '?');
+            capture.Read(offset, size, part.data());
+            EXPECT_EQ(part, expected.substr(offset, size)) << offset << "+" << size;
+        }
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
+
+// Bytes in memory are shown where they lie, and stay there while more arrive.
+TEST(OutputCapture, PeekGivesTheBytesHeldInMemory) {
+    CaptureFolder folder;
+    OutputCapture capture(1000);
+    const std::string text(1500, 'a');
+    capture.Append(text.data(), 10);
+    const char* first = capture.Peek(0, 10);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::string(first, 10), text.substr(0, 10));
+    EXPECT_EQ(capture.Peek(5, 6), nullptr);
+    capture.Append(text.data() + 10, 1490);
+    EXPECT_EQ(capture.Peek(0, 1000), first);
+    EXPECT_EQ(capture.Peek(990, 10), first + 990);
+    EXPECT_EQ(capture.Peek(990, 11), nullptr);
+    EXPECT_EQ(capture.Peek(1200, 1), nullptr);
+}
+
+TEST(OutputCapture, ATemporaryFolderThatCannotTakeAFileIsReported) {
+    CaptureFolder folder;
+    ::setenv("TMPDIR", (folder.Path() + "/missing").c_str(), 1);
+    OutputCapture capture(100);
+    const std::string text = Pattern(300);
+    EXPECT_FALSE(capture.Append(text.data(), text.size()));
+    EXPECT_EQ(capture.Error(), OSErrorMessage(ENOENT));
+    EXPECT_EQ(Captured(capture), UniformLineBreaks(text).substr(0, 100));
+    EXPECT_FALSE(capture.Append("more", 4));
+    EXPECT_EQ(capture.Size(), 100u);
+}
+
+// A file-size limit stands in for a full disk: the write fails part-way, Append says so,
+// the system's reason is kept, every byte kept stays readable in order, and nothing more
+// is taken.
+TEST(OutputCapture, AFullDiskKeepsWhatWasKept) {
+    CaptureFolder folder;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 3u << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    const std::size_t memoryLimit = 1u << 20;
+    OutputCapture capture(memoryLimit);
+    const std::string text = MixedText(16u << 20);
+    const std::string expected = UniformLineBreaks(text);
+    std::size_t accepted = 0;
+    bool failed = false;
+    for (std::size_t at = 0; at < text.size() && !failed; at += 65536) {
+        failed = !capture.Append(text.data() + at, 65536);
+        accepted += failed ? 0 : 1;
+    }
+    const std::size_t kept = capture.Size();
+    const bool refusedMore = !capture.Append("more", 4);
+    capture.Finish();
+    const std::string error = capture.Error();
+    const std::string shown = Captured(capture);
+
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(refusedMore);
+    EXPECT_GT(accepted, 0u);
+    EXPECT_EQ(error, OSErrorMessage(EFBIG));
+    // The file holds up to its limit, and the batch it refused is still kept.
+    EXPECT_GE(kept, memoryLimit + (3u << 20));
+    EXPECT_EQ(capture.Size(), kept);
+    ASSERT_EQ(shown.size(), kept);
+    EXPECT_TRUE(shown == expected.substr(0, kept));
+}
+
+// One thread appends while another reads what it has so far: every read sees the bytes
+// in their places.
+TEST(OutputCapture, IsReadWhileAnotherThreadAppends) {
+    CaptureFolder folder;
+    OutputCapture capture(1u << 20);
+    std::string text = Pattern(8u << 20);
+    std::replace(text.begin(), text.end(), '\r', 'r'); // every byte stays where it was
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        AppendInChunks(capture, text, 4096);
+        done = true;
+    });
+    std::string tail(64, '\0');
+    int reads = 0;
+    bool allRight = true;
+    while (!done || reads == 0) {
+        const std::size_t size = capture.Size();
+        if (size >= tail.size()) {
+            capture.Read(size - tail.size(), tail.size(), tail.data());
+            allRight = allRight && tail == text.substr(size - tail.size(), tail.size());
+            ++reads;
+        }
+    }
+    writer.join();
+    EXPECT_TRUE(allRight);
+    EXPECT_EQ(Captured(capture), text);
+}
