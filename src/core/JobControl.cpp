@@ -16,8 +16,13 @@ void RunningJobs::End() {
 }
 
 void RunningJobs::StopInnermost() {
-    if (!jobs_.empty() && jobs_.back().Stop == 0)
-        jobs_.back().Stop = SIGTERM;
+    if (!jobs_.empty())
+        Stop(jobs_.size() - 1);
+}
+
+void RunningJobs::Stop(std::size_t place) {
+    if (place < jobs_.size() && jobs_[place].Stop == 0)
+        jobs_[place].Stop = SIGTERM;
 }
 
 void RunningJobs::StopAll() {

@@ -21,6 +21,8 @@ class RunningJobs {
     // Asks the innermost job (Stop, Esc) or every job (closing the window) to stop.
     void StopInnermost();
     void StopAll();
+    // Asks the job at `place` to stop (its output can no longer be kept).
+    void Stop(std::size_t place);
     // What the stop hook of the job at `place` answers: 0 while it may go on, otherwise
     // the signal that asks it to end.
     int StopAnswer(std::size_t place) const;

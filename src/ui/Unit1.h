@@ -119,7 +119,6 @@ class TForm1 : public QMainWindow, public SettingsControls {
     void ApplyDesignFonts();
     void SetUpControls();
     void ConnectEvents();
-    void ReplaceBoxText(TMemo& box, std::string&& text);
     void ShowRunState();
     void ShowRunProgress();
     void ShowRunEnd(const JobResult& result);

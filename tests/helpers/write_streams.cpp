@@ -58,6 +58,14 @@ void WriteHex(int fd, const std::string& hex) {
     WriteAll(fd, bytes.data(), bytes.size());
 }
 
+// N lines "line K" (K from 1), each ended by CR LF.
+void WriteCrLfLines(int fd, std::size_t count) {
+    std::string lines;
+    for (std::size_t k = 1; k <= count; ++k)
+        lines += "line " + std::to_string(k) + "\r\n";
+    WriteAll(fd, lines.data(), lines.size());
+}
+
 void SleepMilliseconds(long milliseconds) {
     timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000};
     while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
@@ -114,6 +122,8 @@ int main(int argc, char** argv) {
             WriteHex(STDOUT_FILENO, value);
         else if (step.rfind("errhex=", 0) == 0)
             WriteHex(STDERR_FILENO, value);
+        else if (step.rfind("errcrlf=", 0) == 0)
+            WriteCrLfLines(STDERR_FILENO, std::stoull(value));
         else if (step == "fds")
             ListDescriptors();
         else

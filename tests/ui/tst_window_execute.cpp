@@ -1,19 +1,25 @@
 // Execute through the window with real child programs: the boxes, the order of the end
-// message and the status text, a failed start, and a run nested inside another.
+// message and the status text, a failed start, a run nested inside another, output shown
+// while it arrives, a large standard error, and output that can no longer be kept.
 #include "tst_window_support.h"
 
 #include "ConsoleRedirect.h"
 #include "ErrorDisplay.h"
 #include "ExecuteJob.h"
+#include "OutputCapture.h"
+#include "TMemo.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace {
 
@@ -155,6 +161,83 @@ class WindowExecuteTest : public QObject {
         QCOMPARE(dialogs_.Messages[1].Output, QString());
         QCOMPARE(dialogs_.Messages[1].Error, Shown(Pattern(4)));
         QCOMPARE(window_->StatusText(), Done);
+    }
+
+    void outputShowsWhileTheJobRuns() {
+        TemporaryFolder folder;
+        const std::string go = folder / "go";
+        // The job writes, then waits until the test has seen the output in the box.
+        Job(HELPER_WRITE_STREAMS,
+            QStringLiteral("out=5 err=3 wait=%1 out=2").arg(QString::fromStdString(go)));
+        ui().Memo2->setPlainText(QStringLiteral("previous"));
+        bool seenLive = false;
+        // Looked at from timer ticks inside the running job's event dispatch (waiting
+        // there would hold up the run itself): the boxes follow the output.
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (TForm1::BoxText(*ui().Memo2) == Shown(Pattern(5)) &&
+                TForm1::BoxText(*ui().Memo3) == Shown(Pattern(3))) {
+                seenLive = true;
+                look.stop();
+                WriteWholeFile(go, "");
+            }
+        });
+        look.start(20);
+        Execute();
+        QVERIFY(seenLive);
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), Shown(Pattern(5) + Pattern(2)));
+        QCOMPARE(dialogs_.Messages.size(), std::size_t(1));
+        QCOMPARE(window_->StatusText(), Done);
+    }
+
+    void aLargeStandardErrorGetsUniformLineBreaks() {
+        // Over the size the boxes show through their lazy view, which breaks lines at LF
+        // only: CR LF must have become LF before it.
+        constexpr int kLines = 150000;
+        Job(HELPER_WRITE_STREAMS, QStringLiteral("errcrlf=%1").arg(kLines));
+        Execute();
+        QString expected;
+        for (int k = 1; k <= kLines; ++k)
+            expected += QStringLiteral("line %1\n").arg(k);
+        QVERIFY(expected.size() > qsizetype(TMemo::kLazyThreshold));
+        QVERIFY(ui().Memo3->IsLazy());
+        const QString shown = TForm1::BoxText(*ui().Memo3);
+        QVERIFY(!shown.contains(u'\r'));
+        QCOMPARE(shown.size(), expected.size());
+        QCOMPARE(shown, expected);
+    }
+
+    void outputThatCannotBeKeptStopsTheJob() {
+        // A file-size limit stands in for a full disk: the output beyond what is held in
+        // memory cannot be written to its temporary file. The job would then sleep half a
+        // minute; it is stopped instead, with a message, and what was kept stays.
+        const std::size_t inMemory = OutputCapture::kDefaultMemoryLimit;
+        Job(HELPER_WRITE_STREAMS, QStringLiteral("out=%1 sleep=30000").arg(inMemory + (8u << 20)));
+        struct sigaction ignore {
+        }, previousAction{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previousAction);
+        rlimit previousLimit{};
+        getrlimit(RLIMIT_FSIZE, &previousLimit);
+        rlimit limit = previousLimit;
+        limit.rlim_cur = 512 << 10;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QElapsedTimer took;
+        took.start();
+        Execute();
+        setrlimit(RLIMIT_FSIZE, &previousLimit);
+        sigaction(SIGXFSZ, &previousAction, nullptr);
+
+        QVERIFY(took.elapsed() < 20000);
+        QVERIFY(dialogs_.Messages.empty());
+        QCOMPARE(dialogs_.Errors.size(), std::size_t(1));
+        QVERIFY2(dialogs_.Errors.front().Text.startsWith(
+                     QStringLiteral("出力を一時ファイルに書き込めないため、実行を停止しました。")),
+                 qPrintable(dialogs_.Errors.front().Text));
+        QCOMPARE(window_->StatusText(), QStringLiteral("停止しました"));
+        QVERIFY(ui().Memo2->IsLazy());
+        QVERIFY(ui().Memo2->LazyView() != nullptr);
+        QVERIFY(!window_->Jobs().Any());
     }
 };
 
