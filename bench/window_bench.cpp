@@ -3,7 +3,7 @@
 // window's event loop during a run; output boxes showing a growing output live; and
 // Execute's soak. Prints figures; asserts none.
 // Usage: velbrask_window_bench [--quick] [--only=LIST], LIST from execute, responsive,
-// live, soak.
+// live, control, soak.
 #include "BenchSupport.h"
 #include "ConsoleRedirect.h"
 #include "LazyTextView.h"
@@ -16,6 +16,7 @@
 #include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -24,9 +25,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -398,6 +401,100 @@ void LiveSection(bool quick) {
     }
 }
 
+// From a byte written into a running job to the moment the output box shows it: the
+// job is `cat` reading a FIFO that this process writes "x\n" into, one line every 20 ms
+// once the last one was seen; a 1 ms timer looks at the box.
+int MeasureLatency(int samples) {
+    BenchWindow bench;
+    char folder[] = "/tmp/velbrask-latency-XXXXXX";
+    if (!::mkdtemp(folder))
+        return 1;
+    const std::string fifo = std::string(folder) + "/fifo";
+    ::mkfifo(fifo.c_str(), 0600);
+    bench.Window->Controls().Edit1->setText(QStringLiteral("/bin/cat"));
+    int writer = -1;
+    int sent = 0;
+    double sentAt = 0;
+    std::vector<double> latencies;
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    look.setInterval(1);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (writer < 0 && (writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+            return; // cat has not opened it yet
+        const auto shown = TForm1::BoxText(*bench.Window->Controls().Memo2).size();
+        if (sent > 0 && shown < 2 * sent)
+            return;
+        if (sent > 0 && sentAt > 0) {
+            latencies.push_back(Now() - sentAt);
+            sentAt = 0;
+        }
+        if (static_cast<int>(latencies.size()) == samples) {
+            ::close(writer); // cat ends, and with it the run
+            look.stop();
+            return;
+        }
+        if (Now() - sentAt > 0.02 && ::write(writer, "x\n", 2) == 2) {
+            ++sent;
+            sentAt = Now();
+        }
+    });
+    look.start();
+    bench.Execute(fifo);
+    ::unlink(fifo.c_str());
+    ::rmdir(folder);
+    Report("median", Median(latencies));
+    Report("largest", *std::max_element(latencies.begin(), latencies.end()));
+    return 0;
+}
+
+// An endless output (`y` lines, like `yes`) in the window for `seconds`, then 停止: the
+// longest wait for a 10 ms tick while it ran, the time from the click to the run's end
+// (every process of the job gone), the output kept, and the peak memory.
+int MeasureEndless(double seconds) {
+    BenchWindow bench;
+    bench.Window->Controls().Edit1->setText(QStringLiteral(HELPER_WRITE_FOREVER));
+    TickGaps gaps;
+    double stopped = 0;
+    double longest = 0;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
+        longest = gaps.Longest;
+        stopped = Now();
+        bench.Window->Controls().Button11->click();
+    });
+    gaps.Start();
+    bench.Execute("");
+    const double ended = Now();
+    Report("longest", longest);
+    Report("stop", ended - stopped);
+    Report("status", bench.Window->StatusText() == QStringLiteral("停止しました") ? 1 : 0);
+    ReportPeakMemory();
+    return 0;
+}
+
+void ControlSection(bool quick) {
+    const double seconds = quick ? 10 : 60;
+    const std::string self = SelfPath();
+    std::printf("\n== A running job in the window\n"
+                "  Latency: a byte written into the running job (cat reading a FIFO) until\n"
+                "  its output box shows it; 30 samples, median and largest.\n");
+    Finished latency = RunMeasured({self, "--measure", "latency", "30"});
+    std::printf("  latency ms: median %s, largest %s\n",
+                Fixed(Reported(latency, "median") * 1000).c_str(),
+                Fixed(Reported(latency, "largest") * 1000).c_str());
+    std::printf("\n  Endless output: `y` lines for %s s in the window, then 停止. longest = the\n"
+                "  longest wait for a 10 ms tick while it ran; stop = from the click until\n"
+                "  the run ended with every process of the job gone. Two runs.\n",
+                Fixed(seconds, 0).c_str());
+    std::printf("  %12s %10s %10s %10s\n", "longest ms", "stop ms", "peak MiB", "停止しました");
+    for (int i = 0; i < 2; ++i) {
+        Finished run = RunMeasured({self, "--measure", "endless", Fixed(seconds, 1)});
+        std::printf("  %12s %10s %10s %10s\n", Fixed(Reported(run, "longest") * 1000).c_str(),
+                    Fixed(Reported(run, "stop") * 1000).c_str(), Fixed(run.PeakMiB).c_str(),
+                    Reported(run, "status") == 1 ? "yes" : "no");
+    }
+}
+
 void SoakSection(bool quick) {
     std::printf("\n");
     std::fflush(stdout);
@@ -424,6 +521,10 @@ int Measure(int argc, char** argv, const std::vector<std::string>& arguments) {
         return MeasureLiveFeed(std::stod(arguments.at(2)));
     if (kind == "liveexecute")
         return MeasureLiveExecute(arguments.at(2), std::stod(arguments.at(3)));
+    if (kind == "latency")
+        return MeasureLatency(std::stoi(arguments.at(2)));
+    if (kind == "endless")
+        return MeasureEndless(std::stod(arguments.at(2)));
     if (kind == "soak")
         return WindowSoak(std::stoi(arguments.at(2)), std::stoi(arguments.at(3)));
     return 2;
@@ -452,8 +553,8 @@ int main(int argc, char** argv) {
                  list.erase(0, comma + 1))
                 only.push_back(list.substr(0, comma));
         } else {
-            std::cerr
-                << "usage: velbrask_window_bench [--quick] [--only=execute,responsive,live,soak]\n";
+            std::cerr << "usage: velbrask_window_bench [--quick] "
+                         "[--only=execute,responsive,live,control,soak]\n";
             return 2;
         }
     }
@@ -464,6 +565,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, void (*)(bool)> sections[] = {{"execute", ExecuteSection},
                                                                {"responsive", ResponsiveSection},
                                                                {"live", LiveSection},
+                                                               {"control", ControlSection},
                                                                {"soak", SoakSection}};
     for (const auto& [name, section] : sections) {
         if (wants(name)) {
