@@ -3,6 +3,7 @@
 // chooser). Every box and dialog goes through the window's WindowDialogs.
 #include "Unit1.h"
 
+#include "ChooserFolder.h"
 #include "ChooserRules.h"
 #include "CommandLine.h"
 #include "EditorCommand.h"
@@ -29,11 +30,11 @@ FileDialogRequest OpenDialog(int number) {
         request.Title = QStringLiteral("実行ファイル選択");
         request.Filter = QStringLiteral("*.exe|*.exe|*.com|*.com|*.bat|*.bat|*.*|*.*");
         request.DefaultSuffix = QStringLiteral("*.exe");
+        request.Programs = true;
         break;
-    case 2: // Load: no title of its own; a name for a file that does not exist is taken
+    case 2: // Load: no title of its own
         request.Filter = QStringLiteral("*.ini|*.ini");
         request.DefaultSuffix = QStringLiteral("*.ini");
-        request.AcceptMissing = true;
         break;
     case 3:
         request.Title = QStringLiteral("パラメータファイル選択");
@@ -51,6 +52,9 @@ FileDialogRequest OpenDialog(int number) {
     default:
         break;
     }
+    // Every chooser takes a typed name of a file that does not exist yet, as Load does:
+    // above all, the output file usually does not exist before the run.
+    request.AcceptMissing = true;
     return request;
 }
 
@@ -78,6 +82,12 @@ bool ChooseSettingsFile(WindowDialogs& dialogs, FileDialogRequest request, std::
     return true;
 }
 
+// The folder a chooser opens in: beside the field's name, or the working folder.
+QString StartFolder(const QString& fieldText, const QString& folderText) {
+    return QString::fromStdString(
+        ChooserStartFolder(fieldText.toStdString(), folderText.toStdString()));
+}
+
 // One of the three single-name choosers: its dialog, then the field text formed from
 // the chosen name (full or relative, quoted when it has a blank).
 struct SingleChooser {
@@ -90,6 +100,7 @@ void RunSingleChooser(WindowDialogs& dialogs, const SingleChooser& chooser, QStr
                       const QString& folderText) {
     FileDialogRequest request = OpenDialog(chooser.Dialog);
     request.FileName = lastName;
+    request.Folder = StartFolder(chooser.Field->text(), folderText);
     QStringList chosen;
     if (!dialogs.RunFileDialog(request, chosen) || chosen.isEmpty())
         return;
@@ -205,6 +216,7 @@ void TForm1::Button5Click() {
 void TForm1::Button4Click() {
     FileDialogRequest request = OpenDialog(4);
     request.FileName = openDialogFileNames_[4];
+    request.Folder = StartFolder(ui_->Edit4->text(), ui_->Edit6->text());
     QStringList chosen;
     // Cancel leaves the field as it is: it is replaced only after OK.
     if (!dialogs_->RunFileDialog(request, chosen) || chosen.isEmpty())

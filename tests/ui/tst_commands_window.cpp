@@ -168,6 +168,7 @@ class WindowCommandsTest : public QObject {
     void singleChoosers_data();
     void singleChoosers();
     void choosersOpenWithLastName();
+    void choosersOpenBesideFieldName();
     void choosersCancelled();
     void inputChooser_data();
     void inputChooser();
@@ -423,8 +424,14 @@ void WindowCommandsTest::singleChoosers() {
     QCOMPARE(request.Title, QString::fromUtf8(chooser.Title));
     QCOMPARE(request.Filter, QString::fromUtf8(chooser.Filter));
     QCOMPARE(request.DefaultSuffix, QString::fromUtf8(chooser.DefaultSuffix));
-    QVERIFY(!request.Multiple && !request.Save && !request.AcceptMissing);
+    QVERIFY(!request.Multiple && !request.Save);
+    QVERIFY(request.AcceptMissing); // the output file above all may not exist yet
+    QCOMPARE(request.Programs, button == 1);
     QCOMPARE(request.FileName, QString());
+    // An empty field: the working folder, when it exists.
+    const QString working =
+        folder.isEmpty() ? QString::fromStdString(ProgramFileFolder()).chopped(1) : folder;
+    QCOMPARE(request.Folder, QFileInfo(working).isDir() ? working : QString());
     QCOMPARE(chooser.Field->text(), expected);
     QCOMPARE(window_->StatusText(),
              QString::fromStdString(ComposePreviewLine(window_->CurrentJob())));
@@ -447,6 +454,23 @@ void WindowCommandsTest::choosersOpenWithLastName() {
     for (const FileDialogRequest& request : dialogs_->FileRequests)
         names << request.FileName;
     QCOMPARE(names, (QStringList{"", "", "", "", "/x/o.txt", "/x/i1.txt", "/x/p.txt", "/x/a.exe"}));
+}
+
+void WindowCommandsTest::choosersOpenBesideFieldName() {
+    // Each chooser opens in the folder of the name its field holds (relative names
+    // taken against the folder field), else in the working folder.
+    Touch(QStringLiteral("sub/x"));
+    ui().Edit6->setText(folder_->path());
+    ui().Edit1->setText(QStringLiteral("sub/run"));
+    ui().Edit3->setText(QStringLiteral("\"") + Path("sub") + QStringLiteral("/p q.txt\""));
+    ui().Edit4->setText(QStringLiteral("sub/a.txt+b.txt"));
+    ui().Edit5->setText(QStringLiteral("gone/out.txt"));
+    for (QPushButton* button : {ui().Button1, ui().Button3, ui().Button4, ui().Button5})
+        button->click();
+    QStringList folders;
+    for (const FileDialogRequest& request : dialogs_->FileRequests)
+        folders << request.Folder;
+    QCOMPARE(folders, (QStringList{Path("sub"), Path("sub"), Path("sub"), folder_->path()}));
 }
 
 void WindowCommandsTest::choosersCancelled() {
@@ -502,6 +526,7 @@ void WindowCommandsTest::inputChooser() {
     QCOMPARE(request.Filter, QStringLiteral("*.*|*.*|*.txt|*.txt"));
     QCOMPARE(request.DefaultSuffix, QString());
     QVERIFY(request.Multiple);
+    QVERIFY(request.AcceptMissing);
     QCOMPARE(ui().Edit4->text(), expected);
 }
 
