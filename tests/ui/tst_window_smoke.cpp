@@ -97,7 +97,8 @@ class WindowSmokeTest : public QObject {
         QProcess program;
         ProcessStopper stopProgram{program};
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=" VELBRASK_OFFSCREEN_SCREEN));
         environment.insert(QStringLiteral("VELBRASK_SCREENSHOT"), picture);
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(VELBRASK_PROGRAM), {job});
