@@ -4,9 +4,18 @@
 // Run at more than one screen scale (see window.cmake).
 #include "tst_window_support.h"
 
+#include "QtWindowDialogs.h"
 #include "RadioGroup.h"
+#include "ToolkitTranslations.h"
+#include "tst_commands_modal.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -45,6 +54,11 @@ class WindowDesktopTest : public QObject {
     }
 
   private slots:
+    void initTestCase() {
+        // As the program entry does.
+        QVERIFY2(InstallToolkitTranslations(*qApp),
+                 "the toolkit's Japanese translations are not installed");
+    }
     void init() {
         dialogs_ = ScriptedDialogs();
         window_ = MakeWindow(dialogs_);
@@ -224,6 +238,38 @@ class WindowDesktopTest : public QObject {
         option.initFrom(button);
         QVERIFY(option.state & QStyle::State_HasFocus);
         QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
+    }
+
+    void toolkitWordsAreJapanese() {
+        // The file dialog's own labels and buttons.
+        QStringList words;
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                words << dialog->findChild<QLabel*>(name)->text();
+            auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+            words << buttons->button(QDialogButtonBox::Cancel)->text();
+        });
+        QtWindowDialogs dialogs(window_.get());
+        FileDialogRequest request;
+        request.Title = QStringLiteral("出力ファイル選択");
+        QStringList chosen;
+        QVERIFY(!dialogs.RunFileDialog(request, chosen));
+        QCOMPARE(words.size(), 4);
+        const QStringList english{"Look in:", "File &name:", "Files of type:", "Cancel"};
+        for (int i = 0; i < words.size(); ++i) {
+            QVERIFY2(words[i] != english[i], qPrintable(words[i]));
+            QVERIFY2(words[i].contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"))),
+                     qPrintable(words[i]));
+        }
+        // The context menu of a text box.
+        std::unique_ptr<QMenu> menu(ui().Memo1->createStandardContextMenu());
+        QStringList items;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        QVERIFY(!items.contains(QStringLiteral("&Undo")));
+        QVERIFY(!items.contains(QStringLiteral("Select All")));
+        QVERIFY2(items.join(QString()).contains(QStringLiteral("元に戻す")), qPrintable(items.join('|')));
     }
 };
 
