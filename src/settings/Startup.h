@@ -21,6 +21,9 @@ std::string ProgramFileFolder();
 // name) replaced by `extension`, or `extension` appended when it has none.
 std::string ChangeFileExtension(const std::string& path, const std::string& extension);
 
+// The product's name, as the window's caption shows it.
+inline constexpr const char* ProductName = "Velbrask";
+
 // The application title: the file name without its folder, cut at its first ".",
 // every character after the first in lower case.
 std::string ApplicationTitle(const std::string& programPath);
