@@ -132,12 +132,15 @@ void TForm1::Button8Click() {
 void TForm1::Button9Click() {
     // The same folder as Execute enters; the current directory stays changed.
     EnterWorkingFolder(ui_->Edit6->text().toStdString());
-    const std::string commandLine =
-        EditorCommandLine(ui_->Edit3->text().toStdString(), CurrentEditorEnvironment());
+    const std::string field = ui_->Edit3->text().toStdString();
+    const EditorEnvironment environment = CurrentEditorEnvironment();
+    const std::string commandLine = EditorCommandLine(field, environment);
     // No editor at all is reported like an editor that does not exist.
     const int error = commandLine.empty() ? ENOENT : StartDetached(commandLine);
     if (error != 0)
-        dialogs_->ShowMessage(QStringLiteral("実行できません (%1)").arg(error));
+        dialogs_->ShowMessage(
+            QStringLiteral("実行できません (%1)").arg(error) +
+            QString::fromStdString(EditorFailureHint(EditorProgram(field, environment))));
 }
 
 // --- Exit ---

@@ -178,6 +178,7 @@ class WindowCommandsTest : public QObject {
 
     void editorGetsFileAndFolder_data();
     void editorGetsFileAndFolder();
+    void editorThatCannotStart_data();
     void editorThatCannotStart();
 
     void closingDuringJobEndsAfterIt();
@@ -616,13 +617,41 @@ void WindowCommandsTest::editorGetsFileAndFolder() {
     QCOMPARE(lines, expectedArguments);
 }
 
+void WindowCommandsTest::editorThatCannotStart_data() {
+    QTest::addColumn<QString>("chosen"); // VELBRASK_EDITOR; empty: unset
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    // The described text first, then which editor was tried and how to choose one.
+    QTest::newRow("chosen editor missing")
+        << "/no/such/editor"
+        << "p.txt"
+        << "実行できません (2)\n試したエディタ: /no/such/editor\n"
+           "環境変数 VELBRASK_EDITOR でエディタを選べます。";
+    QTest::newRow("no editor on PATH, no file named")
+        << ""
+        << ""
+        << "実行できません (2)\nエディタが見つかりません（PATH で探したもの: gedit "
+           "gnome-text-editor kate kwrite mousepad xed pluma featherpad leafpad geany）\n"
+           "環境変数 VELBRASK_EDITOR でエディタを選べます。";
+}
+
 void WindowCommandsTest::editorThatCannotStart() {
-    qputenv("VELBRASK_EDITOR", "/no/such/editor");
+    QFETCH(QString, chosen);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    const QByteArray savedPath = qgetenv("PATH");
+    if (chosen.isEmpty()) {
+        qunsetenv("VELBRASK_EDITOR");
+        qputenv("PATH", Path("empty").toUtf8()); // a folder with no editor in it
+    } else {
+        qputenv("VELBRASK_EDITOR", chosen.toUtf8());
+    }
     ui().Edit6->setText(folder_->path());
-    ui().Edit3->setText(QStringLiteral("p.txt"));
+    ui().Edit3->setText(field);
     ui().Button9->click();
     qunsetenv("VELBRASK_EDITOR");
-    QCOMPARE(dialogs_->Messages, QStringList{QStringLiteral("実行できません (2)")});
+    qputenv("PATH", savedPath);
+    QCOMPARE(dialogs_->Messages, QStringList{message});
     QVERIFY(dialogs_->Errors.isEmpty());
     QCOMPARE(QDir::currentPath(), folder_->path()); // already changed before the start
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -238,6 +240,23 @@ class WindowDesktopTest : public QObject {
         option.initFrom(button);
         QVERIFY(option.state & QStyle::State_HasFocus);
         QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
+    }
+
+    void redirectionItemExplainsItself() {
+        // " >" is no redirection (no shell runs): hovering over it says so.
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QRadioButton* item = ui().RadioGroup1Item1;
+        const QPoint at = item->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, at, item->mapToGlobal(at));
+        QApplication::sendEvent(item, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QString tip = QToolTip::text();
+        QVERIFY2(tip.contains(QStringLiteral("「>」と出力ファイル名")) &&
+                     tip.contains(QStringLiteral("引数")) &&
+                     tip.contains(QStringLiteral("リダイレクトにはなりません")),
+                 qPrintable(tip));
+        QToolTip::hideText();
     }
 
     void toolkitWordsAreJapanese() {
