@@ -66,15 +66,12 @@ FileDialogRequest SaveDialog2() {
     return request;
 }
 
-// The program file's path with another extension, as Load, Save and Help propose it.
-QString ProgramFileWithExtension(const char* extension) {
-    return QString::fromStdString(ChangeFileExtension(ProgramFilePath(), extension));
-}
-
-// Runs a settings-file dialog proposing the program's own ".ini"; the chosen path, or
+// Runs a settings-file dialog proposing the program's settings file; the chosen path, or
 // nothing when it was cancelled.
 bool ChooseSettingsFile(WindowDialogs& dialogs, FileDialogRequest request, std::string& path) {
-    request.FileName = ProgramFileWithExtension(".ini");
+    // Beside the program, or in the user's configuration folder when the program's
+    // folder cannot be written (installed under /usr).
+    request.FileName = QString::fromStdString(ProposedSettingsFile());
     QStringList chosen;
     if (!dialogs.RunFileDialog(request, chosen) || chosen.isEmpty())
         return false;
@@ -192,7 +189,8 @@ void TForm1::StatusBar1DblClick() {
 }
 
 void TForm1::Help1Click() {
-    dialogs_->ShowHelp(ProgramFileWithExtension(".hlp"));
+    // The program's path with ".hlp", or the help installed with the program.
+    dialogs_->ShowHelp(QString::fromStdString(FindHelpFile(ProgramFilePath())));
 }
 
 void TForm1::About1Click() {
