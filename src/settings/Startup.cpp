@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::vector<std::string> CountedArguments(int argc, const char* const* argv) {
@@ -82,4 +84,75 @@ std::string ApplicationTitle(const std::string& programPath) {
     for (std::size_t i = first; i < title.size(); ++i)
         title[i] = LowerAscii(title[i]);
     return title;
+}
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsReadableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), R_OK) == 0;
+}
+
+// Makes each missing folder of `path` (which ends in '/'); failures are left to the
+// dialog and the write that follow.
+void MakeFolders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : std::string();
+}
+
+} // namespace
+
+std::vector<std::string> HelpFileCandidates(const std::string& programPath) {
+    return {ChangeFileExtension(programPath, ".hlp"),
+            FolderOf(programPath) + "../share/velbrask/velbrask.hlp"};
+}
+
+std::string FindHelpFile(const std::string& programPath) {
+    const std::vector<std::string> candidates = HelpFileCandidates(programPath);
+    for (const std::string& candidate : candidates) {
+        if (IsReadableFile(candidate))
+            return candidate;
+    }
+    return candidates.front();
+}
+
+std::string SettingsFileProposal(const std::string& programPath, bool programFolderWritable,
+                                 const std::string& configHome, const std::string& home) {
+    const std::string beside = ChangeFileExtension(programPath, ".ini");
+    const bool absoluteConfigHome = !configHome.empty() && configHome.front() == '/';
+    // Without any folder of the user's to go to, the program's own stays proposed.
+    if (programFolderWritable || (!absoluteConfigHome && home.empty()))
+        return beside;
+    std::string folder = absoluteConfigHome ? configHome : home + "/.config";
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + "velbrask/" + FileNameOf(beside);
+}
+
+std::string ProposedSettingsFile() {
+    const std::string program = ProgramFilePath();
+    const std::string folder = FolderOf(program);
+    const bool writable = !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
+    const std::string proposal = SettingsFileProposal(
+        program, writable, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
+    if (!writable)
+        MakeFolders(FolderOf(proposal));
+    return proposal;
 }

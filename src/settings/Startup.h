@@ -21,6 +21,29 @@ std::string ProgramFileFolder();
 // name) replaced by `extension`, or `extension` appended when it has none.
 std::string ChangeFileExtension(const std::string& path, const std::string& extension);
 
+// The product's name, as the window's caption shows it.
+inline constexpr const char* ProductName = "Velbrask";
+
 // The application title: the file name without its folder, cut at its first ".",
 // every character after the first in lower case.
 std::string ApplicationTitle(const std::string& programPath);
+
+// Where the help file may be, in the order they are tried: the program file's path with
+// ".hlp" (beside the program, as in the build tree), then the installed help in
+// ../share/velbrask/velbrask.hlp from the program's folder (bin/velbrask installed).
+std::vector<std::string> HelpFileCandidates(const std::string& programPath);
+
+// The first of HelpFileCandidates that is a readable file; the first one when none is,
+// so the help viewer reports that name as missing.
+std::string FindHelpFile(const std::string& programPath);
+
+// The settings file that Load and Save propose: the program file's path with ".ini"
+// when the program's folder is writable; else the same file name in the user's
+// configuration folder: `configHome` (XDG_CONFIG_HOME, used only when absolute) or
+// `home`/.config, then "velbrask/".
+std::string SettingsFileProposal(const std::string& programPath, bool programFolderWritable,
+                                 const std::string& configHome, const std::string& home);
+
+// SettingsFileProposal for the running program and the user's environment. A proposal
+// in the configuration folder has that folder made, so that the dialog opens in it.
+std::string ProposedSettingsFile();

@@ -90,3 +90,19 @@ std::string EditorCommandLine(const std::string& paraFileText, const EditorEnvir
     }
     return program + " " + paraFileText;
 }
+
+std::string EditorFailureHint(const std::string& program) {
+    std::string hint = "\n";
+    if (program.empty()) {
+        hint += "エディタが見つかりません（PATH で探したもの:";
+        for (const char* const* editor = FallbackEditors; *editor != nullptr; ++editor) {
+            hint += ' ';
+            hint += *editor;
+        }
+        hint += "）";
+    } else {
+        hint += "試したエディタ: " + program;
+    }
+    hint += "\n環境変数 VELBRASK_EDITOR でエディタを選べます。";
+    return hint;
+}

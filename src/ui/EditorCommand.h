@@ -27,3 +27,8 @@ std::string EditorProgram(const std::string& paraFileText, const EditorEnvironme
 // The command line to start: the editor program (in double quotes when it contains a
 // blank), one blank, and the field text unchanged. Empty when EditorProgram is.
 std::string EditorCommandLine(const std::string& paraFileText, const EditorEnvironment& env);
+
+// What follows "実行できません (n)" when the editor could not be started: which editor was
+// tried (`program` as EditorProgram gave it; empty when none was found), and that
+// VELBRASK_EDITOR chooses one. UTF-8, starting with a line break.
+std::string EditorFailureHint(const std::string& program);

@@ -66,7 +66,10 @@ QString WrapMessageText(const QString& text, const QFont& font, int width) {
 }
 
 QString ApplicationTitleText() {
-    return QString::fromStdString(ApplicationTitle(ProgramFilePath()));
+    // The title rule applied to the product's name rather than to the program file's,
+    // whose lower-case name would make the boxes say "velbrask" under a window that
+    // says "Velbrask".
+    return QString::fromStdString(ApplicationTitle(ProductName));
 }
 
 void ShowApplicationMessage(QWidget* owner, const QString& text, MessageIcon icon) {

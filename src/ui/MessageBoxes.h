@@ -12,8 +12,8 @@ class QWidget;
 // CR count as line breaks. The characters themselves are kept.
 QString WrapMessageText(const QString& text, const QFont& font, int width);
 
-// The application title of the running program ("Velbrask" for the program file
-// .../velbrask).
+// The title of the tool's boxes: the application title rule applied to the product's
+// name, "Velbrask", whatever the program file is called.
 QString ApplicationTitleText();
 
 enum class MessageIcon { None, Error };

@@ -1,14 +1,22 @@
 // The exit question, the file and folder dialogs, the help viewer and the About box.
 #include "FolderChooser.h"
 #include "HelpViewer.h"
+#include "ProgramFiles.h"
 #include "QtWindowDialogs.h"
 #include "Unit2.h"
 #include "WindowLook.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +49,123 @@ QString SuffixFromDefaultExtension(QString extension) {
     return extension == QLatin1String("*") ? QString() : extension;
 }
 
+// A file dialog that, when asked to, takes typed names of files that do not exist also
+// where several names may be chosen (Qt's several-files mode wants existing ones), and
+// that can list only programs under one of its filters.
+class ChooserFileDialog : public QFileDialog {
+  public:
+    ChooserFileDialog(QWidget* owner, bool acceptMissing)
+        : QFileDialog(owner), acceptMissing_(acceptMissing) {
+        connect(this, &QFileDialog::filterSelected, this,
+                [this](const QString& filter) { FilterChosen(filter); });
+    }
+
+    void ListOnlyProgramsUnder(const QString& filter) {
+        programsFilter_ = filter;
+        programs_ = new ProgramsOnlyModel(this);
+        setProxyModel(programs_);
+    }
+
+    void FilterChosen(const QString& filter) {
+        if (programs_ != nullptr) {
+            programs_->SetActive(filter == programsFilter_);
+        }
+    }
+
+    void accept() override {
+        if (acceptMissing_ && fileMode() == QFileDialog::ExistingFiles) {
+            const QStringList files = TypedNames();
+            const bool namesFolder =
+                std::any_of(files.begin(), files.end(),
+                            [](const QString& file) { return QFileInfo(file).isDir(); });
+            // A folder is still opened rather than chosen, as the dialog does.
+            if (!files.isEmpty() && !namesFolder) {
+                chosen_ = files;
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+    // The names taken past the dialog's own check; else what the dialog chose.
+    QStringList Chosen() const { return chosen_.isEmpty() ? selectedFiles() : chosen_; }
+
+  private:
+    // The full names typed into the name box: one name, or several each in double
+    // quotes (as the dialog writes a selection); relative names lie in the folder shown.
+    QStringList TypedNames() const {
+        auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString text = nameBox != nullptr ? nameBox->text().trimmed() : QString();
+        QStringList names;
+        if (text.startsWith(QLatin1Char('"'))) {
+            const QStringList parts = text.split(QLatin1Char('"'));
+            for (qsizetype i = 1; i < parts.size(); i += 2) {
+                if (!parts[i].isEmpty()) {
+                    names << parts[i];
+                }
+            }
+        } else if (!text.isEmpty()) {
+            names << text;
+        }
+        for (QString& name : names) {
+            name = directory().absoluteFilePath(name);
+        }
+        return names;
+    }
+
+    // Hides files without the execute permission while it is active; folders stay.
+    class ProgramsOnlyModel : public QSortFilterProxyModel {
+      public:
+        using QSortFilterProxyModel::QSortFilterProxyModel;
+        void SetActive(bool active) {
+            if (active != active_) {
+                active_ = active;
+                invalidateFilter();
+            }
+        }
+
+      protected:
+        bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+            auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+            if (!active_ || files == nullptr) {
+                return true;
+            }
+            const QModelIndex index = files->index(row, 0, parent);
+            const QFileInfo info = files->fileInfo(index);
+            return info.isDir() || info.isExecutable();
+        }
+
+      private:
+        bool active_ = false;
+    };
+
+    bool acceptMissing_;
+    QStringList chosen_;
+    QString programsFilter_;
+    ProgramsOnlyModel* programs_ = nullptr;
+};
+
+QString ProgramsFilterName() {
+    return QStringLiteral("実行可能ファイル (*)");
+}
+
+// Opens in `folder` when one is given; the name box shows `fileName` when it lies there
+// (the name chosen last time), and otherwise nothing.
+void OpenAt(QFileDialog& dialog, const QString& folder, const QString& fileName) {
+    if (folder.isEmpty()) {
+        if (!fileName.isEmpty()) {
+            dialog.selectFile(fileName);
+        }
+        return;
+    }
+    dialog.setDirectory(folder);
+    const QFileInfo name(fileName);
+    if (!fileName.isEmpty() && QDir(name.absolutePath()) == QDir(folder)) {
+        dialog.selectFile(fileName);
+    }
+}
+
 // A message box centred on the screen rather than on its owner.
 class ScreenCentredMessageBox : public QMessageBox {
   public:
@@ -68,10 +193,10 @@ bool QtWindowDialogs::ConfirmExit() {
 }
 
 bool QtWindowDialogs::RunFileDialog(const FileDialogRequest& request, QStringList& chosen) {
-    QFileDialog dialog(owner_);
+    ChooserFileDialog dialog(owner_, request.AcceptMissing);
     dialog.setObjectName(QStringLiteral("FileDialog"));
-    // Qt's own dialog: the same on every desktop, and it lets Load take a typed name
-    // for a file that does not exist yet.
+    // Qt's own dialog: the same on every desktop, and it takes typed names for files
+    // that do not exist yet.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!request.Title.isEmpty()) {
         dialog.setWindowTitle(request.Title);
@@ -79,12 +204,21 @@ bool QtWindowDialogs::RunFileDialog(const FileDialogRequest& request, QStringLis
         dialog.setWindowTitle(request.Save ? QStringLiteral("名前を付けて保存")
                                            : QStringLiteral("開く"));
     }
+    const bool programsByPermission = request.Programs && ProgramsMarkedByPermission();
     QStringList nameFilters = NameFiltersFromPairs(request.Filter);
+    if (programsByPermission) {
+        nameFilters.prepend(ProgramsFilterName());
+        dialog.ListOnlyProgramsUnder(ProgramsFilterName());
+    }
     if (!nameFilters.isEmpty()) {
         dialog.setNameFilters(nameFilters);
         dialog.selectNameFilter(nameFilters.first());
+        dialog.FilterChosen(nameFilters.first());
     }
-    dialog.setDefaultSuffix(SuffixFromDefaultExtension(request.DefaultSuffix));
+    // A program's name is taken as typed: "run" must not become "run.exe".
+    if (!programsByPermission) {
+        dialog.setDefaultSuffix(SuffixFromDefaultExtension(request.DefaultSuffix));
+    }
     if (request.Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -95,13 +229,11 @@ bool QtWindowDialogs::RunFileDialog(const FileDialogRequest& request, QStringLis
                            : request.AcceptMissing ? QFileDialog::AnyFile
                                                    : QFileDialog::ExistingFile);
     }
-    if (!request.FileName.isEmpty()) {
-        dialog.selectFile(request.FileName);
-    }
+    OpenAt(dialog, request.Folder, request.FileName);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    QStringList files = dialog.selectedFiles();
+    QStringList files = dialog.Chosen();
     if (files.isEmpty()) {
         return false;
     }

@@ -18,6 +18,12 @@ class TRadioGroup : public QGroupBox {
     // Called once the window description has built them.
     void CollectItems();
 
+    // Where the frame is drawn: from the middle of the title down to the bottom edge,
+    // the title standing in a gap of its top line.
+    QRect FrameRect() const;
+    // The band below the title and inside the frame that the items share, one row each.
+    QRect ItemsRect() const;
+
     int ItemIndex() const;
     // Any value is brought to -1 ... item count - 1; -1 clears the selection.
     void SetItemIndex(long long value);
@@ -25,8 +31,14 @@ class TRadioGroup : public QGroupBox {
   signals:
     void Click();
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
   private:
     void UpdateTabStop();
+    void LayOutItems();
 
     QButtonGroup* group_;
 };

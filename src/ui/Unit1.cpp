@@ -9,6 +9,7 @@
 #include "QtWindowDialogs.h"
 #include "Startup.h"
 #include "TMemo.h"
+#include "Unit1Layout.h"
 #include "WindowLook.h"
 #include "ui_Unit1.h"
 
@@ -100,10 +101,11 @@ void TForm1::SetUpControls() {
     stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     stopKey_->setEnabled(false);
 
-    // The client area at design is 800 x 556 below the menu bar; centred on the screen.
+    // The client area at design is 800 x 556 below the menu bar; a larger window gives
+    // its room to the fields and text boxes.
+    LetContentGrow(*ui_);
     resize(800, 556 + ui_->MainMenu1->sizeHint().height());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceOnScreen(this);
 }
 
 void TForm1::ConnectEvents() {
@@ -351,6 +353,9 @@ void TForm1::FormCreate() {
 
 void TForm1::FormActivate() {
     const char* name = CountedArguments().size() == 1 ? "Button7" : "Button2";
-    if (auto* button = findChild<QWidget*>(QString::fromLatin1(name)))
+    if (auto* button = findChild<QWidget*>(QString::fromLatin1(name))) {
+        // The focus frame is drawn at once, as after Tab, so Enter's target is seen.
+        setAttribute(Qt::WA_KeyboardFocusChange);
         button->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }

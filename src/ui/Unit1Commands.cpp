@@ -3,6 +3,7 @@
 // chooser). Every box and dialog goes through the window's WindowDialogs.
 #include "Unit1.h"
 
+#include "ChooserFolder.h"
 #include "ChooserRules.h"
 #include "CommandLine.h"
 #include "EditorCommand.h"
@@ -29,11 +30,11 @@ FileDialogRequest OpenDialog(int number) {
         request.Title = QStringLiteral("実行ファイル選択");
         request.Filter = QStringLiteral("*.exe|*.exe|*.com|*.com|*.bat|*.bat|*.*|*.*");
         request.DefaultSuffix = QStringLiteral("*.exe");
+        request.Programs = true;
         break;
-    case 2: // Load: no title of its own; a name for a file that does not exist is taken
+    case 2: // Load: no title of its own
         request.Filter = QStringLiteral("*.ini|*.ini");
         request.DefaultSuffix = QStringLiteral("*.ini");
-        request.AcceptMissing = true;
         break;
     case 3:
         request.Title = QStringLiteral("パラメータファイル選択");
@@ -51,6 +52,9 @@ FileDialogRequest OpenDialog(int number) {
     default:
         break;
     }
+    // Every chooser takes a typed name of a file that does not exist yet, as Load does:
+    // above all, the output file usually does not exist before the run.
+    request.AcceptMissing = true;
     return request;
 }
 
@@ -62,20 +66,23 @@ FileDialogRequest SaveDialog2() {
     return request;
 }
 
-// The program file's path with another extension, as Load, Save and Help propose it.
-QString ProgramFileWithExtension(const char* extension) {
-    return QString::fromStdString(ChangeFileExtension(ProgramFilePath(), extension));
-}
-
-// Runs a settings-file dialog proposing the program's own ".ini"; the chosen path, or
+// Runs a settings-file dialog proposing the program's settings file; the chosen path, or
 // nothing when it was cancelled.
 bool ChooseSettingsFile(WindowDialogs& dialogs, FileDialogRequest request, std::string& path) {
-    request.FileName = ProgramFileWithExtension(".ini");
+    // Beside the program, or in the user's configuration folder when the program's
+    // folder cannot be written (installed under /usr).
+    request.FileName = QString::fromStdString(ProposedSettingsFile());
     QStringList chosen;
     if (!dialogs.RunFileDialog(request, chosen) || chosen.isEmpty())
         return false;
     path = chosen.first().toStdString();
     return true;
+}
+
+// The folder a chooser opens in: beside the field's name, or the working folder.
+QString StartFolder(const QString& fieldText, const QString& folderText) {
+    return QString::fromStdString(
+        ChooserStartFolder(fieldText.toStdString(), folderText.toStdString()));
 }
 
 // One of the three single-name choosers: its dialog, then the field text formed from
@@ -90,6 +97,7 @@ void RunSingleChooser(WindowDialogs& dialogs, const SingleChooser& chooser, QStr
                       const QString& folderText) {
     FileDialogRequest request = OpenDialog(chooser.Dialog);
     request.FileName = lastName;
+    request.Folder = StartFolder(chooser.Field->text(), folderText);
     QStringList chosen;
     if (!dialogs.RunFileDialog(request, chosen) || chosen.isEmpty())
         return;
@@ -121,12 +129,15 @@ void TForm1::Button8Click() {
 void TForm1::Button9Click() {
     // The same folder as Execute enters; the current directory stays changed.
     EnterWorkingFolder(ui_->Edit6->text().toStdString());
-    const std::string commandLine =
-        EditorCommandLine(ui_->Edit3->text().toStdString(), CurrentEditorEnvironment());
+    const std::string field = ui_->Edit3->text().toStdString();
+    const EditorEnvironment environment = CurrentEditorEnvironment();
+    const std::string commandLine = EditorCommandLine(field, environment);
     // No editor at all is reported like an editor that does not exist.
     const int error = commandLine.empty() ? ENOENT : StartDetached(commandLine);
     if (error != 0)
-        dialogs_->ShowMessage(QStringLiteral("実行できません (%1)").arg(error));
+        dialogs_->ShowMessage(
+            QStringLiteral("実行できません (%1)").arg(error) +
+            QString::fromStdString(EditorFailureHint(EditorProgram(field, environment))));
 }
 
 // --- Exit ---
@@ -178,7 +189,8 @@ void TForm1::StatusBar1DblClick() {
 }
 
 void TForm1::Help1Click() {
-    dialogs_->ShowHelp(ProgramFileWithExtension(".hlp"));
+    // The program's path with ".hlp", or the help installed with the program.
+    dialogs_->ShowHelp(QString::fromStdString(FindHelpFile(ProgramFilePath())));
 }
 
 void TForm1::About1Click() {
@@ -205,6 +217,7 @@ void TForm1::Button5Click() {
 void TForm1::Button4Click() {
     FileDialogRequest request = OpenDialog(4);
     request.FileName = openDialogFileNames_[4];
+    request.Folder = StartFolder(ui_->Edit4->text(), ui_->Edit6->text());
     QStringList chosen;
     // Cancel leaves the field as it is: it is replaced only after OK.
     if (!dialogs_->RunFileDialog(request, chosen) || chosen.isEmpty())

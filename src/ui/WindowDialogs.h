@@ -13,7 +13,9 @@ struct FileDialogRequest {
     QString FileName;           // the name shown in the name box when it opens
     bool Multiple = false;      // several files at once (input files)
     bool Save = false;          // a save dialog (no question over an existing file)
-    bool AcceptMissing = false; // open dialog: a typed name need not exist (Load)
+    bool AcceptMissing = false; // open dialog: typed names need not exist
+    bool Programs = false;      // chooses a program to run (the executable chooser)
+    QString Folder;             // the folder it opens in; empty: the dialog's own choice
 };
 
 class WindowDialogs {

@@ -8,3 +8,8 @@ void InstallFontStandIn();
 
 // Moves a shown window so that its frame is centred on its screen's usable area.
 void CentreOnScreen(QWidget* window);
+
+// Makes `window` fit its screen's usable area, frame included, and centres it there;
+// where it cannot be centred its title bar stays on the screen. Once the window is first
+// shown, this is done again with the frame the desktop gave it.
+void PlaceOnScreen(QWidget* window);

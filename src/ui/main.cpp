@@ -1,6 +1,7 @@
 // The program entry: the application object, the main window, the hidden About box,
 // then the event loop.
 #include "ScreenshotMode.h"
+#include "ToolkitTranslations.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    InstallToolkitTranslations(application);
     const QString screenshot = qEnvironmentVariable("VELBRASK_SCREENSHOT");
     std::unique_ptr<ScreenshotDialogs> answering;
     if (!screenshot.isEmpty())

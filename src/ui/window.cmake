@@ -3,6 +3,9 @@ add_library(velbrask_window STATIC
     Unit1.h Unit1.cpp Unit1.ui
     Unit1Commands.cpp
     Unit1Execute.cpp
+    Unit1Layout.h Unit1Layout.cpp
+    ToolkitTranslations.h ToolkitTranslations.cpp
+    GrowingLayout.h GrowingLayout.cpp
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp
     LazyTextView.h LazyTextView.cpp

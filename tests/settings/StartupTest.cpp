@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -113,5 +114,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, Title,
                                          TitleCase{"/opt/実行ABC", "実行abc"},
                                          TitleCase{"/opt/.hidden", ""}, TitleCase{"/opt/", ""},
                                          TitleCase{"", ""}));
+
+} // namespace
+
+namespace {
+
+struct ProposalCase {
+    const char* name;
+    bool writable;
+    std::string configHome;
+    std::string home;
+    std::string expected;
+};
+
+class SettingsProposal : public testing::TestWithParam<ProposalCase> {};
+
+TEST_P(SettingsProposal, BesideTheProgramOrInTheUsersConfigFolder) {
+    const ProposalCase& c = GetParam();
+    EXPECT_EQ(SettingsFileProposal("/usr/bin/velbrask", c.writable, c.configHome, c.home),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsProposal,
+    testing::Values(
+        ProposalCase{"WritableFolder", true, "/cfg", "/home/u", "/usr/bin/velbrask.ini"},
+        ProposalCase{"ConfigHome", false, "/cfg", "/home/u", "/cfg/velbrask/velbrask.ini"},
+        ProposalCase{"ConfigHomeWithSlash", false, "/cfg/", "/home/u",
+                     "/cfg/velbrask/velbrask.ini"},
+        ProposalCase{"DefaultConfigFolder", false, "", "/home/u",
+                     "/home/u/.config/velbrask/velbrask.ini"},
+        ProposalCase{"RelativeConfigHomeIgnored", false, "cfg", "/home/u",
+                     "/home/u/.config/velbrask/velbrask.ini"},
+        ProposalCase{"NoFolderOfTheUsers", false, "", "", "/usr/bin/velbrask.ini"}),
+    [](const testing::TestParamInfo<ProposalCase>& row) { return std::string(row.param.name); });
+
+TEST(HelpFile, FoundBesideTheProgramOrInstalledUnderShare) {
+    TempFolder tmp;
+    const std::string bin = tmp.Path() + "/usr/bin/";
+    const std::string share = tmp.Path() + "/usr/share/velbrask/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(share);
+    const std::string program = bin + "velbrask";
+
+    // Neither there: the name beside the program, for the viewer to report.
+    EXPECT_EQ(FindHelpFile(program), bin + "velbrask.hlp");
+    // Installed: found through the program's folder.
+    WriteBytes(share + "velbrask.hlp", "<html></html>");
+    EXPECT_EQ(FindHelpFile(program), bin + "../share/velbrask/velbrask.hlp");
+    // Beside the program (a build tree): that one first.
+    WriteBytes(bin + "velbrask.hlp", "<html></html>");
+    EXPECT_EQ(FindHelpFile(program), bin + "velbrask.hlp");
+    // A folder of that name is no help file.
+    const std::string other = bin + "other";
+    std::filesystem::create_directory(bin + "other.hlp");
+    EXPECT_EQ(FindHelpFile(other), bin + "../share/velbrask/velbrask.hlp");
+}
 
 } // namespace

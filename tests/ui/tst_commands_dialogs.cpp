@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -65,6 +66,10 @@ class CommandDialogsTest : public QObject {
     void fileDialogSettings_data();
     void fileDialogSettings();
     void fileDialogOpensWithName();
+    void fileDialogOpensInFolder_data();
+    void fileDialogOpensInFolder();
+    void fileDialogListsPrograms();
+    void fileDialogStillOpensFolders();
     void fileDialogReturnsChosen_data();
     void fileDialogReturnsChosen();
     void fileDialogCancel();
@@ -153,35 +158,42 @@ void CommandDialogsTest::fileDialogSettings_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("defaultExtension");
-    QTest::addColumn<int>("kind"); // 0 open one, 1 open several, 2 open any name, 3 save
+    QTest::addColumn<int>("kind"); // 0 open one existing, 1 several, 2 any name, 3 save
+    QTest::addColumn<bool>("programs");
     QTest::addColumn<QString>("expectedTitle");
     QTest::addColumn<QStringList>("expectedFilters");
     QTest::addColumn<QString>("expectedSuffix");
     QTest::addColumn<int>("expectedMode");
 
+    // Programs are listed first whatever their extension, and no ".exe" is added.
     QTest::newRow("executable") << "実行ファイル選択"
                                 << "*.exe|*.exe|*.com|*.com|*.bat|*.bat|*.*|*.*"
-                                << "*.exe" << 0 << "実行ファイル選択"
-                                << QStringList{"*.exe (*.exe)", "*.com (*.com)", "*.bat (*.bat)",
-                                               "*.* (*)"}
-                                << "exe" << int(QFileDialog::ExistingFile);
+                                << "*.exe" << 2 << true << "実行ファイル選択"
+                                << QStringList{"実行可能ファイル (*)", "*.exe (*.exe)",
+                                               "*.com (*.com)", "*.bat (*.bat)", "*.* (*)"}
+                                << "" << int(QFileDialog::AnyFile);
+    QTest::newRow("output file") << "出力ファイル選択"
+                                 << "*.*|*.*|*.txt|*.txt"
+                                 << "" << 2 << false << "出力ファイル選択"
+                                 << QStringList{"*.* (*)", "*.txt (*.txt)"} << ""
+                                 << int(QFileDialog::AnyFile);
     QTest::newRow("input files") << "入力ファイル選択"
                                  << "*.*|*.*|*.txt|*.txt"
-                                 << "" << 1 << "入力ファイル選択"
+                                 << "" << 1 << false << "入力ファイル選択"
                                  << QStringList{"*.* (*)", "*.txt (*.txt)"} << ""
                                  << int(QFileDialog::ExistingFiles);
     QTest::newRow("load") << ""
                           << "*.ini|*.ini"
-                          << "*.ini" << 2 << "開く" << QStringList{"*.ini (*.ini)"} << "ini"
-                          << int(QFileDialog::AnyFile);
+                          << "*.ini" << 2 << false << "開く" << QStringList{"*.ini (*.ini)"}
+                          << "ini" << int(QFileDialog::AnyFile);
     QTest::newRow("save") << ""
                           << "*.ini|*.ini"
-                          << "*.ini" << 3 << "名前を付けて保存" << QStringList{"*.ini (*.ini)"}
-                          << "ini" << int(QFileDialog::AnyFile);
+                          << "*.ini" << 3 << false << "名前を付けて保存"
+                          << QStringList{"*.ini (*.ini)"} << "ini" << int(QFileDialog::AnyFile);
     QTest::newRow("several patterns in one pair")
         << "t"
         << "Text|*.txt;*.log"
-        << "" << 0 << "t" << QStringList{"Text (*.txt *.log)"} << ""
+        << "" << 0 << false << "t" << QStringList{"Text (*.txt *.log)"} << ""
         << int(QFileDialog::ExistingFile);
 }
 
@@ -190,6 +202,7 @@ void CommandDialogsTest::fileDialogSettings() {
     QFETCH(QString, filter);
     QFETCH(QString, defaultExtension);
     QFETCH(int, kind);
+    QFETCH(bool, programs);
     QFETCH(QString, expectedTitle);
     QFETCH(QStringList, expectedFilters);
     QFETCH(QString, expectedSuffix);
@@ -200,8 +213,9 @@ void CommandDialogsTest::fileDialogSettings() {
     request.Filter = filter;
     request.DefaultSuffix = defaultExtension;
     request.Multiple = kind == 1;
-    request.AcceptMissing = kind == 2;
+    request.AcceptMissing = kind == 1 || kind == 2;
     request.Save = kind == 3;
+    request.Programs = programs;
 
     bool seen = false;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
@@ -239,42 +253,137 @@ void CommandDialogsTest::fileDialogOpensWithName() {
     QCOMPARE(chosen, QStringList{name});
 }
 
+void CommandDialogsTest::fileDialogOpensInFolder_data() {
+    QTest::addColumn<QString>("lastName"); // "{tmp}" stands for the temporary folder
+    QTest::addColumn<QString>("expectedName");
+    QTest::newRow("last name lies there: shown") << "{tmp}/sub/a.txt"
+                                                 << "{tmp}/sub/a.txt";
+    QTest::newRow("last name elsewhere: not shown") << "{tmp}/b.txt"
+                                                    << "";
+    QTest::newRow("no last name") << ""
+                                  << "";
+}
+
+void CommandDialogsTest::fileDialogOpensInFolder() {
+    QFETCH(QString, lastName);
+    QFETCH(QString, expectedName);
+    QVERIFY(QDir(folder_->path()).mkdir("sub"));
+    lastName.replace("{tmp}", folder_->path());
+    expectedName.replace("{tmp}", folder_->path());
+    FileDialogRequest request;
+    request.Filter = "*.*|*.*";
+    request.AcceptMissing = true;
+    request.Folder = Path("sub");
+    request.FileName = lastName;
+    bool seen = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        seen = true;
+        QCOMPARE(dialog->directory().absolutePath(), Path("sub"));
+        auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(nameBox != nullptr);
+        QCOMPARE(nameBox->text(), QFileInfo(expectedName).fileName());
+    });
+    QtWindowDialogs dialogs(owner_);
+    QStringList chosen;
+    QVERIFY(!dialogs.RunFileDialog(request, chosen));
+    QVERIFY(seen);
+}
+
+void CommandDialogsTest::fileDialogListsPrograms() {
+    // Under the first filter only files with the execute permission (and folders) are
+    // listed; the described "*.*" filter lists them all.
+    Touch(Path("tool"));
+    QVERIFY(QFile::setPermissions(Path("tool"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    Touch(Path("notes.txt"));
+    QVERIFY(QDir(folder_->path()).mkdir("bin"));
+    FileDialogRequest request;
+    request.Filter = "*.exe|*.exe|*.*|*.*";
+    request.DefaultSuffix = "*.exe";
+    request.AcceptMissing = true;
+    request.Programs = true;
+    request.Folder = folder_->path();
+    QStringList underPrograms;
+    QStringList underAll;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* list = dialog->findChild<QListView*>("listView");
+        QVERIFY(list != nullptr);
+        auto listed = [list] {
+            QStringList names;
+            QAbstractItemModel* model = list->model();
+            for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+                names << model->index(row, 0, list->rootIndex()).data().toString();
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(listed(), (QStringList{"bin", "tool"}));
+        underPrograms = listed();
+        dialog->selectNameFilter("*.* (*)");
+        emit dialog->filterSelected("*.* (*)");
+        QTRY_COMPARE(listed(), (QStringList{"bin", "notes.txt", "tool"}));
+        underAll = listed();
+    });
+    QtWindowDialogs dialogs(owner_);
+    QStringList chosen;
+    QVERIFY(!dialogs.RunFileDialog(request, chosen));
+    QCOMPARE(underPrograms, (QStringList{"bin", "tool"}));
+    QCOMPARE(underAll, (QStringList{"bin", "notes.txt", "tool"}));
+}
+
 void CommandDialogsTest::fileDialogReturnsChosen_data() {
     QTest::addColumn<int>("kind"); // as in fileDialogSettings
+    QTest::addColumn<bool>("programs");
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("one existing file, blank in name")
-        << 0 << QStringList{"my tool"} << "my tool" << QStringList{"my tool"};
+        << 0 << false << QStringList{"my tool"} << "my tool" << QStringList{"my tool"};
     QTest::newRow("two files at once")
-        << 1 << QStringList{"a b.txt", "c.txt"} << "\"a b.txt\" \"c.txt\""
+        << 1 << false << QStringList{"a b.txt", "c.txt"} << "\"a b.txt\" \"c.txt\""
         << QStringList{"a b.txt", "c.txt"};
+    QTest::newRow("several names, one not there yet")
+        << 1 << false << QStringList{"a b.txt"} << "\"a b.txt\" \"new.txt\""
+        << QStringList{"a b.txt", "new.txt"};
+    QTest::newRow("one name that does not exist, several allowed")
+        << 1 << false << QStringList{} << "new.txt" << QStringList{"new.txt"};
+    QTest::newRow("output file that does not exist")
+        << 2 << false << QStringList{} << "out.txt" << QStringList{"out.txt"};
+    QTest::newRow("program typed without extension gets none")
+        << 2 << true << QStringList{} << "run" << QStringList{"run"};
     QTest::newRow("load takes a name that does not exist")
-        << 2 << QStringList{} << "new job" << QStringList{"new job.ini"};
+        << 2 << false << QStringList{} << "new job" << QStringList{"new job.ini"};
     QTest::newRow("save over an existing file asks nothing")
-        << 3 << QStringList{"old.ini"} << "old.ini" << QStringList{"old.ini"};
+        << 3 << false << QStringList{"old.ini"} << "old.ini" << QStringList{"old.ini"};
 }
 
 void CommandDialogsTest::fileDialogReturnsChosen() {
     QFETCH(int, kind);
+    QFETCH(bool, programs);
     QFETCH(QStringList, existing);
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
     for (const QString& name : existing) {
         Touch(Path(name));
     }
+    const bool settingsFile = kind >= 2 && !programs && typed != "out.txt";
     FileDialogRequest request;
-    request.Filter = kind >= 2 ? "*.ini|*.ini" : "*.*|*.*";
-    request.DefaultSuffix = kind >= 2 ? "*.ini" : "";
+    request.Filter = programs ? "*.exe|*.exe|*.*|*.*" : settingsFile ? "*.ini|*.ini" : "*.*|*.*";
+    request.DefaultSuffix = programs ? "*.exe" : settingsFile ? "*.ini" : "";
     request.Multiple = kind == 1;
-    request.AcceptMissing = kind == 2;
+    request.AcceptMissing = kind == 1 || kind == 2;
     request.Save = kind == 3;
+    request.Programs = programs;
     request.FileName = Path("");
 
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         dialog->setDirectory(folder_->path());
         auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(nameBox != nullptr);
+        // Typed as the user types: into the focused name box, which the dialog's own
+        // selection then leaves alone.
+        dialog->activateWindow();
+        nameBox->setFocus();
+        QTRY_VERIFY(nameBox->hasFocus());
         nameBox->setText(typed);
         auto asked = std::make_shared<bool>(false); // an overwrite question, if any
         WhenModal<QMessageBox>([asked](QMessageBox*) { *asked = true; }, 50);
@@ -291,6 +400,29 @@ void CommandDialogsTest::fileDialogReturnsChosen() {
         full << Path(name);
     }
     QCOMPARE(chosen, full);
+}
+
+void CommandDialogsTest::fileDialogStillOpensFolders() {
+    // A typed folder name is opened, not chosen, also where missing names are taken.
+    QVERIFY(QDir(folder_->path()).mkdir("sub"));
+    FileDialogRequest request;
+    request.Filter = "*.*|*.*";
+    request.Multiple = true;
+    request.AcceptMissing = true;
+    request.Folder = folder_->path();
+    bool opened = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(nameBox != nullptr);
+        nameBox->setText("sub");
+        QMetaObject::invokeMethod(dialog, "accept");
+        QVERIFY(dialog->isVisible());
+        opened = dialog->directory().absolutePath() == Path("sub");
+    });
+    QtWindowDialogs dialogs(owner_);
+    QStringList chosen;
+    QVERIFY(!dialogs.RunFileDialog(request, chosen));
+    QVERIFY(opened);
 }
 
 void CommandDialogsTest::fileDialogCancel() {

@@ -168,6 +168,7 @@ class WindowCommandsTest : public QObject {
     void singleChoosers_data();
     void singleChoosers();
     void choosersOpenWithLastName();
+    void choosersOpenBesideFieldName();
     void choosersCancelled();
     void inputChooser_data();
     void inputChooser();
@@ -177,6 +178,7 @@ class WindowCommandsTest : public QObject {
 
     void editorGetsFileAndFolder_data();
     void editorGetsFileAndFolder();
+    void editorThatCannotStart_data();
     void editorThatCannotStart();
 
     void closingDuringJobStopsItThenCloses();
@@ -423,8 +425,14 @@ void WindowCommandsTest::singleChoosers() {
     QCOMPARE(request.Title, QString::fromUtf8(chooser.Title));
     QCOMPARE(request.Filter, QString::fromUtf8(chooser.Filter));
     QCOMPARE(request.DefaultSuffix, QString::fromUtf8(chooser.DefaultSuffix));
-    QVERIFY(!request.Multiple && !request.Save && !request.AcceptMissing);
+    QVERIFY(!request.Multiple && !request.Save);
+    QVERIFY(request.AcceptMissing); // the output file above all may not exist yet
+    QCOMPARE(request.Programs, button == 1);
     QCOMPARE(request.FileName, QString());
+    // An empty field: the working folder, when it exists.
+    const QString working =
+        folder.isEmpty() ? QString::fromStdString(ProgramFileFolder()).chopped(1) : folder;
+    QCOMPARE(request.Folder, QFileInfo(working).isDir() ? working : QString());
     QCOMPARE(chooser.Field->text(), expected);
     QCOMPARE(window_->StatusText(),
              QString::fromStdString(ComposePreviewLine(window_->CurrentJob())));
@@ -447,6 +455,23 @@ void WindowCommandsTest::choosersOpenWithLastName() {
     for (const FileDialogRequest& request : dialogs_->FileRequests)
         names << request.FileName;
     QCOMPARE(names, (QStringList{"", "", "", "", "/x/o.txt", "/x/i1.txt", "/x/p.txt", "/x/a.exe"}));
+}
+
+void WindowCommandsTest::choosersOpenBesideFieldName() {
+    // Each chooser opens in the folder of the name its field holds (relative names
+    // taken against the folder field), else in the working folder.
+    Touch(QStringLiteral("sub/x"));
+    ui().Edit6->setText(folder_->path());
+    ui().Edit1->setText(QStringLiteral("sub/run"));
+    ui().Edit3->setText(QStringLiteral("\"") + Path("sub") + QStringLiteral("/p q.txt\""));
+    ui().Edit4->setText(QStringLiteral("sub/a.txt+b.txt"));
+    ui().Edit5->setText(QStringLiteral("gone/out.txt"));
+    for (QPushButton* button : {ui().Button1, ui().Button3, ui().Button4, ui().Button5})
+        button->click();
+    QStringList folders;
+    for (const FileDialogRequest& request : dialogs_->FileRequests)
+        folders << request.Folder;
+    QCOMPARE(folders, (QStringList{Path("sub"), Path("sub"), Path("sub"), folder_->path()}));
 }
 
 void WindowCommandsTest::choosersCancelled() {
@@ -502,6 +527,7 @@ void WindowCommandsTest::inputChooser() {
     QCOMPARE(request.Filter, QStringLiteral("*.*|*.*|*.txt|*.txt"));
     QCOMPARE(request.DefaultSuffix, QString());
     QVERIFY(request.Multiple);
+    QVERIFY(request.AcceptMissing);
     QCOMPARE(ui().Edit4->text(), expected);
 }
 
@@ -591,13 +617,41 @@ void WindowCommandsTest::editorGetsFileAndFolder() {
     QCOMPARE(lines, expectedArguments);
 }
 
+void WindowCommandsTest::editorThatCannotStart_data() {
+    QTest::addColumn<QString>("chosen"); // VELBRASK_EDITOR; empty: unset
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    // The described text first, then which editor was tried and how to choose one.
+    QTest::newRow("chosen editor missing")
+        << "/no/such/editor"
+        << "p.txt"
+        << "実行できません (2)\n試したエディタ: /no/such/editor\n"
+           "環境変数 VELBRASK_EDITOR でエディタを選べます。";
+    QTest::newRow("no editor on PATH, no file named")
+        << ""
+        << ""
+        << "実行できません (2)\nエディタが見つかりません（PATH で探したもの: gedit "
+           "gnome-text-editor kate kwrite mousepad xed pluma featherpad leafpad geany）\n"
+           "環境変数 VELBRASK_EDITOR でエディタを選べます。";
+}
+
 void WindowCommandsTest::editorThatCannotStart() {
-    qputenv("VELBRASK_EDITOR", "/no/such/editor");
+    QFETCH(QString, chosen);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    const QByteArray savedPath = qgetenv("PATH");
+    if (chosen.isEmpty()) {
+        qunsetenv("VELBRASK_EDITOR");
+        qputenv("PATH", Path("empty").toUtf8()); // a folder with no editor in it
+    } else {
+        qputenv("VELBRASK_EDITOR", chosen.toUtf8());
+    }
     ui().Edit6->setText(folder_->path());
-    ui().Edit3->setText(QStringLiteral("p.txt"));
+    ui().Edit3->setText(field);
     ui().Button9->click();
     qunsetenv("VELBRASK_EDITOR");
-    QCOMPARE(dialogs_->Messages, QStringList{QStringLiteral("実行できません (2)")});
+    qputenv("PATH", savedPath);
+    QCOMPARE(dialogs_->Messages, QStringList{message});
     QVERIFY(dialogs_->Errors.isEmpty());
     QCOMPARE(QDir::currentPath(), folder_->path()); // already changed before the start
 }

@@ -147,8 +147,9 @@ class WindowMessagesTest : public QObject {
         const QString longText(400, u'字');
         dialogs.ShowMessage(longText);
 
-        QCOMPARE(seen.Title, QString::fromStdString(ApplicationTitle(ProgramFilePath())));
-        QCOMPARE(seen.Title, QStringLiteral("tst_window_messages"));
+        // The product's name, as the window's caption says it, not the program file's.
+        QCOMPARE(seen.Title, QString::fromStdString(ApplicationTitle(ProductName)));
+        QCOMPARE(seen.Title, QStringLiteral("Velbrask"));
         QVERIFY(seen.Modal);
         QCOMPARE(seen.Buttons, QStringList{QStringLiteral("OK")});
         QVERIFY(seen.OkIsDefault);
@@ -168,6 +169,7 @@ class WindowMessagesTest : public QObject {
         InspectNextBox(seen);
         dialogs.ShowError(
             QStringLiteral("システムエラー。コード：2.\r\nNo such file or directory."));
+        QCOMPARE(seen.Title, QStringLiteral("Velbrask"));
         QCOMPARE(seen.Buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(seen.Pixmaps, 1);
         QCOMPARE(seen.Text,

@@ -38,27 +38,23 @@ struct ProcessStopper {
 class WindowSmokeTest : public QObject {
     Q_OBJECT
 
-  private slots:
-    void theWindowMapsOnARealDisplay() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
-        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        if (xvfb.isEmpty() || xwininfo.isEmpty() || xprop.isEmpty())
-            QSKIP("Xvfb, xwininfo or xprop is not installed");
+  private:
+    QString xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    QString xwininfo_ = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+    QString xprop_ = QStandardPaths::findExecutable(QStringLiteral("xprop"));
 
+    // Starts Xvfb with one screen of `size` (such as "1024x768") on a free display and
+    // the program on it; gives the display and the program's top-level window.
+    void StartOnServer(QProcess& server, QProcess& program, const QString& size, QString& display,
+                       QString& window) {
         // -displayfd 1: the server picks a free display and writes its number to stdout.
-        QProcess server;
-        ProcessStopper stopServer{server};
-        server.start(xvfb,
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                      QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server.start(xvfb_, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                             QStringLiteral("-screen"), QStringLiteral("0"), size + "x24",
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY(server.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 30000));
-        const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+        display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
 
-        QProcess program;
-        ProcessStopper stopProgram{program};
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -70,22 +66,76 @@ class WindowSmokeTest : public QObject {
         // A top-level window named "Velbrask" appears in the server's window tree.
         const QRegularExpression named(QStringLiteral("^\\s*(0x[0-9a-f]+) \"Velbrask\""),
                                        QRegularExpression::MultilineOption);
-        QString window;
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const QRegularExpressionMatch match =
-                    named.match(Run(xwininfo, {QStringLiteral("-display"), display,
-                                               QStringLiteral("-root"), QStringLiteral("-tree")}));
+                    named.match(Run(xwininfo_, {QStringLiteral("-display"), display,
+                                                QStringLiteral("-root"), QStringLiteral("-tree")}));
                 window = match.captured(1);
                 return match.hasMatch();
             },
             30000));
-        QVERIFY(Run(xwininfo, {QStringLiteral("-display"), display, QStringLiteral("-id"), window})
+    }
+
+    // A number that xwininfo reports about `window`, such as "Width".
+    int WindowInfo(const QString& display, const QString& window, const QString& field) {
+        const QString info =
+            Run(xwininfo_, {QStringLiteral("-display"), display, QStringLiteral("-id"), window});
+        const QRegularExpression line(QStringLiteral("^\\s*") + QRegularExpression::escape(field) +
+                                          QStringLiteral(":\\s*(-?\\d+)"),
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : -100000;
+    }
+
+  private slots:
+    void theWindowMapsOnARealDisplay() {
+        if (xvfb_.isEmpty() || xwininfo_.isEmpty() || xprop_.isEmpty())
+            QSKIP("Xvfb, xwininfo or xprop is not installed");
+        QProcess server;
+        ProcessStopper stopServer{server};
+        QProcess program;
+        ProcessStopper stopProgram{program};
+        QString display;
+        QString window;
+        StartOnServer(server, program, QStringLiteral("1024x768"), display, window);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(Run(xwininfo_, {QStringLiteral("-display"), display, QStringLiteral("-id"), window})
                     .contains(QStringLiteral("Map State: IsViewable")));
-        const QString name = Run(xprop, {QStringLiteral("-display"), display, QStringLiteral("-id"),
-                                         window, QStringLiteral("WM_NAME")});
+        const QString name =
+            Run(xprop_, {QStringLiteral("-display"), display, QStringLiteral("-id"), window,
+                         QStringLiteral("WM_NAME")});
         QVERIFY2(name.contains(QStringLiteral("\"Velbrask\"")), qPrintable(name));
         QCOMPARE(program.state(), QProcess::Running);
+    }
+
+    void theWindowFitsASmallRealScreen() {
+        // On a 640x480 screen the 800 x 576 window is made smaller and lies on it whole.
+        if (xvfb_.isEmpty() || xwininfo_.isEmpty())
+            QSKIP("Xvfb or xwininfo is not installed");
+        QProcess server;
+        ProcessStopper stopServer{server};
+        QProcess program;
+        ProcessStopper stopProgram{program};
+        QString display;
+        QString window;
+        StartOnServer(server, program, QStringLiteral("640x480"), display, window);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Run(xwininfo_, {QStringLiteral("-display"), display, QStringLiteral("-id"), window})
+                .contains(QStringLiteral("Map State: IsViewable")),
+            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(WindowInfo(display, window, QStringLiteral("Width")) <= 640,
+                                 10000);
+        const int left = WindowInfo(display, window, QStringLiteral("Absolute upper-left X"));
+        const int top = WindowInfo(display, window, QStringLiteral("Absolute upper-left Y"));
+        const int width = WindowInfo(display, window, QStringLiteral("Width"));
+        const int height = WindowInfo(display, window, QStringLiteral("Height"));
+        QVERIFY2(
+            left >= 0 && top >= 0 && left + width <= 640 && top + height <= 480,
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(left).arg(top).arg(width).arg(height)));
     }
 
     void screenshotWithoutADisplay() {
@@ -97,7 +147,8 @@ class WindowSmokeTest : public QObject {
         QProcess program;
         ProcessStopper stopProgram{program};
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=" VELBRASK_OFFSCREEN_SCREEN));
         environment.insert(QStringLiteral("VELBRASK_SCREENSHOT"), picture);
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(VELBRASK_PROGRAM), {job});

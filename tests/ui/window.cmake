@@ -14,12 +14,22 @@ velbrask_window_test(tst_window_messages)
 velbrask_window_test(tst_window_bigoutput)
 velbrask_window_test(tst_window_stop)
 velbrask_window_test(tst_window_liveoutput)
+velbrask_window_test(tst_window_desktop)
+# Once more on a 1280x1024 screen, and at scale 2 (the platform's 800x600 screen is then
+# 400x300, smaller than the window).
+add_test(NAME tst_window_desktop_1280x1024 COMMAND tst_window_desktop)
+add_test(NAME tst_window_desktop_scale2 COMMAND tst_window_desktop)
+set_tests_properties(tst_window_desktop_1280x1024 PROPERTIES LABELS gui ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/scripts/offscreen-screen.json")
+set_tests_properties(tst_window_desktop_scale2 PROPERTIES LABELS gui
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
 
 # The real program on a real X server (skipped where Xvfb is missing), and offscreen.
 add_executable(tst_window_smoke tst_window_smoke.cpp)
 target_link_libraries(tst_window_smoke PRIVATE Qt6::Gui Qt6::Test)
 velbrask_use_test_helpers(tst_window_smoke)
-target_compile_definitions(tst_window_smoke PRIVATE VELBRASK_PROGRAM="$<TARGET_FILE:velbrask>")
+target_compile_definitions(tst_window_smoke PRIVATE VELBRASK_PROGRAM="$<TARGET_FILE:velbrask>"
+    VELBRASK_OFFSCREEN_SCREEN="${PROJECT_SOURCE_DIR}/scripts/offscreen-screen.json")
 add_dependencies(tst_window_smoke velbrask)
 add_test(NAME tst_window_smoke COMMAND tst_window_smoke)
 set_tests_properties(tst_window_smoke PROPERTIES LABELS gui)

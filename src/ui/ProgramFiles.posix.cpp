@@ -1,0 +1,5 @@
+#include "ProgramFiles.h"
+
+bool ProgramsMarkedByPermission() {
+    return true;
+}
