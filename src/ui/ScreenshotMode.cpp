@@ -25,6 +25,8 @@ void ScheduleScreenshot(TForm1& form, const QString& pngPath) {
         if (ProgramFolder.empty())
             return;
         form.Controls().Button7->click();
+        // The status bar lays out its panels for their new texts before the picture.
+        QCoreApplication::processEvents();
         const bool saved = form.grab().save(pngPath, "PNG");
         if (!saved)
             std::fprintf(stderr, "cannot write %s\n", pngPath.toUtf8().constData());
