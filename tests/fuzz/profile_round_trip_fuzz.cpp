@@ -1,6 +1,7 @@
 // Read after write on the profile layer: over any existing file, a value without CR or
-// LF reads back as written (trimmed of blanks, cut at the read limit) and every other
-// key reads as before; a value with a line break is refused and the file kept as it was.
+// LF reads back as written (trimmed of blanks, cut at the read limit on a whole
+// character) and every other key reads as before; a value with a line break is refused
+// and the file kept as it was.
 #include "ProfileFile.h"
 #include "ProfileText.h"
 
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    Check(ReadProfileString(section, key, path) == Trimmed(value).substr(0, ProfileValueLimit));
+    Check(ReadProfileString(section, key, path) == WithinReadLimit(Trimmed(value)));
     // Only bytes within one line were replaced (or none, when a line was added).
     std::size_t prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])

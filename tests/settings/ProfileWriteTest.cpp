@@ -68,7 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"equals_brackets_semicolon_in_value", "[S]\nK=1\n", "S", "K", "a=b [c] ;d",
                   "[S]\nK=a=b [c] ;d\n"},
         WriteCase{"value_longer_than_the_read_limit_is_written_whole", "", "S", "K",
-                  std::string(2047, 'v'), "[S]\nK=" + std::string(2047, 'v') + "\n"}),
+                  std::string(2047, 'v'), "[S]\nK=" + std::string(2047, 'v') + "\n"},
+        WriteCase{"byte_order_mark_kept_and_section_found", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "S", "K",
+                  "2", "\xEF\xBB\xBF[S]\r\nK=2\r\n"},
+        WriteCase{"byte_order_mark_then_new_section", "\xEF\xBB\xBF", "S", "K", "v",
+                  "\xEF\xBB\xBF[S]\nK=v\n"},
+        WriteCase{"byte_order_mark_then_missing_key", "\xEF\xBB\xBF[S]\nA=1\n", "S", "K", "v",
+                  "\xEF\xBB\xBF[S]\nA=1\nK=v\n"},
+        WriteCase{"cr_only_replaces_value", "[S]\rK=old\rB=2\r", "S", "K", "new",
+                  "[S]\rK=new\rB=2\r"},
+        WriteCase{"cr_only_adds_key", "[S]\rA=1\r[T]\rB=2\r", "S", "K", "v",
+                  "[S]\rA=1\rK=v\r[T]\rB=2\r"},
+        WriteCase{"cr_only_adds_section", "[S]\rA=1\r", "T", "K", "v", "[S]\rA=1\r[T]\rK=v\r"},
+        WriteCase{"cr_only_without_final_break", "[S]\rA=1", "T", "K", "v", "[S]\rA=1\r[T]\rK=v\r"},
+        WriteCase{"lone_cr_in_an_lf_file_ends_its_line", "[S]\nA=a\rB=b\n", "S", "B", "c",
+                  "[S]\nA=a\rB=c\n"}),
     [](const testing::TestParamInfo<WriteCase>& p) { return std::string(p.param.name); });
 
 // Saving the same job again must not make the file grow or change.
