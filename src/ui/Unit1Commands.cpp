@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "EditorCommand.h"
 #include "ExecuteJob.h"
+#include "FieldText.h"
 #include "ProcessStart.h"
 #include "SettingsFile.h"
 #include "Startup.h"
@@ -87,15 +88,15 @@ struct SingleChooser {
 };
 
 void RunSingleChooser(WindowDialogs& dialogs, const SingleChooser& chooser, QString& lastName,
-                      const QString& folderText) {
+                      const std::string& folderText) {
     FileDialogRequest request = OpenDialog(chooser.Dialog);
     request.FileName = lastName;
     QStringList chosen;
     if (!dialogs.RunFileDialog(request, chosen) || chosen.isEmpty())
         return;
     lastName = chosen.first();
-    chooser.Field->setText(QString::fromStdString(SingleNameFieldText(
-        lastName.toStdString(), chooser.FullPath->isChecked(), folderText.toStdString())));
+    chooser.Field->setText(FieldTextFromBytes(
+        SingleNameFieldText(lastName.toStdString(), chooser.FullPath->isChecked(), folderText)));
 }
 
 } // namespace
@@ -120,9 +121,9 @@ void TForm1::Button8Click() {
 
 void TForm1::Button9Click() {
     // The same folder as Execute enters; the current directory stays changed.
-    EnterWorkingFolder(ui_->Edit6->text().toStdString());
+    EnterWorkingFolder(GetText(SettingKey::Folder));
     const std::string commandLine =
-        EditorCommandLine(ui_->Edit3->text().toStdString(), CurrentEditorEnvironment());
+        EditorCommandLine(GetText(SettingKey::ParaFile), CurrentEditorEnvironment());
     // No editor at all is reported like an editor that does not exist.
     const int error = commandLine.empty() ? ENOENT : StartDetached(commandLine);
     if (error != 0)
@@ -174,7 +175,7 @@ QMetaObject::Connection TForm1::ConnectSessionEndQuery() {
 // --- Preview, help, About ---
 
 void TForm1::StatusBar1DblClick() {
-    dialogs_->ShowMessage(QString::fromStdString(ComposePreviewLine(CurrentJob())));
+    dialogs_->ShowMessage(FieldTextFromBytes(ComposePreviewLine(CurrentJob())));
 }
 
 void TForm1::Help1Click() {
@@ -189,17 +190,17 @@ void TForm1::About1Click() {
 
 void TForm1::Button1Click() {
     RunSingleChooser(*dialogs_, {1, ui_->Edit1, ui_->CheckBox1}, openDialogFileNames_[1],
-                     ui_->Edit6->text());
+                     GetText(SettingKey::Folder));
 }
 
 void TForm1::Button3Click() {
     RunSingleChooser(*dialogs_, {3, ui_->Edit3, ui_->CheckBox3}, openDialogFileNames_[3],
-                     ui_->Edit6->text());
+                     GetText(SettingKey::Folder));
 }
 
 void TForm1::Button5Click() {
     RunSingleChooser(*dialogs_, {5, ui_->Edit5, ui_->CheckBox5}, openDialogFileNames_[5],
-                     ui_->Edit6->text());
+                     GetText(SettingKey::Folder));
 }
 
 void TForm1::Button4Click() {
@@ -213,8 +214,8 @@ void TForm1::Button4Click() {
     std::vector<std::string> names;
     for (const QString& name : chosen)
         names.push_back(name.toStdString());
-    ui_->Edit4->setText(QString::fromStdString(InputNamesFieldText(
-        names, ui_->CheckBox4->isChecked(), InMode(), ui_->Edit6->text().toStdString())));
+    ui_->Edit4->setText(FieldTextFromBytes(InputNamesFieldText(
+        names, ui_->CheckBox4->isChecked(), InMode(), GetText(SettingKey::Folder))));
 }
 
 void TForm1::Button6Click() {

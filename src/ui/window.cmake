@@ -2,6 +2,7 @@
 add_library(velbrask_window STATIC
     Unit1.h Unit1.cpp Unit1.ui
     Unit1Commands.cpp
+    FieldText.h FieldText.cpp
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp
     LazyTextView.h LazyTextView.cpp
