@@ -9,6 +9,8 @@ namespace {
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
 
+const std::string kCrLf = "\r\n";
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -250,19 +252,94 @@ Edit ValueEdit(const std::string& text, const ParsedLine& line, const std::strin
     return {from, to, value};
 }
 
-// Later entries for a key already listed replace its value (as a later write would).
-std::vector<ProfileEntry> WithoutRepeatedKeys(const std::vector<ProfileEntry>& entries) {
-    std::vector<ProfileEntry> distinct;
-    for (const ProfileEntry& entry : entries) {
-        auto same = std::find_if(distinct.begin(), distinct.end(), [&](const ProfileEntry& e) {
-            return SameName(e.Section, entry.Section) && SameName(e.Key, entry.Key);
-        });
-        if (same == distinct.end())
-            distinct.push_back(entry);
-        else
-            same->Value = entry.Value;
+bool SameKey(const ProfileEntry& a, const ProfileEntry& b) {
+    return SameName(a.Section, b.Section) && SameName(a.Key, b.Key);
+}
+
+// WithProfileValues for entries that name each key once.
+std::string WithDistinctProfileValues(const std::string& text,
+                                      const std::vector<ProfileEntry>& distinct) {
+    std::vector<int> sectionOf;
+    const std::vector<std::string> sectionNames = DistinctSections(distinct, sectionOf);
+    SectionTracker sections(sectionNames);
+    std::vector<bool> keyFound(distinct.size(), false);
+    std::vector<bool> sectionFound(sectionNames.size(), false);
+    std::vector<Line> lastLineOfSection(sectionNames.size()); // its header or last key line
+    std::vector<Edit> edits;
+
+    Line line;
+    for (LineWalker lines(text); lines.Next(line);) {
+        const ParsedLine parsed = Parse(text, line);
+        if (parsed.kind == LineKind::Section) {
+            sections.Enter(text, parsed);
+            if (sections.AllPassed())
+                break; // nothing after this can change
+            if (sections.Current() >= 0) {
+                sectionFound[static_cast<std::size_t>(sections.Current())] = true;
+                lastLineOfSection[static_cast<std::size_t>(sections.Current())] = line;
+            }
+        } else if (parsed.kind == LineKind::Key && sections.Current() >= 0) {
+            const std::size_t current = static_cast<std::size_t>(sections.Current());
+            lastLineOfSection[current] = line;
+            for (std::size_t i = 0; i < distinct.size(); ++i) {
+                if (sectionOf[i] == sections.Current() && !keyFound[i] &&
+                    SameName(text, parsed.nameBegin, parsed.nameEnd, distinct[i].Key)) {
+                    keyFound[i] = true;
+                    edits.push_back(ValueEdit(text, parsed, distinct[i].Value));
+                    break;
+                }
+            }
+        }
     }
-    return distinct;
+
+    // Missing keys of a section found in the text go after its last key line.
+    const std::string lineBreak = LineBreakOf(text);
+    // Lines for the end of the text: first those of a found section whose last line ends
+    // the text without a line end (only the text's last line can), then new sections in
+    // order. One write after another gives the same: once anything is added after that
+    // last line, it has a line end and the section's keys go right after it.
+    std::vector<std::string> linesAtEnd;
+    for (std::size_t s = 0; s < sectionNames.size(); ++s) {
+        const bool inside = sectionFound[s] && EndsComplete(text, lastLineOfSection[s], lineBreak);
+        const std::size_t at = inside ? lastLineOfSection[s].next : text.size();
+        // A lone CR before an LF of the text would join it into one line end, and the
+        // line that LF ends would be lost: lines put there end in CR LF.
+        const std::string& lineEnd =
+            lineBreak == "\r" && at < text.size() && text[at] == '\n' ? kCrLf : lineBreak;
+        std::string keyLines;
+        for (std::size_t i = 0; i < distinct.size(); ++i) {
+            if (static_cast<std::size_t>(sectionOf[i]) == s && !keyFound[i])
+                keyLines += distinct[i].Key + "=" + distinct[i].Value + lineEnd;
+        }
+        if (keyLines.empty())
+            continue;
+        if (!sectionFound[s]) {
+            linesAtEnd.push_back("[" + sectionNames[s] + "]" + lineBreak + keyLines);
+        } else if (inside) {
+            edits.push_back({at, at, keyLines});
+        } else {
+            // Without anything after it, the new last line has no line end either.
+            keyLines.resize(keyLines.size() - lineBreak.size());
+            linesAtEnd.insert(linesAtEnd.begin(), keyLines);
+        }
+    }
+
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.from < b.from; });
+    std::string result;
+    std::size_t copied = 0;
+    for (const Edit& edit : edits) {
+        result.append(text, copied, edit.from - copied);
+        result += edit.insert;
+        copied = edit.to;
+    }
+    result.append(text, copied, std::string::npos);
+
+    for (const std::string& lines : linesAtEnd) {
+        result += Completion(result, lineBreak);
+        result += lines;
+    }
+    return result;
 }
 
 } // namespace
@@ -319,81 +396,17 @@ std::string WithProfileValue(const std::string& text, const std::string& section
 }
 
 std::string WithProfileValues(const std::string& text, const std::vector<ProfileEntry>& entries) {
-    const std::vector<ProfileEntry> distinct = WithoutRepeatedKeys(entries);
-    std::vector<int> sectionOf;
-    const std::vector<std::string> sectionNames = DistinctSections(distinct, sectionOf);
-    SectionTracker sections(sectionNames);
-    std::vector<bool> keyFound(distinct.size(), false);
-    std::vector<bool> sectionFound(sectionNames.size(), false);
-    std::vector<Line> lastLineOfSection(sectionNames.size()); // its header or last key line
-    std::vector<Edit> edits;
-
-    Line line;
-    for (LineWalker lines(text); lines.Next(line);) {
-        const ParsedLine parsed = Parse(text, line);
-        if (parsed.kind == LineKind::Section) {
-            sections.Enter(text, parsed);
-            if (sections.AllPassed())
-                break; // nothing after this can change
-            if (sections.Current() >= 0) {
-                sectionFound[static_cast<std::size_t>(sections.Current())] = true;
-                lastLineOfSection[static_cast<std::size_t>(sections.Current())] = line;
-            }
-        } else if (parsed.kind == LineKind::Key && sections.Current() >= 0) {
-            const std::size_t current = static_cast<std::size_t>(sections.Current());
-            lastLineOfSection[current] = line;
-            for (std::size_t i = 0; i < distinct.size(); ++i) {
-                if (sectionOf[i] == sections.Current() && !keyFound[i] &&
-                    SameName(text, parsed.nameBegin, parsed.nameEnd, distinct[i].Key)) {
-                    keyFound[i] = true;
-                    edits.push_back(ValueEdit(text, parsed, distinct[i].Value));
-                    break;
-                }
-            }
+    // A key named again is set again after the entries before it, as a later write
+    // would: its blanks after "=" then depend on the value written first.
+    std::string result = text;
+    std::vector<ProfileEntry> batch;
+    for (const ProfileEntry& entry : entries) {
+        if (std::any_of(batch.begin(), batch.end(),
+                        [&](const ProfileEntry& e) { return SameKey(e, entry); })) {
+            result = WithDistinctProfileValues(result, batch);
+            batch.clear();
         }
+        batch.push_back(entry);
     }
-
-    // Missing keys of a section found in the text go after its last key line.
-    const std::string lineBreak = LineBreakOf(text);
-    std::vector<std::string> linesAtEnd(sectionNames.size());
-    for (std::size_t s = 0; s < sectionNames.size(); ++s) {
-        std::string keyLines;
-        for (std::size_t i = 0; i < distinct.size(); ++i) {
-            if (static_cast<std::size_t>(sectionOf[i]) == s && !keyFound[i])
-                keyLines += distinct[i].Key + "=" + distinct[i].Value + lineBreak;
-        }
-        if (keyLines.empty())
-            continue;
-        if (!sectionFound[s]) {
-            linesAtEnd[s] = "[" + sectionNames[s] + "]" + lineBreak + keyLines;
-        } else if (EndsComplete(text, lastLineOfSection[s], lineBreak)) {
-            const std::size_t at = lastLineOfSection[s].next;
-            edits.push_back({at, at, keyLines});
-        } else {
-            // The section's last line ends the text without a line end; so does the new
-            // last line.
-            keyLines.resize(keyLines.size() - lineBreak.size());
-            linesAtEnd[s] = keyLines;
-        }
-    }
-
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit& a, const Edit& b) { return a.from < b.from; });
-    std::string result;
-    std::size_t copied = 0;
-    for (const Edit& edit : edits) {
-        result.append(text, copied, edit.from - copied);
-        result += edit.insert;
-        copied = edit.to;
-    }
-    result.append(text, copied, std::string::npos);
-
-    // In section order, as one write after another would add them.
-    for (std::size_t s = 0; s < sectionNames.size(); ++s) {
-        if (linesAtEnd[s].empty())
-            continue;
-        result += Completion(result, lineBreak);
-        result += linesAtEnd[s];
-    }
-    return result;
+    return WithDistinctProfileValues(result, batch);
 }

@@ -46,6 +46,6 @@ bool IsWritableValue(const std::string& value);
 std::string WithProfileValue(const std::string& text, const std::string& section,
                              const std::string& key, const std::string& value);
 
-// `text` with every entry set as WithProfileValue sets one, in one pass: the same text
-// as setting them one after another in the given order.
+// `text` with every entry set as WithProfileValue sets one: the same text as setting
+// them one after another in the given order, in one pass while no key is named twice.
 std::string WithProfileValues(const std::string& text, const std::vector<ProfileEntry>& entries);

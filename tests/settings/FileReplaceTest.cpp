@@ -77,13 +77,17 @@ TEST(WriteMany, IsOneReplacementOfTheFile) {
 
 // Many values at once give the text that writing them one by one gives.
 TEST(WriteMany, SameTextAsOneWriteAfterAnother) {
+    // A key named twice, its first value starting with a blank (which then stays after
+    // "="); a section added at the end while another's last line ends the text.
     const std::vector<ProfileEntry> withRepeat = {
-        {"S", "K", "1"}, {"T", "A", "2"}, {"s", "k", "3"}, {"S", "B", " 4"}};
+        {"S", "K", " 1"}, {"T", "A", "2"}, {"s", "k", "3"}, {"S", "B", " 4"}};
+    const std::vector<ProfileEntry> newSectionFirst = {{"New", "A", "1"}, {"T", "B", "2"}};
     for (const std::string text :
          {"", "\xEF\xBB\xBF", "[Setting]\nExeFile=x\n", "[setting]\r\nexefile = y \r\n[Flag]\r\n",
           "[Flag]\rOutMode=0\r[Setting]\r", "[Setting]\nPara=1", "[Setting]\r\nPara=1\r",
           "junk\n[Flag]\n;c\n\n[Setting]\nA=1\n[Flag]\nExeFile=9\n", "[S]\nK=0\n[T]", "[T]\nA=0"}) {
-        for (const std::vector<ProfileEntry>* entries : {&kEntries, &withRepeat}) {
+        for (const std::vector<ProfileEntry>* entries :
+             {&kEntries, &withRepeat, &newSectionFirst}) {
             std::string oneByOne = text;
             for (const ProfileEntry& e : *entries)
                 oneByOne = WithProfileValue(oneByOne, e.Section, e.Key, e.Value);

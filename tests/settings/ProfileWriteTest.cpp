@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[S]\rA=1\rK=v\r[T]\rB=2\r"},
         WriteCase{"cr_only_adds_section", "[S]\rA=1\r", "T", "K", "v", "[S]\rA=1\r[T]\rK=v\r"},
         WriteCase{"cr_only_without_final_break", "[S]\rA=1", "T", "K", "v", "[S]\rA=1\r[T]\rK=v\r"},
+        WriteCase{"cr_only_key_before_an_lf_line_keeps_that_line", "[S]\rA=1\r\n\n[T]\r", "S", "K",
+                  "v", "[S]\rA=1\r\nK=v\r\n\n[T]\r"},
         WriteCase{"lone_cr_in_an_lf_file_ends_its_line", "[S]\nA=a\rB=b\n", "S", "B", "c",
                   "[S]\nA=a\rB=c\n"}),
     [](const testing::TestParamInfo<WriteCase>& p) { return std::string(p.param.name); });
