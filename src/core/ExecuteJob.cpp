@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ProgramFolder.h"
 
+#include <cerrno>
 #include <functional>
 #include <unistd.h>
 
@@ -35,11 +36,15 @@ void MakeLineBreaksUniform(std::string& text, const std::function<void()>& betwe
 
 } // namespace
 
+EFolderError::EFolderError(const std::string& folder, int errorCode)
+    : std::runtime_error("フォルダ " + folder + " に移動できません。\r\n" +
+                         OSErrorMessage(errorCode)),
+      Folder(folder), ErrorCode(errorCode) {}
+
 void EnterWorkingFolder(const std::string& folderText) {
     const std::string& folder = folderText.empty() ? ProgramFolder : folderText;
-    if (::chdir(folder.c_str()) != 0) {
-        // A folder that cannot be entered: the run goes on where the tool stands.
-    }
+    if (::chdir(folder.c_str()) != 0)
+        throw EFolderError(folder, errno);
 }
 
 std::string UniformLineBreaks(const std::string& text) {

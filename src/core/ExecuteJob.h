@@ -4,10 +4,21 @@
 #include "ConsoleRedirect.h"
 #include "JobSettings.h"
 
+#include <stdexcept>
 #include <string>
 
+// The job's folder could not be entered: "フォルダ %s に移動できません。" and, on the
+// next lines, the system's error as EOSError words it.
+class EFolderError : public std::runtime_error {
+  public:
+    EFolderError(const std::string& folder, int errorCode);
+    std::string Folder;
+    int ErrorCode;
+};
+
 // Makes `folderText` the current directory, or ProgramFolder when it is empty. A folder
-// that cannot be entered leaves the current directory as it was, without a message.
+// that cannot be entered throws EFolderError and leaves the current directory as it
+// was: the job must not run anywhere else.
 void EnterWorkingFolder(const std::string& folderText);
 
 // CR LF, a lone CR and a lone LF each become one LF (the boxes' line break).

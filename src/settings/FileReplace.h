@@ -1,7 +1,9 @@
 #pragma once
-// Whole-file reading and atomic replacement for the profile layer.
+// Whole-file reading, and replacing a file's contents so that a failure leaves it as it
+// was.
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 // The bytes of a regular file; nothing when it is missing, not a regular file (a
 // folder, a FIFO, a device) or cannot be read.
@@ -12,13 +14,19 @@ struct FileForRewrite {
     std::string target;   // the path to replace: `path`, or what its symbolic link names
     std::string contents; // empty for a file that does not exist yet
     bool exists = false;
+    nlink_t links = 0; // the file's number of names (hard links)
 };
 
 // The file to rewrite, or nothing when it cannot be rewritten without loss: it is not
 // a regular file, cannot be read, is not writable, or its folder cannot be reached.
 std::optional<FileForRewrite> OpenForRewrite(const std::string& path);
 
-// Writes `contents` to a new file beside `file.target`, flushes it to disk and renames
-// it over the target, keeping the old file's permissions (a new file gets the process's
-// default ones). False, with the target untouched, when any step fails.
-bool ReplaceFileAtomically(const FileForRewrite& file, const std::string& contents);
+// Gives `file.target` the new `contents`. Normally a new file beside the target is
+// written, flushed to disk and renamed over it, keeping the old file's permissions,
+// owner and extended attributes (a new file gets the process's default permissions),
+// and the folder is flushed too. Where a rename would not do, the file is rewritten in
+// place instead, its room reserved first: a file with several names (a rename would
+// part it from the others) or a folder where no new file may be made. Stale temporary
+// files of earlier, killed replacements are removed on the way. False, with the target
+// untouched, when a step fails.
+bool ReplaceFile(const FileForRewrite& file, const std::string& contents);

@@ -3,9 +3,28 @@
 #include "ProfileFile.h"
 
 #include <string>
+#include <vector>
 
 EIniFileException::EIniFileException(const std::string& path)
     : std::runtime_error(path + " に書き込めません") {}
+
+EIniFileException::EIniFileException(WithMessage, const std::string& message)
+    : std::runtime_error(message) {}
+
+namespace {
+
+std::string RefusalMessage(const SettingKeyInfo& key, ESettingValueException::Reason reason) {
+    const std::string name = std::string("[") + key.Section + "] " + key.Name;
+    if (reason == ESettingValueException::TooLong)
+        return name + " の値が " + std::to_string(ProfileValueLimit) +
+               " バイトを超えるため保存できません";
+    return name + " の値に改行が含まれるため保存できません";
+}
+
+} // namespace
+
+ESettingValueException::ESettingValueException(const SettingKeyInfo& key, Reason reason)
+    : EIniFileException(WithMessage{}, RefusalMessage(key, reason)), Why(reason) {}
 
 const SettingKeyInfo SettingsTable[12] = {
     {SettingKey::ExeFile, "Setting", "ExeFile", SettingKeyInfo::Text},
@@ -29,11 +48,8 @@ std::string CaptionFor(const std::string& path) {
 }
 
 // Missing keys and rejected texts read as 0.
-std::int32_t ReadInteger(const SettingKeyInfo& entry, const std::string& path) {
-    std::optional<std::string> text = ReadProfileString(entry.Section, entry.Name, path);
-    if (!text)
-        return 0;
-    return ParseProfileInteger(*text).value_or(0);
+std::int32_t IntegerValue(const std::optional<std::string>& text) {
+    return text ? ParseProfileInteger(*text).value_or(0) : 0;
 }
 
 std::string ValueToWrite(const SettingKeyInfo& entry, SettingsControls& controls) {
@@ -48,20 +64,33 @@ std::string ValueToWrite(const SettingKeyInfo& entry, SettingsControls& controls
     return {};
 }
 
+// A stored text must come back as it was saved: the reader trims nothing of it but
+// blanks and cuts it at the read limit, and a line break would end its line.
+void RefuseWhatCannotBeReadBack(const SettingKeyInfo& entry, const std::string& value) {
+    if (!IsWritableValue(value))
+        throw ESettingValueException(entry, ESettingValueException::LineBreak);
+    if (value.size() > ProfileValueLimit)
+        throw ESettingValueException(entry, ESettingValueException::TooLong);
+}
+
 } // namespace
 
 void LoadSettings(const std::string& path, SettingsControls& controls) {
-    for (const SettingKeyInfo& entry : SettingsTable) {
+    std::vector<ProfileKey> keys;
+    for (const SettingKeyInfo& entry : SettingsTable)
+        keys.push_back({entry.Section, entry.Name});
+    const std::vector<std::optional<std::string>> values = ReadProfileStrings(keys, path);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const SettingKeyInfo& entry = SettingsTable[i];
         switch (entry.ValueKind) {
         case SettingKeyInfo::Text:
-            controls.SetText(entry.Key,
-                             ReadProfileString(entry.Section, entry.Name, path).value_or(""));
+            controls.SetText(entry.Key, values[i].value_or(""));
             break;
         case SettingKeyInfo::Integer:
-            controls.SetInteger(entry.Key, ReadInteger(entry, path));
+            controls.SetInteger(entry.Key, IntegerValue(values[i]));
             break;
         case SettingKeyInfo::Flag:
-            controls.SetFlag(entry.Key, ReadInteger(entry, path) != 0);
+            controls.SetFlag(entry.Key, IntegerValue(values[i]) != 0);
             break;
         }
     }
@@ -69,9 +98,12 @@ void LoadSettings(const std::string& path, SettingsControls& controls) {
 }
 
 void SaveSettings(const std::string& path, SettingsControls& controls) {
-    for (const SettingKeyInfo& entry : SettingsTable) {
-        if (!WriteProfileString(entry.Section, entry.Name, ValueToWrite(entry, controls), path))
-            throw EIniFileException(path);
-    }
+    std::vector<ProfileEntry> entries;
+    for (const SettingKeyInfo& entry : SettingsTable)
+        entries.push_back({entry.Section, entry.Name, ValueToWrite(entry, controls)});
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        RefuseWhatCannotBeReadBack(SettingsTable[i], entries[i].Value);
+    if (!WriteProfileStrings(entries, path))
+        throw EIniFileException(path);
     controls.SetCaption(CaptionFor(path));
 }

@@ -10,8 +10,25 @@ class JobSettings;
 
 // A settings file could not be written: "%s に書き込めません" with the path as given.
 class EIniFileException : public std::runtime_error {
-public:
+  public:
     explicit EIniFileException(const std::string& path);
+
+  protected:
+    struct WithMessage {};
+    EIniFileException(WithMessage, const std::string& message);
+};
+
+struct SettingKeyInfo;
+
+// A value that a settings file cannot hold, refused before the file is touched. The
+// message names the key and the reason:
+//   "[Setting] Para の値が 2047 バイトを超えるため保存できません"
+//   "[Setting] Para の値に改行が含まれるため保存できません"
+class ESettingValueException : public EIniFileException {
+  public:
+    enum Reason { TooLong, LineBreak };
+    ESettingValueException(const SettingKeyInfo& key, Reason reason);
+    Reason Why;
 };
 
 // The profile reader's integer rules: blanks, sign, "$" "x" "X" "0x" "0X" hexadecimal as
@@ -19,9 +36,18 @@ public:
 std::optional<std::int32_t> ParseProfileInteger(const std::string& text);
 
 enum class SettingKey {
-    ExeFile, Para, ParaFile, InputFile, OutputFile, Folder, // Setting: texts
-    OutMode, InMode,                                         // Flag: integers
-    FullPathExeFile, FullPathParaFile, FullPathInputFile, FullPathOutputFile // Flag: flags
+    ExeFile,
+    Para,
+    ParaFile,
+    InputFile,
+    OutputFile,
+    Folder, // Setting: texts
+    OutMode,
+    InMode, // Flag: integers
+    FullPathExeFile,
+    FullPathParaFile,
+    FullPathInputFile,
+    FullPathOutputFile // Flag: flags
 };
 
 struct SettingKeyInfo {
@@ -36,7 +62,7 @@ extern const SettingKeyInfo SettingsTable[12];
 
 // The window (or anything else holding a job) as LoadSettings and SaveSettings see it.
 class SettingsControls {
-public:
+  public:
     virtual ~SettingsControls() = default;
     virtual std::string GetText(SettingKey key) = 0;
     virtual void SetText(SettingKey key, const std::string& value) = 0;
@@ -47,17 +73,21 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
 };
 
-// Reads the twelve keys in order, handing each to `controls` at once; missing or
-// rejected values give empty texts, 0 and false. Caption "Velbrask - " + path.
+// Reads the twelve keys from one read of the file and hands them to `controls` in
+// order; missing or rejected values give empty texts, 0 and false. A text longer than
+// the read limit comes back cut (see WithinReadLimit). Caption "Velbrask - " + path.
 void LoadSettings(const std::string& path, SettingsControls& controls);
 
-// Writes the twelve keys in order; throws EIniFileException at the first key that
-// cannot be written (keys before it stay). Caption "Velbrask - " + path on success.
+// Takes the twelve values from `controls` in order and stores them with one replacement
+// of the file. A text that could not be read back as it is (longer than the read limit,
+// or holding a line break) throws ESettingValueException for the first such key; a file
+// that cannot be written throws EIniFileException. Either way the file stays as it was
+// and the caption unchanged; on success it becomes "Velbrask - " + path.
 void SaveSettings(const std::string& path, SettingsControls& controls);
 
 // SettingsControls over a JobSettings value (for velbrask-run and tests).
 class JobSettingsControls : public SettingsControls {
-public:
+  public:
     explicit JobSettingsControls(JobSettings& job) : job_(job) {}
     std::string GetText(SettingKey key) override;
     void SetText(SettingKey key, const std::string& value) override;
@@ -68,6 +98,6 @@ public:
     void SetCaption(const std::string& caption) override { Caption = caption; }
     std::string Caption;
 
-private:
+  private:
     JobSettings& job_;
 };

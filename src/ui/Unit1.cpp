@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
 #include "ExecuteJob.h"
+#include "FieldText.h"
 #include "ProgramFolder.h"
 #include "QtWindowDialogs.h"
 #include "Startup.h"
@@ -223,14 +224,16 @@ void TForm1::SetInMode(long long value) {
     ui_->RadioGroup2->SetItemIndex(value);
 }
 
+// The fields' texts as the bytes they stand for (FieldText.h): what was loaded and not
+// edited comes back byte for byte.
 JobSettings TForm1::CurrentJob() const {
     JobSettings job;
-    job.ExeFile = ui_->Edit1->text().toStdString();
-    job.Para = ui_->Edit2->text().toStdString();
-    job.ParaFile = ui_->Edit3->text().toStdString();
-    job.InputFile = ui_->Edit4->text().toStdString();
-    job.OutputFile = ui_->Edit5->text().toStdString();
-    job.Folder = ui_->Edit6->text().toStdString();
+    job.ExeFile = FieldTextToBytes(ui_->Edit1->text());
+    job.Para = FieldTextToBytes(ui_->Edit2->text());
+    job.ParaFile = FieldTextToBytes(ui_->Edit3->text());
+    job.InputFile = FieldTextToBytes(ui_->Edit4->text());
+    job.OutputFile = FieldTextToBytes(ui_->Edit5->text());
+    job.Folder = FieldTextToBytes(ui_->Edit6->text());
     job.SetOutMode(OutMode());
     job.SetInMode(InMode());
     job.FullPathExeFile = ui_->CheckBox1->isChecked();
@@ -303,11 +306,11 @@ QCheckBox* FlagControl(Ui::TForm1& ui, SettingKey key) {
 } // namespace
 
 std::string TForm1::GetText(SettingKey key) {
-    return TextControl(*ui_, key)->text().toStdString();
+    return FieldTextToBytes(TextControl(*ui_, key)->text());
 }
 
 void TForm1::SetText(SettingKey key, const std::string& value) {
-    TextControl(*ui_, key)->setText(QString::fromStdString(value));
+    TextControl(*ui_, key)->setText(FieldTextFromBytes(value));
 }
 
 int TForm1::GetInteger(SettingKey key) {
@@ -327,13 +330,13 @@ void TForm1::SetFlag(SettingKey key, bool value) {
 }
 
 void TForm1::SetCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
+    setWindowTitle(FieldTextFromBytes(caption));
 }
 
 // --- Handlers ---
 
 void TForm1::Edit1Change() {
-    statusPanel_->setText(QString::fromStdString(ComposePreviewLine(CurrentJob())));
+    statusPanel_->setText(FieldTextFromBytes(ComposePreviewLine(CurrentJob())));
 }
 
 void TForm1::FormCreate() {

@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "EditorCommand.h"
 #include "ExecuteJob.h"
+#include "FieldText.h"
 #include "ProcessStart.h"
 #include "SettingsFile.h"
 #include "Startup.h"
@@ -94,7 +95,7 @@ struct SingleChooser {
 };
 
 void RunSingleChooser(WindowDialogs& dialogs, const SingleChooser& chooser, QString& lastName,
-                      const QString& folderText) {
+                      const std::string& folderText) {
     FileDialogRequest request = OpenDialog(chooser.Dialog);
     request.FileName = lastName;
     request.Folder = StartFolder(chooser.Field->text(), folderText);
@@ -102,8 +103,8 @@ void RunSingleChooser(WindowDialogs& dialogs, const SingleChooser& chooser, QStr
     if (!dialogs.RunFileDialog(request, chosen) || chosen.isEmpty())
         return;
     lastName = chosen.first();
-    chooser.Field->setText(QString::fromStdString(SingleNameFieldText(
-        lastName.toStdString(), chooser.FullPath->isChecked(), folderText.toStdString())));
+    chooser.Field->setText(FieldTextFromBytes(
+        SingleNameFieldText(lastName.toStdString(), chooser.FullPath->isChecked(), folderText)));
 }
 
 } // namespace
@@ -128,8 +129,8 @@ void TForm1::Button8Click() {
 
 void TForm1::Button9Click() {
     // The same folder as Execute enters; the current directory stays changed.
-    EnterWorkingFolder(ui_->Edit6->text().toStdString());
-    const std::string field = ui_->Edit3->text().toStdString();
+    EnterWorkingFolder(GetText(SettingKey::Folder));
+    const std::string field = GetText(SettingKey::ParaFile);
     const EditorEnvironment environment = CurrentEditorEnvironment();
     const std::string commandLine = EditorCommandLine(field, environment);
     // No editor at all is reported like an editor that does not exist.
@@ -185,7 +186,7 @@ QMetaObject::Connection TForm1::ConnectSessionEndQuery() {
 // --- Preview, help, About ---
 
 void TForm1::StatusBar1DblClick() {
-    dialogs_->ShowMessage(QString::fromStdString(ComposePreviewLine(CurrentJob())));
+    dialogs_->ShowMessage(FieldTextFromBytes(ComposePreviewLine(CurrentJob())));
 }
 
 void TForm1::Help1Click() {
@@ -201,17 +202,17 @@ void TForm1::About1Click() {
 
 void TForm1::Button1Click() {
     RunSingleChooser(*dialogs_, {1, ui_->Edit1, ui_->CheckBox1}, openDialogFileNames_[1],
-                     ui_->Edit6->text());
+                     GetText(SettingKey::Folder));
 }
 
 void TForm1::Button3Click() {
     RunSingleChooser(*dialogs_, {3, ui_->Edit3, ui_->CheckBox3}, openDialogFileNames_[3],
-                     ui_->Edit6->text());
+                     GetText(SettingKey::Folder));
 }
 
 void TForm1::Button5Click() {
     RunSingleChooser(*dialogs_, {5, ui_->Edit5, ui_->CheckBox5}, openDialogFileNames_[5],
-                     ui_->Edit6->text());
+                     GetText(SettingKey::Folder));
 }
 
 void TForm1::Button4Click() {
@@ -226,8 +227,8 @@ void TForm1::Button4Click() {
     std::vector<std::string> names;
     for (const QString& name : chosen)
         names.push_back(name.toStdString());
-    ui_->Edit4->setText(QString::fromStdString(InputNamesFieldText(
-        names, ui_->CheckBox4->isChecked(), InMode(), ui_->Edit6->text().toStdString())));
+    ui_->Edit4->setText(FieldTextFromBytes(InputNamesFieldText(
+        names, ui_->CheckBox4->isChecked(), InMode(), GetText(SettingKey::Folder))));
 }
 
 void TForm1::Button6Click() {

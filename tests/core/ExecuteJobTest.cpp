@@ -49,12 +49,33 @@ TEST_F(WorkingFolderTest, EmptyFolderMeansTheProgramFolder) {
     EXPECT_EQ(CurrentFolder(), program.Path());
 }
 
-TEST_F(WorkingFolderTest, FolderThatCannotBeEnteredChangesNothing) {
-    EnterWorkingFolder(work / "missing");
-    EXPECT_EQ(CurrentFolder(), work.Path());
+// A folder that cannot be entered is an error naming the folder and the system's
+// reason; the current directory stays as it was.
+TEST_F(WorkingFolderTest, FolderThatCannotBeEnteredThrowsAndChangesNothing) {
     WriteWholeFile(work / "a-file", "");
-    EnterWorkingFolder(work / "a-file");
-    EXPECT_EQ(CurrentFolder(), work.Path());
+    struct Case {
+        std::string folderText;
+        std::string programFolder;
+        std::string named; // the folder the message names
+        int errorCode;
+    };
+    for (const Case& c :
+         {Case{work / "missing", "", work / "missing", ENOENT},
+          Case{work / "a-file", "", work / "a-file", ENOTDIR},
+          Case{"", work / "no-program-folder/", work / "no-program-folder/", ENOENT}}) {
+        if (!c.programFolder.empty())
+            ProgramFolder = c.programFolder;
+        try {
+            EnterWorkingFolder(c.folderText);
+            ADD_FAILURE() << "no EFolderError for " << c.named;
+        } catch (const EFolderError& error) {
+            EXPECT_EQ(error.Folder, c.named);
+            EXPECT_EQ(error.ErrorCode, c.errorCode);
+            EXPECT_EQ(std::string(error.what()), "フォルダ " + c.named + " に移動できません。\r\n" +
+                                                     OSErrorMessage(c.errorCode));
+        }
+        EXPECT_EQ(CurrentFolder(), work.Path());
+    }
 }
 
 TEST_F(WorkingFolderTest, RelativeFolderIsTakenFromTheCurrentFolder) {
@@ -70,12 +91,20 @@ TEST_F(WorkingFolderTest, ExecuteRunsTheJobInItsFolder) {
         std::string folder;
         std::string ranIn;
     };
-    for (const Case& c : {Case{work / "sub", work / "sub"}, Case{"", program.Path()},
-                          Case{work / "missing", program.Path()}}) {
+    for (const Case& c : {Case{work / "sub", work / "sub"}, Case{"", program.Path()}}) {
         JobResult result = ExecuteJob(PrintFolderJob(c.folder), "");
         EXPECT_EQ(result.Output, c.ranIn) << c.folder;
         EXPECT_EQ(CurrentFolder(), c.ranIn) << "the folder stays current after the run";
     }
+}
+
+// A job meant for a folder that is not there runs nowhere else.
+TEST_F(WorkingFolderTest, ExecuteRunsNothingWhenTheFolderCannotBeEntered) {
+    JobSettings job = PrintFolderJob(work / "missing");
+    job.Para = work / "ran-in"; // helper_print_cwd writes its folder into this file
+    EXPECT_THROW(ExecuteJob(job, ""), EFolderError);
+    EXPECT_FALSE(std::filesystem::exists(work / "ran-in"));
+    EXPECT_EQ(CurrentFolder(), work.Path());
 }
 
 TEST_F(WorkingFolderTest, StartFailurePropagatesAfterTheFolderWasEntered) {

@@ -1,6 +1,8 @@
 // Read after write on the profile layer: over any existing file, a value without CR or
-// LF reads back as written (trimmed of blanks, cut at the read limit) and every other
-// key reads as before; a value with a line break is refused and the file kept as it was.
+// LF reads back as written (trimmed of blanks, cut at the read limit on a whole
+// character) and every other key reads as before; a value with a line break is refused
+// and the file kept as it was. Several values set in one pass give the same text as one
+// write after another.
 #include "ProfileFile.h"
 #include "ProfileText.h"
 
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    Check(ReadProfileString(section, key, path) == Trimmed(value).substr(0, ProfileValueLimit));
+    Check(ReadProfileString(section, key, path) == WithinReadLimit(Trimmed(value)));
     // Only bytes within one line were replaced (or none, when a line was added).
     std::size_t prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
@@ -108,6 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(before.find('\n', prefix) >= before.size() - suffix);
     // Writing the same value again changes nothing.
     Check(WriteProfileString(section, key, value, path) && ReadBytes(path) == after);
+    // Several values in one pass give the text of one write after another.
+    const std::vector<ProfileEntry> entries = {
+        {section, key, value}, {"Flag", "OutMode", "1"}, {sections[2], keys[2], "x"}};
+    std::string oneByOne = before;
+    for (const ProfileEntry& e : entries)
+        oneByOne = WithProfileValue(oneByOne, e.Section, e.Key, e.Value);
+    Check(WithProfileValues(before, entries) == oneByOne);
     // The other keys are compared whole, on the file's text before and after.
     for (std::size_t s = 0; s < sections.size(); ++s) {
         for (std::size_t k = 0; k < keys.size(); ++k) {

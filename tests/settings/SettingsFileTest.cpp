@@ -229,17 +229,136 @@ TEST(Save, UnwritablePathThrowsWithThePathAsGivenAndKeepsTheCaption) {
     EXPECT_EQ(controls.Caption, "Velbrask");
 }
 
-// A parameter text holding a line break cannot be stored: the save stops at that key,
-// keeps the key written before it and writes none after it.
-TEST(Save, StopsAtTheFirstKeyThatCannotBeWritten) {
+// A value that could not be read back as it is saved is refused before the file is
+// touched, with a message naming its key and the reason: the file keeps every byte.
+TEST(Save, RefusesATextThatWouldNotComeBackAsSaved) {
+    struct Case {
+        SettingKey key;
+        std::string value;
+        std::string message;
+    };
+    const std::string lessThanLimit(2047, 'p');
+    for (const Case& c : {
+             Case{SettingKey::Para, std::string(2048, 'p'),
+                  "[Setting] Para の値が 2047 バイトを超えるため保存できません"},
+             Case{SettingKey::Folder, "/tmp/" + std::string(3000, 'f'),
+                  "[Setting] Folder の値が 2047 バイトを超えるため保存できません"},
+             Case{SettingKey::Para, "line one\nline two",
+                  "[Setting] Para の値に改行が含まれるため保存できません"},
+             Case{SettingKey::OutputFile, "out\r.txt",
+                  "[Setting] OutputFile の値に改行が含まれるため保存できません"},
+         }) {
+        TempFolder folder;
+        const std::string path = folder / "job.ini";
+        const std::string before = "[Setting]\r\nExeFile=old\r\n[Mine]\r\nA=1\r\n";
+        WriteBytes(path, before);
+        JobSettings job = SampleJob();
+        job.Para = lessThanLimit; // at the limit: stored
+        JobSettingsControls(job).SetText(c.key, c.value);
+        JobSettingsControls controls(job);
+        controls.Caption = "Velbrask";
+        try {
+            SaveSettings(path, controls);
+            ADD_FAILURE() << "no exception for " << c.message;
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+            EXPECT_NE(dynamic_cast<const ESettingValueException*>(&e), nullptr);
+        }
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(controls.Caption, "Velbrask");
+    }
+}
+
+TEST(SaveAndLoad, TextAtTheLimitRoundTrips) {
     TempFolder folder;
     const std::string path = folder / "job.ini";
+    JobSettings saved = SampleJob();
+    saved.Para = std::string(2044, 'p') + "あ";
+    ASSERT_EQ(saved.Para.size(), 2047u);
+    JobSettingsControls controls(saved);
+    SaveSettings(path, controls);
+    ExpectSameJob(Load(path), saved);
+}
+
+// A control that fails while the values are taken ends the Save before anything is
+// written: the file never holds a mix of new and old keys.
+TEST(Save, NothingIsWrittenUntilEveryValueIsTaken) {
+    class FailingAtFlags : public JobSettingsControls {
+      public:
+        using JobSettingsControls::JobSettingsControls;
+        bool GetFlag(SettingKey) override { throw std::runtime_error("control gone"); }
+    };
+    TempFolder folder;
+    const std::string path = folder / "job.ini";
+    const std::string before = "[Setting]\nExeFile=old\n";
+    WriteBytes(path, before);
     JobSettings job = SampleJob();
-    job.Para = "line one\nline two";
-    JobSettingsControls controls(job);
-    EXPECT_THROW(SaveSettings(path, controls), EIniFileException);
-    EXPECT_EQ(ReadBytes(path), "[Setting]\nExeFile=\"/opt/my tools/conv.exe\"\n");
-    EXPECT_EQ(controls.Caption, "");
+    FailingAtFlags controls(job);
+    EXPECT_THROW(SaveSettings(path, controls), std::runtime_error);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+// The shapes of files that other editors leave: a byte-order mark, CR-only line ends.
+// The job loads whole, and a Save writes into the sections that are there, in the
+// file's own line ends, keeping the mark.
+TEST(SaveAndLoad, FilesWithAByteOrderMarkOrCrOnlyLineEnds) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string lineBreak;
+    };
+    for (const Case& c :
+         {Case{"bom_lf", "\xEF\xBB\xBF[Setting]\nExeFile=run\nPara=-v\n", "\n"},
+          Case{"bom_crlf", "\xEF\xBB\xBF[Setting]\r\nExeFile=run\r\nPara=-v\r\n", "\r\n"},
+          Case{"cr_only", "[Setting]\rExeFile=run\rPara=-v\r", "\r"},
+          Case{"bom_cr_only", "\xEF\xBB\xBF[Setting]\rExeFile=run\rPara=-v", "\r"}}) {
+        TempFolder folder;
+        const std::string path = folder / "job.ini";
+        WriteBytes(path, c.file);
+        JobSettings job = Load(path);
+        EXPECT_EQ(job.ExeFile, "run") << c.name;
+        EXPECT_EQ(job.Para, "-v") << c.name;
+
+        job.Para = "-q";
+        JobSettingsControls controls(job);
+        SaveSettings(path, controls);
+        const std::string after = ReadBytes(path);
+        const std::string& br = c.lineBreak;
+        const std::string bom = c.file.rfind("\xEF\xBB\xBF", 0) == 0 ? "\xEF\xBB\xBF" : "";
+        EXPECT_EQ(after, bom + "[Setting]" + br + "ExeFile=run" + br + "Para=-q" + br +
+                             "ParaFile=" + br + "InputFile=" + br + "OutputFile=" + br + "Folder=" +
+                             br + "[Flag]" + br + "OutMode=0" + br + "InMode=0" + br + "ExeFile=0" +
+                             br + "ParaFile=0" + br + "InputFile=0" + br + "OutputFile=0" + br)
+            << c.name;
+        ExpectSameJob(Load(path), job);
+    }
+}
+
+// Load reads the file once: a change of the file while the values are handed over (an
+// event of the window running) does not mix two versions of the job.
+TEST(Load, AllKeysComeFromOneReadOfTheFile) {
+    class RewritingControls : public JobSettingsControls {
+      public:
+        RewritingControls(JobSettings& job, std::string path)
+            : JobSettingsControls(job), path_(std::move(path)) {}
+        void SetText(SettingKey key, const std::string& value) override {
+            JobSettingsControls::SetText(key, value);
+            if (key == SettingKey::ExeFile)
+                WriteBytes(path_, "[Setting]\nPara=second\n[Flag]\nOutMode=1\n");
+        }
+
+      private:
+        std::string path_;
+    };
+    TempFolder folder;
+    const std::string path = folder / "job.ini";
+    WriteBytes(path, "[Setting]\nExeFile=first\nPara=first\n[Flag]\nOutMode=-1\n");
+    JobSettings job;
+    RewritingControls controls(job, path);
+    LoadSettings(path, controls);
+    EXPECT_EQ(job.ExeFile, "first");
+    EXPECT_EQ(job.Para, "first");
+    EXPECT_EQ(job.OutMode(), -1);
 }
 
 } // namespace

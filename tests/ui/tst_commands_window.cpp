@@ -3,6 +3,8 @@
 // the four file choosers, the folder chooser, the parameter-file editor, and closing the
 // window while a job runs.
 #include "CommandLine.h"
+#include "ConsoleRedirect.h"
+#include "FieldText.h"
 #include "Startup.h"
 #include "Unit1.h"
 #include "WindowDialogs.h"
@@ -18,9 +20,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,6 +118,9 @@ class WindowCommandsTest : public QObject {
 
     Ui::TForm1& ui() { return window_->Controls(); }
     QString Path(const QString& name) const { return folder_->filePath(name); }
+    std::string BytePath(const std::string& name) const {
+        return folder_->path().toStdString() + "/" + name;
+    }
     QLineEdit* Field(int number) {
         QLineEdit* fields[] = {ui().Edit1, ui().Edit2, ui().Edit3,
                                ui().Edit4, ui().Edit5, ui().Edit6};
@@ -158,6 +168,12 @@ class WindowCommandsTest : public QObject {
     void loadOrSaveCancelledChangesNothing();
     void loadMissingFileEmptiesJob();
     void saveFailureShowsErrorAndKeepsCaption();
+    void saveRefusesAValueThatWouldBeCut();
+    void bytesThatAreNotUtf8AreKept();
+    void fieldTextKeepsEveryByte();
+
+    void folderThatCannotBeEntered_data();
+    void folderThatCannotBeEntered();
 
     void exitQuestion_data();
     void exitQuestion();
@@ -304,6 +320,168 @@ void WindowCommandsTest::saveFailureShowsErrorAndKeepsCaption() {
     QCOMPARE(dialogs_->Errors, QStringList{unwritable + QStringLiteral(" に書き込めません.")});
     QCOMPARE(window_->windowTitle(), QStringLiteral("Velbrask"));
     QVERIFY(Values() == before);
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A text that the next load would cut is refused whole, naming its key and the limit;
+// the file stays as it was.
+void WindowCommandsTest::saveRefusesAValueThatWouldBeCut() {
+    const std::string file = BytePath("job.ini");
+    const std::string before = "[Setting]\nPara=short\n";
+    WriteBytes(file, before);
+    ui().Edit2->setText(QString(2048, QLatin1Char('p')));
+    dialogs_->FileAnswers.push_back(QStringList{QString::fromStdString(file)});
+    ui().Button8->click();
+    QCOMPARE(dialogs_->Errors,
+             QStringList{
+                 QStringLiteral("[Setting] Para の値が 2047 バイトを超えるため保存できません.")});
+    QCOMPARE(ReadBytes(file), before);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Velbrask"));
+
+    // At the limit it is stored and loads back whole.
+    ui().Edit2->setText(QString(2047, QLatin1Char('p')));
+    dialogs_->FileAnswers.push_back(QStringList{QString::fromStdString(file)});
+    ui().Button8->click();
+    QCOMPARE(dialogs_->Errors.size(), 1);
+    MakeWindow();
+    dialogs_->FileAnswers.push_back(QStringList{QString::fromStdString(file)});
+    ui().Button2->click();
+    QCOMPARE(ui().Edit2->text(), QString(2047, QLatin1Char('p')));
+}
+
+// A job whose names are not UTF-8 (code page 932 names from another system, a Latin-1
+// name, stray bytes) loads, runs, previews and saves with every byte as it was; an edit
+// elsewhere in a field keeps them too.
+void WindowCommandsTest::bytesThatAreNotUtf8AreKept() {
+    const std::string cp932Name = "\x95\x5C\x8E\xA6"; // 表示 in code page 932
+    const std::string workFolder = BytePath(cp932Name);
+    QCOMPARE(::mkdir(workFolder.c_str(), 0755), 0);
+    // QTemporaryDir cannot name this folder; it is removed by its bytes.
+    struct RemoveFolder {
+        std::string path;
+        ~RemoveFolder() { std::filesystem::remove_all(path); }
+    } removeFolder{workFolder};
+    JobSettings job;
+    job.ExeFile = HELPER_PRINT_CWD;
+    job.Para = cp932Name + ".txt";  // the helper writes its folder into this file
+    job.ParaFile = "p\x83\x5C.txt"; // ソ: its second byte is the path separator's
+    job.InputFile = "caf\xE9.txt \"\xFF\xFE\"";
+    job.OutputFile = "\xED\xA0\x80 \xC0\xAF \xF4\x90\x80\x80 ok-\xE3\x81\x82";
+    job.Folder = workFolder;
+    const std::string file = BytePath("job.ini");
+    const std::string saved = "[Setting]\nExeFile=" + job.ExeFile + "\nPara=" + job.Para +
+                              "\nParaFile=" + job.ParaFile + "\nInputFile=" + job.InputFile +
+                              "\nOutputFile=" + job.OutputFile + "\nFolder=" + job.Folder +
+                              "\n[Flag]\nOutMode=0\nInMode=0\nExeFile=0\nParaFile=0\n"
+                              "InputFile=0\nOutputFile=0\n";
+    WriteBytes(file, saved);
+
+    dialogs_->FileAnswers.push_back(QStringList{QString::fromStdString(file)});
+    ui().Button2->click();
+    QVERIFY(dialogs_->Errors.isEmpty());
+    const JobSettings loaded = window_->CurrentJob();
+    QCOMPARE(loaded.ExeFile, job.ExeFile);
+    QCOMPARE(loaded.Para, job.Para);
+    QCOMPARE(loaded.ParaFile, job.ParaFile);
+    QCOMPARE(loaded.InputFile, job.InputFile);
+    QCOMPARE(loaded.OutputFile, job.OutputFile);
+    QCOMPARE(loaded.Folder, job.Folder);
+
+    // The preview, in the status bar and in its box.
+    QCOMPARE(FieldTextToBytes(window_->StatusText()), ComposePreviewLine(job));
+    ui().StatusBar1->setFocus();
+    window_->StatusBar1DblClick();
+    QCOMPARE(FieldTextToBytes(dialogs_->Messages.last()), ComposePreviewLine(job));
+
+    // Save into a new file: the same bytes as the file loaded.
+    dialogs_->FileAnswers.push_back(QStringList{QString::fromStdString(BytePath("copy.ini"))});
+    ui().Button8->click();
+    QVERIFY(dialogs_->Errors.isEmpty());
+    QCOMPARE(ReadBytes(BytePath("copy.ini")), saved);
+
+    // Execute in that very folder, with that very argument.
+    ui().Button7->click();
+    QVERIFY(dialogs_->Errors.isEmpty());
+    QCOMPARE(dialogs_->Messages.last(), QStringLiteral("終了しました"));
+    QCOMPARE(ReadBytes(workFolder + "/" + job.Para), workFolder);
+
+    // Typing at the end of a field changes only what was typed.
+    ui().Edit2->setFocus();
+    QTest::keyClick(ui().Edit2, Qt::Key_End);
+    QTest::keyClicks(ui().Edit2, QStringLiteral(" -v2"));
+    QCOMPARE(window_->CurrentJob().Para, job.Para + " -v2");
+    QCOMPARE(window_->GetText(SettingKey::Para), job.Para + " -v2");
+}
+
+// Any bytes come back from the field's text unchanged; UTF-8 shows as its characters.
+void WindowCommandsTest::fieldTextKeepsEveryByte() {
+    QCOMPARE(FieldTextFromBytes("a é 表 \xF0\x9F\x98\x80"), QStringLiteral("a é 表 😀"));
+    QCOMPARE(FieldTextToBytes(QStringLiteral("a é 表 😀")), std::string("a é 表 \xF0\x9F\x98\x80"));
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = round == 0 ? all : std::string();
+        for (int i = 0; i < round % 23; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            // Mostly bytes that start or continue UTF-8 characters, to mix well-formed
+            // and broken ones.
+            const unsigned pick = (seed >> 16) % 5;
+            bytes +=
+                static_cast<char>(pick == 0 ? (seed >> 8) & 0x7F : 0x80 | ((seed >> 8) & 0x7F));
+        }
+        QCOMPARE(FieldTextToBytes(FieldTextFromBytes(bytes)), bytes);
+        ui().Edit3->setText(FieldTextFromBytes(bytes));
+        QCOMPARE(window_->GetText(SettingKey::ParaFile), bytes);
+    }
+}
+
+// Running the job (or opening its parameter file) anywhere but in its folder would be
+// wrong: the folder is named with the system's reason, and nothing starts.
+void WindowCommandsTest::folderThatCannotBeEntered_data() {
+    QTest::addColumn<bool>("execute");
+    QTest::newRow("execute") << true;
+    QTest::newRow("editor") << false;
+}
+
+void WindowCommandsTest::folderThatCannotBeEntered() {
+    QFETCH(bool, execute);
+    const QString missing = Path("projct");
+    const QString log = Path("ran.log");
+    QDir::setCurrent(folder_->path());
+    ui().Edit6->setText(missing);
+    ui().Edit1->setText(QStringLiteral(HELPER_PRINT_CWD));
+    ui().Edit2->setText(log); // the helper writes where it ran here
+    ui().Edit3->setText(QStringLiteral("p.txt"));
+    const QString status = window_->StatusText();
+    qputenv("VELBRASK_EDITOR", TST_COMMANDS_FAKE_EDITOR);
+    qputenv("VELBRASK_FAKE_EDITOR_LOG", log.toUtf8());
+    if (execute)
+        ui().Button7->click();
+    else
+        ui().Button9->click();
+    qunsetenv("VELBRASK_EDITOR");
+
+    const QString message = QStringLiteral("フォルダ ") + missing +
+                            QStringLiteral(" に移動できません。\r\n") +
+                            QString::fromStdString(OSErrorMessage(ENOENT)) + QStringLiteral(".");
+    QCOMPARE(dialogs_->Errors, QStringList{message});
+    QVERIFY(dialogs_->Messages.isEmpty());
+    QCOMPARE(window_->StatusText(), status);
+    QCOMPARE(QDir::currentPath(), folder_->path());
+    // A started editor would have written its log by now; nothing may appear.
+    QTest::qWait(500);
+    QVERIFY(!QFile::exists(log));
 }
 
 // ---- exit ----
