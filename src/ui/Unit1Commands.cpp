@@ -81,9 +81,8 @@ bool ChooseSettingsFile(WindowDialogs& dialogs, FileDialogRequest request, std::
 }
 
 // The folder a chooser opens in: beside the field's name, or the working folder.
-QString StartFolder(const QString& fieldText, const QString& folderText) {
-    return QString::fromStdString(
-        ChooserStartFolder(fieldText.toStdString(), folderText.toStdString()));
+QString StartFolder(const QLineEdit& field, const std::string& folderText) {
+    return QString::fromStdString(ChooserStartFolder(FieldTextToBytes(field.text()), folderText));
 }
 
 // One of the three single-name choosers: its dialog, then the field text formed from
@@ -98,7 +97,7 @@ void RunSingleChooser(WindowDialogs& dialogs, const SingleChooser& chooser, QStr
                       const std::string& folderText) {
     FileDialogRequest request = OpenDialog(chooser.Dialog);
     request.FileName = lastName;
-    request.Folder = StartFolder(chooser.Field->text(), folderText);
+    request.Folder = StartFolder(*chooser.Field, folderText);
     QStringList chosen;
     if (!dialogs.RunFileDialog(request, chosen) || chosen.isEmpty())
         return;
@@ -218,7 +217,7 @@ void TForm1::Button5Click() {
 void TForm1::Button4Click() {
     FileDialogRequest request = OpenDialog(4);
     request.FileName = openDialogFileNames_[4];
-    request.Folder = StartFolder(ui_->Edit4->text(), ui_->Edit6->text());
+    request.Folder = StartFolder(*ui_->Edit4, GetText(SettingKey::Folder));
     QStringList chosen;
     // Cancel leaves the field as it is: it is replaced only after OK.
     if (!dialogs_->RunFileDialog(request, chosen) || chosen.isEmpty())
