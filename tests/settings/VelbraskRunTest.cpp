@@ -100,6 +100,21 @@ TEST(VelbraskRun, KeepsTheTwoOutputStreamsApart) {
     EXPECT_EQ(run.error, Pattern(200000));
 }
 
+TEST(VelbraskRun, PassesNoDescriptorOfItsOwnToTheJob) {
+    // A shell or a parent often leaves more descriptors open in velbrask-run than its
+    // standard three (here an inheritable pipe, so velbrask-run holds it); the job gets
+    // its standard three only, or a reader of that pipe could wait for ever.
+    TempFolder folder;
+    const std::string job = SaveJob(folder / "job.ini", JobFor(HELPER_WRITE_STREAMS, "fds"));
+    int extra[2];
+    ASSERT_EQ(::pipe(extra), 0);
+    Finished run = RunVelbraskRun({job}, folder.Path(), folder);
+    ::close(extra[0]);
+    ::close(extra[1]);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "0 1 2");
+}
+
 TEST(VelbraskRun, EndsWithTheJobsExitStatus) {
     TempFolder folder;
     struct Case {

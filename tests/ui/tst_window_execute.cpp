@@ -110,6 +110,14 @@ class WindowExecuteTest : public QObject {
         QCOMPARE(TForm1::BoxText(*ui().Memo3), Shown(Pattern(2)));
     }
 
+    void aTabInTheParametersSeparatesArguments() {
+        // Parameters pasted from a table or a script often carry tabs; the program gets
+        // them as separate arguments, as it would from a blank.
+        Job(HELPER_PRINT_ARGS, QStringLiteral("a\tb \"c\td\""));
+        Execute();
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), QStringLiteral("61\n62\n630964\n"));
+    }
+
     void runsInTheFolderField() {
         TemporaryFolder folder;
         Job(HELPER_PRINT_CWD, {});
