@@ -23,7 +23,8 @@ target_include_directories(velbrask_window PUBLIC
     ${CMAKE_CURRENT_BINARY_DIR}/velbrask_window_autogen/include
 )
 target_link_libraries(velbrask_window PUBLIC
-    velbrask_core velbrask_settings velbrask_paths ConsoleRedirect Qt6::Widgets)
+    velbrask_window_logic velbrask_core velbrask_settings velbrask_paths ConsoleRedirect
+    Qt6::Widgets)
 # The choosers' real dialogs belong to the window commands' library once it exists.
 if(TARGET velbrask_commands)
     target_link_libraries(velbrask_window PUBLIC velbrask_commands)

@@ -1,0 +1,152 @@
+// Execute: the job runs with its output shown in the boxes as it arrives, 停止 and Esc
+// end it, and the run panel says how long it has run and how it ended. The described
+// texts and the order of the end (boxes, "終了しました" box, status text) stay as they were.
+#include "WindowLogic.h"
+
+#include "ExecuteJob.h"
+#include "OutputCapture.h"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kLiveInterval = std::chrono::milliseconds(50);      // between box updates
+constexpr auto kProgressInterval = std::chrono::milliseconds(100); // running time updates
+
+// The output and error boxes showing one run's captures. They begin to show them once
+// the program has started, so a failed start leaves the boxes as they were; once begun,
+// they end holding exactly what was captured, on every way out.
+class LiveBoxes {
+  public:
+    explicit LiveBoxes(WindowControls& controls) : controls_(controls) {}
+    ~LiveBoxes() { End(); }
+    LiveBoxes(const LiveBoxes&) = delete;
+    LiveBoxes& operator=(const LiveBoxes&) = delete;
+
+    // Bytes of standard output (0) or standard error (1) as they arrive.
+    void Take(int stream, const char* data, std::size_t size) {
+        if (!captures_[stream]->Append(data, size) && failure_.empty())
+            failure_ = captures_[stream]->Error();
+    }
+    // Why a capture could not keep the output (the disk is full); empty while all is well.
+    const std::string& Failure() const { return failure_; }
+
+    void Update() {
+        if (!shown_) {
+            shown_ = true;
+            for (int i = 0; i < 2; ++i)
+                controls_.BeginLive(kBoxes[i], captures_[i]);
+            lastUpdate_ = Clock::now();
+        } else if (Clock::now() - lastUpdate_ >= kLiveInterval) {
+            for (OutputBox box : kBoxes)
+                controls_.LiveUpdate(box);
+            lastUpdate_ = Clock::now();
+        }
+    }
+    // The run has ended: standard output's box first, then standard error's.
+    void End() {
+        if (!shown_ || ended_)
+            return;
+        ended_ = true;
+        for (int i = 0; i < 2; ++i) {
+            captures_[i]->Finish();
+            controls_.EndLive(kBoxes[i]);
+        }
+    }
+
+  private:
+    static constexpr OutputBox kBoxes[2] = {OutputBox::Output, OutputBox::Error};
+    WindowControls& controls_;
+    std::shared_ptr<OutputCapture> captures_[2] = {std::make_shared<OutputCapture>(),
+                                                   std::make_shared<OutputCapture>()};
+    std::string failure_;
+    Clock::time_point lastUpdate_;
+    bool shown_ = false;
+    bool ended_ = false;
+};
+
+} // namespace
+
+void WindowLogic::Button7Click() {
+    const JobSettings job = CurrentJob();
+    EnterWorkingFolder(job.Folder);
+    controls_.SetStatusText(std::string());
+    const std::string input = controls_.InputText();
+
+    const std::size_t place = jobs_.Begin();
+    struct EndOfJob {
+        WindowLogic& Logic;
+        ~EndOfJob() {
+            Logic.jobs_.End();
+            Logic.ShowRunState();
+        }
+    } endOfJob{*this};
+    ShowRunState();
+
+    LiveBoxes live(controls_);
+    RunHooks hooks;
+    hooks.OnOutput = [&live](const char* bytes, std::size_t size) { live.Take(0, bytes, size); };
+    hooks.OnError = [&live](const char* bytes, std::size_t size) { live.Take(1, bytes, size); };
+    // The window stays alive while the child runs; its commands may run nested here.
+    hooks.ProcessMessages = [this, &live] {
+        live.Update();
+        controls_.ProcessEvents();
+        ShowRunProgress();
+    };
+    hooks.StopRequested = [this, place, &live] {
+        // Output that can no longer be kept stops the job: nothing of it is lost unseen.
+        if (!live.Failure().empty())
+            jobs_.Stop(place);
+        return jobs_.StopAnswer(place);
+    };
+    const JobResult result = RunJob(job, input, hooks);
+    live.Update();
+    live.End();
+    ShowRunEnd(result);
+
+    if (closeAfterJobs_) {
+        // Closing the window stopped the jobs: the outermost one closes it once it ended.
+        if (place == 0) {
+            closeAgreed_ = true;
+            controls_.CloseWindowLater();
+        }
+        return;
+    }
+    if (result.Stopped) {
+        controls_.SetStatusText("停止しました");
+        if (!live.Failure().empty())
+            throw std::runtime_error(
+                "出力を一時ファイルに書き込めないため、実行を停止しました。\r\n" + live.Failure());
+        return;
+    }
+    dialogs_.ShowMessage("終了しました");
+    controls_.SetStatusText("終了しました");
+}
+
+void WindowLogic::Button11Click() {
+    jobs_.StopInnermost();
+}
+
+void WindowLogic::ShowRunState() {
+    const bool running = jobs_.Any();
+    controls_.SetStopEnabled(running);
+    if (running) {
+        controls_.SetRunPanel(RunningStatusText(jobs_.InnermostSeconds()), false);
+        progressShown_ = Clock::now();
+    }
+}
+
+void WindowLogic::ShowRunProgress() {
+    if (jobs_.Any() && Clock::now() - progressShown_ >= kProgressInterval) {
+        controls_.SetRunPanel(RunningStatusText(jobs_.InnermostSeconds()), false);
+        progressShown_ = Clock::now();
+    }
+}
+
+void WindowLogic::ShowRunEnd(const JobResult& result) {
+    // A failure stands out; the described status texts stay in panel 0.
+    controls_.SetRunPanel(EndStatusText(result), EndedInFailure(result));
+}
