@@ -1,7 +1,7 @@
 #include "ErrorDisplay.h"
 
+#include "WindowLogic.h"
+
 QString ErrorDisplayText(const QString& message) {
-    if (message.isEmpty() || message.back().unicode() <= u'.')
-        return message;
-    return message + u'.';
+    return QString::fromUtf8(ErrorDisplayBytes(message.toStdString()));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The text of the application's default error display.
+// The text of the application's default error display, by the window logic's rule.
 #include <QString>
 
 // `message` with a "." appended when its last character sorts after "." (by code

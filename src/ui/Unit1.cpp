@@ -1,14 +1,8 @@
-// The main window: building it from its description, the event wiring, the job's
-// values in the controls, the command preview, Execute and start-up.
+// The main window on Qt: building it from its description and forwarding its events to
+// the window logic.
 #include "Unit1.h"
 
-#include "CommandLine.h"
-#include "ErrorDisplay.h"
-#include "ExecuteJob.h"
-#include "FieldText.h"
-#include "ProgramFolder.h"
 #include "QtWindowDialogs.h"
-#include "Startup.h"
 #include "TMemo.h"
 #include "Unit1Layout.h"
 #include "WindowLook.h"
@@ -16,14 +10,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMetaObject>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShortcut>
-#include <QThread>
-
-#include <stdexcept>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires; the icon lives in a static library.
 static void InitWindowResources() {
@@ -31,13 +23,14 @@ static void InitWindowResources() {
 }
 
 TForm1::TForm1(std::vector<std::string> arguments, WindowDialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()), arguments_(std::move(arguments)) {
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
     InitWindowResources();
     InstallFontStandIn();
     SetDialogs(dialogs);
     ui_->setupUi(this);
     ApplyDesignFonts();
     SetUpControls();
+    logic_ = std::make_unique<WindowLogic>(std::move(arguments), *this, logicDialogs_);
     // Connected only now, so nothing runs while the description builds the controls.
     ConnectEvents();
     RunGuarded([this] { FormCreate(); });
@@ -144,40 +137,38 @@ void TForm1::ConnectEvents() {
 
 bool TForm1::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    // The focus is placed once per run, at the first activation; boxes and dialogs that
-    // close later give the focus back to where it was.
-    if (event->type() == QEvent::WindowActivate && !activated_) {
-        activated_ = true;
+    // The logic places the focus at the first activation only.
+    if (event->type() == QEvent::WindowActivate)
         RunGuarded([this] { FormActivate(); });
-    }
     return handled;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (closeAgreed_) {
+    if (logic_->CloseRequested())
         event->accept();
-        return;
-    }
-    bool canClose = true;
-    bool answered = false;
-    RunGuarded([&] {
-        FormCloseQuery(canClose);
-        answered = true;
-    });
-    // A failed question keeps the window open, as a refusal does.
-    if (!canClose || !answered) {
+    else
         event->ignore();
-        return;
-    }
-    if (jobs_.Any()) {
-        // The jobs are stopped and the window stays until they have ended, so the tool
-        // never runs on without a window; the outermost job then closes it.
-        closeAfterJobs_ = true;
-        jobs_.StopAll();
-        event->ignore();
-        return;
-    }
-    event->accept();
+}
+
+QMetaObject::Connection TForm1::ConnectSessionEndQuery() {
+#if QT_CONFIG(sessionmanager)
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (application == nullptr)
+        return {};
+    return connect(application, &QGuiApplication::commitDataRequest, this,
+                   [this](QSessionManager& manager) {
+                       if (!manager.allowsInteraction())
+                           return;
+                       // A refusal is handed back with the interaction still open, so
+                       // the session manager learns that the end was cancelled.
+                       if (logic_->SessionEndRequested())
+                           manager.release();
+                       else
+                           manager.cancel();
+                   });
+#else
+    return {};
+#endif
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -198,167 +189,4 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm1::ShowException(const char* message) {
-    const QString text = message ? QString::fromUtf8(message) : QStringLiteral("Unknown exception");
-    dialogs_->ShowError(ErrorDisplayText(text));
-}
-
-// --- The job's values in the controls ---
-
-QString TForm1::StatusText() const {
-    return statusPanel_->text();
-}
-
-int TForm1::OutMode() const {
-    return ui_->RadioGroup1->ItemIndex();
-}
-void TForm1::SetOutMode(long long value) {
-    ui_->RadioGroup1->SetItemIndex(value);
-}
-int TForm1::InMode() const {
-    return ui_->RadioGroup2->ItemIndex();
-}
-void TForm1::SetInMode(long long value) {
-    ui_->RadioGroup2->SetItemIndex(value);
-}
-
-// The fields' texts as the bytes they stand for (FieldText.h): what was loaded and not
-// edited comes back byte for byte.
-JobSettings TForm1::CurrentJob() const {
-    JobSettings job;
-    job.ExeFile = FieldTextToBytes(ui_->Edit1->text());
-    job.Para = FieldTextToBytes(ui_->Edit2->text());
-    job.ParaFile = FieldTextToBytes(ui_->Edit3->text());
-    job.InputFile = FieldTextToBytes(ui_->Edit4->text());
-    job.OutputFile = FieldTextToBytes(ui_->Edit5->text());
-    job.Folder = FieldTextToBytes(ui_->Edit6->text());
-    job.SetOutMode(OutMode());
-    job.SetInMode(InMode());
-    job.FullPathExeFile = ui_->CheckBox1->isChecked();
-    job.FullPathParaFile = ui_->CheckBox3->isChecked();
-    job.FullPathInputFile = ui_->CheckBox4->isChecked();
-    job.FullPathOutputFile = ui_->CheckBox5->isChecked();
-    return job;
-}
-
-QString TForm1::BoxText(const QPlainTextEdit& box) {
-    if (const auto* memo = qobject_cast<const TMemo*>(&box))
-        return memo->Text();
-    return EditorText(box);
-}
-
-std::vector<std::string> TForm1::CountedArguments() const {
-    std::vector<const char*> argv;
-    for (const std::string& argument : arguments_)
-        argv.push_back(argument.c_str());
-    return ::CountedArguments(static_cast<int>(argv.size()), argv.data());
-}
-
-namespace {
-
-QLineEdit* TextControl(Ui::TForm1& ui, SettingKey key) {
-    switch (key) {
-    case SettingKey::ExeFile:
-        return ui.Edit1;
-    case SettingKey::Para:
-        return ui.Edit2;
-    case SettingKey::ParaFile:
-        return ui.Edit3;
-    case SettingKey::InputFile:
-        return ui.Edit4;
-    case SettingKey::OutputFile:
-        return ui.Edit5;
-    case SettingKey::Folder:
-        return ui.Edit6;
-    default:
-        throw std::logic_error("not a text setting");
-    }
-}
-
-TRadioGroup* ChoiceControl(Ui::TForm1& ui, SettingKey key) {
-    switch (key) {
-    case SettingKey::OutMode:
-        return ui.RadioGroup1;
-    case SettingKey::InMode:
-        return ui.RadioGroup2;
-    default:
-        throw std::logic_error("not a choice setting");
-    }
-}
-
-QCheckBox* FlagControl(Ui::TForm1& ui, SettingKey key) {
-    switch (key) {
-    case SettingKey::FullPathExeFile:
-        return ui.CheckBox1;
-    case SettingKey::FullPathParaFile:
-        return ui.CheckBox3;
-    case SettingKey::FullPathInputFile:
-        return ui.CheckBox4;
-    case SettingKey::FullPathOutputFile:
-        return ui.CheckBox5;
-    default:
-        throw std::logic_error("not a flag setting");
-    }
-}
-
-} // namespace
-
-std::string TForm1::GetText(SettingKey key) {
-    return FieldTextToBytes(TextControl(*ui_, key)->text());
-}
-
-void TForm1::SetText(SettingKey key, const std::string& value) {
-    TextControl(*ui_, key)->setText(FieldTextFromBytes(value));
-}
-
-int TForm1::GetInteger(SettingKey key) {
-    return ChoiceControl(*ui_, key)->ItemIndex();
-}
-
-void TForm1::SetInteger(SettingKey key, std::int32_t value) {
-    ChoiceControl(*ui_, key)->SetItemIndex(value);
-}
-
-bool TForm1::GetFlag(SettingKey key) {
-    return FlagControl(*ui_, key)->isChecked();
-}
-
-void TForm1::SetFlag(SettingKey key, bool value) {
-    FlagControl(*ui_, key)->setChecked(value);
-}
-
-void TForm1::SetCaption(const std::string& caption) {
-    setWindowTitle(FieldTextFromBytes(caption));
-}
-
-// --- Handlers ---
-
-void TForm1::Edit1Change() {
-    statusPanel_->setText(FieldTextFromBytes(ComposePreviewLine(CurrentJob())));
-}
-
-void TForm1::FormCreate() {
-    const std::vector<std::string> counted = CountedArguments();
-    if (counted.size() > 1) {
-        dialogs_->ShowMessage(QStringLiteral("パラメータは一つです"));
-        QThread::msleep(100);
-        // exit, not quit: quit would close the window and ask "終了しますか？".
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        return;
-    }
-    if (counted.size() == 1)
-        LoadSettings(SettingsPathForArgument(counted.front(), ProgramFileFolder()), *this);
-    ProgramFolder = ProgramFileFolder();
-}
-
-void TForm1::FormActivate() {
-    const char* name = CountedArguments().size() == 1 ? "Button7" : "Button2";
-    if (auto* button = findChild<QWidget*>(QString::fromLatin1(name))) {
-        // The focus frame is drawn at once, as after Tab, so Enter's target is seen.
-        setAttribute(Qt::WA_KeyboardFocusChange);
-        button->setFocus(Qt::ActiveWindowFocusReason);
-    }
 }

@@ -1,17 +1,19 @@
 #pragma once
-// The main window: the job's fields, the three text boxes, the command buttons, the
-// status bar with the command preview, and the help menu. Every event handler runs
-// through RunGuarded, which shows an escaping exception in the default error display.
+// The main window on Qt: the job's fields, the three text boxes, the command buttons,
+// the status bar with the command preview, and the help menu, built from Unit1.ui. The
+// window's behaviour is WindowLogic's; this front end builds the controls, forwards
+// each event to the logic's handler inside RunGuarded, and renders what the logic sets
+// through WindowControls.
 #include "JobControl.h"
 #include "JobSettings.h"
-#include "SettingsFile.h"
+#include "QtLogicDialogs.h"
+#include "WindowControls.h"
 #include "WindowDialogs.h"
+#include "WindowLogic.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,14 +23,13 @@ class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
 class QShortcut;
-struct JobResult;
 class TMemo;
 
 namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QMainWindow, public SettingsControls {
+class TForm1 : public QMainWindow, public WindowControls {
     Q_OBJECT
 
   public:
@@ -40,36 +41,30 @@ class TForm1 : public QMainWindow, public SettingsControls {
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Handlers, named after the control and the event they serve.
-    void FormCreate();
-    void FormActivate();
-    void FormCloseQuery(bool& canClose);
-    void Edit1Change();
-    void Button1Click();  // executable chooser
-    void Button2Click();  // Load
-    void Button3Click();  // parameter-file chooser
-    void Button4Click();  // input-file chooser
-    void Button5Click();  // output-file chooser
-    void Button6Click();  // folder chooser
-    void Button7Click();  // Execute
-    void Button8Click();  // Save
-    void Button9Click();  // edit the parameter file
-    void Button10Click(); // Exit
-    void Button11Click(); // Stop the innermost running job (also Esc)
-    void StatusBar1DblClick();
-    void Help1Click();
-    void About1Click();
+    // Handlers, named after the control and the event they serve (WindowLogic's).
+    void FormCreate() { logic_->FormCreate(); }
+    void FormActivate() { logic_->FormActivate(); }
+    void FormCloseQuery(bool& canClose) { logic_->FormCloseQuery(canClose); }
+    void Edit1Change() { logic_->Edit1Change(); }
+    void Button1Click() { logic_->Button1Click(); }   // executable chooser
+    void Button2Click() { logic_->Button2Click(); }   // Load
+    void Button3Click() { logic_->Button3Click(); }   // parameter-file chooser
+    void Button4Click() { logic_->Button4Click(); }   // input-file chooser
+    void Button5Click() { logic_->Button5Click(); }   // output-file chooser
+    void Button6Click() { logic_->Button6Click(); }   // folder chooser
+    void Button7Click() { logic_->Button7Click(); }   // Execute
+    void Button8Click() { logic_->Button8Click(); }   // Save
+    void Button9Click() { logic_->Button9Click(); }   // edit the parameter file
+    void Button10Click() { logic_->Button10Click(); } // Exit
+    void Button11Click() { logic_->Button11Click(); } // Stop the innermost job (also Esc)
+    void StatusBar1DblClick() { logic_->StatusBar1DblClick(); }
+    void Help1Click() { logic_->Help1Click(); }
+    void About1Click() { logic_->About1Click(); }
 
     // Runs `handler` as an event handler: an exception that leaves it ends it there and
     // is shown by the default error display; the window keeps what was already changed.
     template <typename Handler> void RunGuarded(Handler&& handler) {
-        try {
-            std::forward<Handler>(handler)();
-        } catch (const std::exception& error) {
-            ShowException(error.what());
-        } catch (...) {
-            ShowException(nullptr);
-        }
+        logic_->RunGuarded(std::forward<Handler>(handler));
     }
 
     // The controls, as the window description names them (ui_Unit1.h).
@@ -80,14 +75,14 @@ class TForm1 : public QMainWindow, public SettingsControls {
     // The status bar's second panel: how long the job runs, then how it ended.
     QLabel* RunStatusPanel() const { return runPanel_; }
     // The jobs running in this window, innermost last.
-    const RunningJobs& Jobs() const { return jobs_; }
+    const RunningJobs& Jobs() const { return logic_->Jobs(); }
 
     // The boxes and dialogs in use; tests put in one that answers them.
     WindowDialogs& Dialogs() const { return *dialogs_; }
     void SetDialogs(WindowDialogs* dialogs);
 
     // JobSettings as the controls show it at this moment.
-    JobSettings CurrentJob() const;
+    JobSettings CurrentJob() const { return logic_->CurrentJob(); }
     // ItemIndex of RadioGroup1 / RadioGroup2: -1, 0 or 1; assignments are clamped.
     int OutMode() const;
     void SetOutMode(long long value);
@@ -98,10 +93,11 @@ class TForm1 : public QMainWindow, public SettingsControls {
     static QString BoxText(const QPlainTextEdit& box);
 
     // The arguments after the program name that count (see Startup.h).
-    std::vector<std::string> CountedArguments() const;
+    std::vector<std::string> CountedArguments() const { return logic_->CountedArguments(); }
 
-    // SettingsControls: LoadSettings and SaveSettings reach the controls through these;
-    // each value goes into its control at once, raising the control's events.
+    // WindowControls (Unit1Controls.cpp). LoadSettings and SaveSettings reach the
+    // controls through the SettingsControls part; each value goes into its control at
+    // once, raising the control's events.
     std::string GetText(SettingKey key) override;
     void SetText(SettingKey key, const std::string& value) override;
     int GetInteger(SettingKey key) override;
@@ -109,6 +105,18 @@ class TForm1 : public QMainWindow, public SettingsControls {
     bool GetFlag(SettingKey key) override;
     void SetFlag(SettingKey key, bool value) override;
     void SetCaption(const std::string& caption) override;
+    std::string InputText() override;
+    void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) override;
+    void LiveUpdate(OutputBox box) override;
+    void EndLive(OutputBox box) override;
+    void SetStatusText(const std::string& text) override;
+    void SetRunPanel(const std::string& text, bool failure) override;
+    void SetStopEnabled(bool enabled) override;
+    void FocusButton(const std::string& name) override;
+    void CloseWindow() override;
+    void CloseWindowLater() override;
+    void EndApplication() override;
+    void ProcessEvents() override;
 
   protected:
     bool event(QEvent* event) override;
@@ -119,33 +127,17 @@ class TForm1 : public QMainWindow, public SettingsControls {
     void ApplyDesignFonts();
     void SetUpControls();
     void ConnectEvents();
-    void ShowRunState();
-    void ShowRunProgress();
-    void ShowRunEnd(const JobResult& result);
-    void ShowException(const char* message);
+    TMemo* Box(OutputBox box) const;
 
     std::unique_ptr<Ui::TForm1> ui_;
     QLabel* statusPanel_ = nullptr;
-    std::unique_ptr<WindowDialogs> ownDialogs_;
-    WindowDialogs* dialogs_ = nullptr;
-    std::vector<std::string> arguments_;
-    bool activated_ = false;
-
-    // Execute's state: the running jobs, the Esc key that stops them, when the running
-    // time was last shown, and a close agreed to while jobs ran (the window closes once
-    // they have ended, asking no more).
-    RunningJobs jobs_;
     QLabel* runPanel_ = nullptr;
     QShortcut* stopKey_ = nullptr;
-    QElapsedTimer progressShown_;
-    bool closeAfterJobs_ = false;
-    bool closeAgreed_ = false;
+    std::unique_ptr<WindowDialogs> ownDialogs_;
+    WindowDialogs* dialogs_ = nullptr;
+    QtLogicDialogs logicDialogs_{dialogs_};
+    std::unique_ptr<WindowLogic> logic_;
 
-    // The window commands' state (Unit1Commands.cpp). FileName of OpenDialog1, 3, 4 and
-    // 5, by number: empty at first, then the name chosen in that dialog last time.
-    QString openDialogFileNames_[6];
-    // The desktop session's end was agreed to: its closing of the window asks no more.
-    bool sessionEndAgreed_ = false;
     // Asks "終了しますか？" when the desktop session ends; connected as the window is made.
     QMetaObject::Connection ConnectSessionEndQuery();
     QMetaObject::Connection sessionEndQuery_ = ConnectSessionEndQuery();

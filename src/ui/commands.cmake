@@ -1,5 +1,5 @@
 # The window's commands: the choosers, the exit question, the help viewer, the About box
-# (Unit2) and the editor for the parameter file.
+# (Unit2).
 add_library(velbrask_commands STATIC
     QtWindowChoosers.cpp
     Unit2.h
@@ -7,8 +7,6 @@ add_library(velbrask_commands STATIC
     Unit2.ui
     HelpViewer.h
     HelpViewer.cpp
-    EditorCommand.h
-    EditorCommand.cpp
     ProgramFiles.h
     WindowLook.h
     WindowLook.cpp

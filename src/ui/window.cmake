@@ -1,8 +1,8 @@
-# The main window (Unit1), its message boxes and the program entry.
+# The main window on Qt (Unit1): the front end of the window logic, its message boxes
+# and the program entry.
 add_library(velbrask_window STATIC
     Unit1.h Unit1.cpp Unit1.ui
-    Unit1Commands.cpp
-    Unit1Execute.cpp
+    Unit1Controls.cpp
     Unit1Layout.h Unit1Layout.cpp
     ToolkitTranslations.h ToolkitTranslations.cpp
     GrowingLayout.h GrowingLayout.cpp
@@ -14,6 +14,7 @@ add_library(velbrask_window STATIC
     MessageBoxes.h MessageBoxes.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     QtWindowDialogs.h QtWindowDialogs.cpp
+    QtLogicDialogs.h QtLogicDialogs.cpp
     WindowDialogs.h
     resources/velbrask.qrc
 )
@@ -23,7 +24,8 @@ target_include_directories(velbrask_window PUBLIC
     ${CMAKE_CURRENT_BINARY_DIR}/velbrask_window_autogen/include
 )
 target_link_libraries(velbrask_window PUBLIC
-    velbrask_core velbrask_settings velbrask_paths ConsoleRedirect Qt6::Widgets)
+    velbrask_window_logic velbrask_core velbrask_settings velbrask_paths ConsoleRedirect
+    Qt6::Widgets)
 # The choosers' real dialogs belong to the window commands' library once it exists.
 if(TARGET velbrask_commands)
     target_link_libraries(velbrask_window PUBLIC velbrask_commands)

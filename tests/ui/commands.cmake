@@ -5,7 +5,7 @@
 add_executable(tst_commands_fake_editor tst_commands_fake_editor.cpp)
 
 add_executable(tst_commands_editor tst_commands_editor.cpp)
-target_link_libraries(tst_commands_editor PRIVATE velbrask_commands Qt6::Test)
+target_link_libraries(tst_commands_editor PRIVATE velbrask_window_logic Qt6::Test)
 add_test(NAME tst_commands_editor COMMAND tst_commands_editor)
 
 add_executable(tst_commands_dialogs tst_commands_dialogs.cpp tst_commands_modal.h)

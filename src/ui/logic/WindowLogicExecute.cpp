@@ -1,33 +1,27 @@
-// Execute in the window: the job runs with its output shown in the boxes as it arrives,
-// 停止 and Esc end it, and the status bar's second panel says how long it has run and
-// how it ended. The described texts and the order of the end (boxes, "終了しました" box,
-// status text) stay as they were.
-#include "Unit1.h"
+// Execute: the job runs with its output shown in the boxes as it arrives, 停止 and Esc
+// end it, and the run panel says how long it has run and how it ended. The described
+// texts and the order of the end (boxes, "終了しました" box, status text) stay as they were.
+#include "WindowLogic.h"
 
 #include "ExecuteJob.h"
 #include "OutputCapture.h"
-#include "TMemo.h"
-#include "ui_Unit1.h"
 
-#include <QCoreApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QShortcut>
-
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
-constexpr qint64 kLiveInterval = 50;      // ms between two updates of the boxes
-constexpr qint64 kProgressInterval = 100; // ms between two updates of the running time
+using Clock = std::chrono::steady_clock;
+constexpr auto kLiveInterval = std::chrono::milliseconds(50);      // between box updates
+constexpr auto kProgressInterval = std::chrono::milliseconds(100); // running time updates
 
 // The output and error boxes showing one run's captures. They begin to show them once
 // the program has started, so a failed start leaves the boxes as they were; once begun,
 // they end holding exactly what was captured, on every way out.
 class LiveBoxes {
   public:
-    LiveBoxes(TMemo& output, TMemo& error) : boxes_{&output, &error} {}
+    explicit LiveBoxes(WindowControls& controls) : controls_(controls) {}
     ~LiveBoxes() { End(); }
     LiveBoxes(const LiveBoxes&) = delete;
     LiveBoxes& operator=(const LiveBoxes&) = delete;
@@ -44,12 +38,12 @@ class LiveBoxes {
         if (!shown_) {
             shown_ = true;
             for (int i = 0; i < 2; ++i)
-                boxes_[i]->BeginLive(captures_[i]);
-            sinceUpdate_.start();
-        } else if (sinceUpdate_.elapsed() >= kLiveInterval) {
-            for (TMemo* box : boxes_)
-                box->LiveUpdate();
-            sinceUpdate_.start();
+                controls_.BeginLive(kBoxes[i], captures_[i]);
+            lastUpdate_ = Clock::now();
+        } else if (Clock::now() - lastUpdate_ >= kLiveInterval) {
+            for (OutputBox box : kBoxes)
+                controls_.LiveUpdate(box);
+            lastUpdate_ = Clock::now();
         }
     }
     // The run has ended: standard output's box first, then standard error's.
@@ -59,46 +53,47 @@ class LiveBoxes {
         ended_ = true;
         for (int i = 0; i < 2; ++i) {
             captures_[i]->Finish();
-            boxes_[i]->EndLive();
+            controls_.EndLive(kBoxes[i]);
         }
     }
 
   private:
-    TMemo* boxes_[2];
+    static constexpr OutputBox kBoxes[2] = {OutputBox::Output, OutputBox::Error};
+    WindowControls& controls_;
     std::shared_ptr<OutputCapture> captures_[2] = {std::make_shared<OutputCapture>(),
                                                    std::make_shared<OutputCapture>()};
     std::string failure_;
-    QElapsedTimer sinceUpdate_;
+    Clock::time_point lastUpdate_;
     bool shown_ = false;
     bool ended_ = false;
 };
 
 } // namespace
 
-void TForm1::Button7Click() {
+void WindowLogic::Button7Click() {
     const JobSettings job = CurrentJob();
     EnterWorkingFolder(job.Folder);
-    statusPanel_->clear();
-    const std::string input = BoxText(*ui_->Memo1).toStdString();
+    controls_.SetStatusText(std::string());
+    const std::string input = controls_.InputText();
 
     const std::size_t place = jobs_.Begin();
     struct EndOfJob {
-        TForm1& Window;
+        WindowLogic& Logic;
         ~EndOfJob() {
-            Window.jobs_.End();
-            Window.ShowRunState();
+            Logic.jobs_.End();
+            Logic.ShowRunState();
         }
     } endOfJob{*this};
     ShowRunState();
 
-    LiveBoxes live(*ui_->Memo2, *ui_->Memo3);
+    LiveBoxes live(controls_);
     RunHooks hooks;
     hooks.OnOutput = [&live](const char* bytes, std::size_t size) { live.Take(0, bytes, size); };
     hooks.OnError = [&live](const char* bytes, std::size_t size) { live.Take(1, bytes, size); };
     // The window stays alive while the child runs; its commands may run nested here.
     hooks.ProcessMessages = [this, &live] {
         live.Update();
-        QCoreApplication::processEvents();
+        controls_.ProcessEvents();
         ShowRunProgress();
     };
     hooks.StopRequested = [this, place, &live] {
@@ -114,53 +109,44 @@ void TForm1::Button7Click() {
 
     if (closeAfterJobs_) {
         // Closing the window stopped the jobs: the outermost one closes it once it ended.
-        if (place == 0)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    closeAgreed_ = true;
-                    close();
-                },
-                Qt::QueuedConnection);
+        if (place == 0) {
+            closeAgreed_ = true;
+            controls_.CloseWindowLater();
+        }
         return;
     }
     if (result.Stopped) {
-        statusPanel_->setText(QStringLiteral("停止しました"));
+        controls_.SetStatusText("停止しました");
         if (!live.Failure().empty())
             throw std::runtime_error(
                 "出力を一時ファイルに書き込めないため、実行を停止しました。\r\n" + live.Failure());
         return;
     }
-    dialogs_->ShowMessage(QStringLiteral("終了しました"));
-    statusPanel_->setText(QStringLiteral("終了しました"));
+    dialogs_.ShowMessage("終了しました");
+    controls_.SetStatusText("終了しました");
 }
 
-void TForm1::Button11Click() {
+void WindowLogic::Button11Click() {
     jobs_.StopInnermost();
 }
 
-void TForm1::ShowRunState() {
+void WindowLogic::ShowRunState() {
     const bool running = jobs_.Any();
-    ui_->Button11->setEnabled(running);
-    stopKey_->setEnabled(running);
+    controls_.SetStopEnabled(running);
     if (running) {
-        runPanel_->setStyleSheet(QString());
-        runPanel_->setText(QString::fromStdString(RunningStatusText(jobs_.InnermostSeconds())));
-        progressShown_.start();
+        controls_.SetRunPanel(RunningStatusText(jobs_.InnermostSeconds()), false);
+        progressShown_ = Clock::now();
     }
 }
 
-void TForm1::ShowRunProgress() {
-    if (jobs_.Any() && progressShown_.elapsed() >= kProgressInterval) {
-        runPanel_->setText(QString::fromStdString(RunningStatusText(jobs_.InnermostSeconds())));
-        progressShown_.start();
+void WindowLogic::ShowRunProgress() {
+    if (jobs_.Any() && Clock::now() - progressShown_ >= kProgressInterval) {
+        controls_.SetRunPanel(RunningStatusText(jobs_.InnermostSeconds()), false);
+        progressShown_ = Clock::now();
     }
 }
 
-void TForm1::ShowRunEnd(const JobResult& result) {
-    // A failure stands out in red; the described status texts stay in panel 0.
-    runPanel_->setStyleSheet(EndedInFailure(result)
-                                 ? QStringLiteral("QLabel { color: #c00000; font-weight: bold; }")
-                                 : QString());
-    runPanel_->setText(QString::fromStdString(EndStatusText(result)));
+void WindowLogic::ShowRunEnd(const JobResult& result) {
+    // A failure stands out; the described status texts stay in panel 0.
+    controls_.SetRunPanel(EndStatusText(result), EndedInFailure(result));
 }

@@ -1,0 +1,47 @@
+#pragma once
+// The main window's controls as the window logic sees them. Each front end (a toolkit's
+// window) implements this over its own controls. Texts are bytes: the front end converts
+// at its edge. Setting a field's text or a radio group's item raises that control's
+// change event as typing does, which the front end forwards to the logic.
+#include "SettingsFile.h"
+
+#include <memory>
+#include <string>
+
+class OutputCapture;
+
+// The two output boxes: standard output (Memo2) and standard error (Memo3).
+enum class OutputBox { Output, Error };
+
+class WindowControls : public SettingsControls {
+  public:
+    // The standard-input box's text exactly as it holds it, line breaks as LF.
+    virtual std::string InputText() = 0;
+
+    // An output box shows `capture` from now on, as it grows; it keeps its previous text
+    // until the capture first has bytes. A nested run's capture shows until its EndLive.
+    virtual void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) = 0;
+    // Shows what arrived since the last call.
+    virtual void LiveUpdate(OutputBox box) = 0;
+    // The capture is finished: the box holds exactly its text.
+    virtual void EndLive(OutputBox box) = 0;
+
+    // Panel 0 of the status bar: the command preview and the described status texts.
+    virtual void SetStatusText(const std::string& text) = 0;
+    // The status bar's run panel: the running time, then how the run ended; `failure`
+    // makes it stand out.
+    virtual void SetRunPanel(const std::string& text, bool failure) = 0;
+    // 停止 (Button11) and the Esc key that presses it.
+    virtual void SetStopEnabled(bool enabled) = 0;
+    // Gives the keyboard focus to the control of that name ("Button7").
+    virtual void FocusButton(const std::string& name) = 0;
+
+    // Closes the window as the user's closing does (the logic's CloseRequested decides).
+    virtual void CloseWindow() = 0;
+    // Closes the window once the current event has been handled.
+    virtual void CloseWindowLater() = 0;
+    // Ends the application once its event loop takes the request; the window is not asked.
+    virtual void EndApplication() = 0;
+    // Dispatches the window's pending events (while a job runs).
+    virtual void ProcessEvents() = 0;
+};

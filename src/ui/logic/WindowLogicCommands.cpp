@@ -1,0 +1,185 @@
+// The window's commands around the job (load, save, edit the parameter file, exit, the
+// command preview, help, About) and its choosers (the four file choosers and the folder
+// chooser).
+#include "WindowLogic.h"
+
+#include "ChooserFolder.h"
+#include "ChooserRules.h"
+#include "CommandLine.h"
+#include "EditorCommand.h"
+#include "ExecuteJob.h"
+#include "ProcessStart.h"
+#include "SettingsFile.h"
+#include "Startup.h"
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The dialog components of the window description: title, filter, default extension.
+FileDialogSpec OpenDialog(int number) {
+    FileDialogSpec spec;
+    switch (number) {
+    case 1:
+        spec.Title = "実行ファイル選択";
+        spec.Filter = "*.exe|*.exe|*.com|*.com|*.bat|*.bat|*.*|*.*";
+        spec.DefaultSuffix = "*.exe";
+        spec.Programs = true;
+        break;
+    case 2: // Load: no title of its own
+        spec.Filter = "*.ini|*.ini";
+        spec.DefaultSuffix = "*.ini";
+        break;
+    case 3:
+        spec.Title = "パラメータファイル選択";
+        spec.Filter = "*.*|*.*|*.txt|*.txt";
+        break;
+    case 4:
+        spec.Title = "入力ファイル選択";
+        spec.Filter = "*.*|*.*|*.txt|*.txt";
+        spec.Multiple = true;
+        break;
+    case 5:
+        spec.Title = "出力ファイル選択";
+        spec.Filter = "*.*|*.*|*.txt|*.txt";
+        break;
+    default:
+        break;
+    }
+    // Every chooser takes a typed name of a file that does not exist yet, as Load does:
+    // above all, the output file usually does not exist before the run.
+    spec.AcceptMissing = true;
+    return spec;
+}
+
+FileDialogSpec SaveDialog2() {
+    FileDialogSpec spec;
+    spec.Filter = "*.ini|*.ini";
+    spec.DefaultSuffix = "*.ini";
+    spec.Save = true;
+    return spec;
+}
+
+// Runs a settings-file dialog proposing the program's settings file; the chosen path, or
+// nothing when it was cancelled.
+bool ChooseSettingsFile(WindowLogicDialogs& dialogs, FileDialogSpec spec, std::string& path) {
+    // Beside the program, or in the user's configuration folder when the program's
+    // folder cannot be written (installed under /usr).
+    spec.FileName = ProposedSettingsFile();
+    std::vector<std::string> chosen;
+    if (!dialogs.RunFileDialog(spec, chosen) || chosen.empty())
+        return false;
+    path = chosen.front();
+    return true;
+}
+
+} // namespace
+
+// --- Settings files ---
+
+void WindowLogic::Button2Click() {
+    std::string path;
+    if (ChooseSettingsFile(dialogs_, OpenDialog(2), path))
+        LoadSettings(path, controls_);
+}
+
+void WindowLogic::Button8Click() {
+    // A file that cannot be written raises EIniFileException, which the handler guard
+    // shows; the caption then stays as it was.
+    std::string path;
+    if (ChooseSettingsFile(dialogs_, SaveDialog2(), path))
+        SaveSettings(path, controls_);
+}
+
+// --- The parameter file in the text editor ---
+
+void WindowLogic::Button9Click() {
+    // The same folder as Execute enters; the current directory stays changed.
+    EnterWorkingFolder(controls_.GetText(SettingKey::Folder));
+    const std::string field = controls_.GetText(SettingKey::ParaFile);
+    const EditorEnvironment environment = CurrentEditorEnvironment();
+    const std::string commandLine = EditorCommandLine(field, environment);
+    // No editor at all is reported like an editor that does not exist.
+    const int error = commandLine.empty() ? ENOENT : StartDetached(commandLine);
+    if (error != 0)
+        dialogs_.ShowMessage("実行できません (" + std::to_string(error) + ")" +
+                             EditorFailureHint(EditorProgram(field, environment)));
+}
+
+// --- Exit ---
+
+void WindowLogic::Button10Click() {
+    controls_.CloseWindow();
+}
+
+// --- Preview, help, About ---
+
+void WindowLogic::StatusBar1DblClick() {
+    dialogs_.ShowMessage(ComposePreviewLine(CurrentJob()));
+}
+
+void WindowLogic::Help1Click() {
+    // The program's path with ".hlp", or the help installed with the program.
+    dialogs_.ShowHelp(FindHelpFile(ProgramFilePath()));
+}
+
+void WindowLogic::About1Click() {
+    dialogs_.ShowAbout();
+}
+
+// --- The choosers ---
+
+// One of the three single-name choosers: its dialog, opening beside the field's name,
+// then the field text formed from the chosen name (full or relative, quoted when it has
+// a blank).
+void WindowLogic::RunSingleChooser(int dialog, SettingKey field, SettingKey fullPath) {
+    const std::string folderText = controls_.GetText(SettingKey::Folder);
+    FileDialogSpec spec = OpenDialog(dialog);
+    spec.FileName = openDialogFileNames_[dialog];
+    spec.Folder = ChooserStartFolder(controls_.GetText(field), folderText);
+    std::vector<std::string> chosen;
+    if (!dialogs_.RunFileDialog(spec, chosen) || chosen.empty())
+        return;
+    openDialogFileNames_[dialog] = chosen.front();
+    controls_.SetText(field,
+                      SingleNameFieldText(chosen.front(), controls_.GetFlag(fullPath), folderText));
+}
+
+void WindowLogic::Button1Click() {
+    RunSingleChooser(1, SettingKey::ExeFile, SettingKey::FullPathExeFile);
+}
+
+void WindowLogic::Button3Click() {
+    RunSingleChooser(3, SettingKey::ParaFile, SettingKey::FullPathParaFile);
+}
+
+void WindowLogic::Button5Click() {
+    RunSingleChooser(5, SettingKey::OutputFile, SettingKey::FullPathOutputFile);
+}
+
+void WindowLogic::Button4Click() {
+    FileDialogSpec spec = OpenDialog(4);
+    spec.FileName = openDialogFileNames_[4];
+    spec.Folder = ChooserStartFolder(controls_.GetText(SettingKey::InputFile),
+                                     controls_.GetText(SettingKey::Folder));
+    std::vector<std::string> chosen;
+    // Cancel leaves the field as it is: it is replaced only after OK.
+    if (!dialogs_.RunFileDialog(spec, chosen) || chosen.empty())
+        return;
+    openDialogFileNames_[4] = chosen.front();
+    controls_.SetText(SettingKey::InputFile,
+                      InputNamesFieldText(chosen, controls_.GetFlag(SettingKey::FullPathInputFile),
+                                          controls_.GetInteger(SettingKey::InMode),
+                                          controls_.GetText(SettingKey::Folder)));
+}
+
+void WindowLogic::Button6Click() {
+    std::string folder = controls_.GetText(SettingKey::Folder);
+    if (!dialogs_.BrowseForFolder(folder))
+        return;
+    // The full path as chosen, never quoted; an equal text leaves the field alone.
+    if (folder != controls_.GetText(SettingKey::Folder))
+        controls_.SetText(SettingKey::Folder, folder);
+}
