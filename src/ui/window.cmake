@@ -8,7 +8,9 @@ add_library(velbrask_window STATIC
     GrowingLayout.h GrowingLayout.cpp
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp
-    LazyTextView.h LazyTextView.cpp
+    LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
+    TextPieces.h TextPieces.cpp
+    Utf8Units.h Utf8Units.cpp
     ErrorDisplay.h ErrorDisplay.cpp
     MessageBoxes.h MessageBoxes.cpp
     ScreenshotMode.h ScreenshotMode.cpp
