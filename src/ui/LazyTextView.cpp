@@ -396,10 +396,12 @@ bool TLazyTextView::StartsLine(std::size_t start) const {
     return start == 0 || *Fetch(start - 1, start) == '\n';
 }
 
-// Where the first line starting after `byte` starts, or kNoStart.
+// Where the first line starting after `byte` starts, or kNoStart when none starts within
+// kSliceBytes (a line that long is indexed again rather than read through at every key).
 std::size_t TLazyTextView::LineStartFrom(std::size_t byte) const {
-    for (std::size_t at = byte; at < size_; at += kReadBlock) {
-        const std::size_t part = std::min(kReadBlock, size_ - at);
+    const std::size_t end = size_ - byte > kSliceBytes ? byte + kSliceBytes : size_;
+    for (std::size_t at = byte; at < end; at += kReadBlock) {
+        const std::size_t part = std::min(kReadBlock, end - at);
         const char* block = Fetch(at, at + part);
         if (const void* found = std::memchr(block, '\n', part))
             return at + static_cast<std::size_t>(static_cast<const char*>(found) - block) + 1;
