@@ -138,6 +138,9 @@ TLazyTextView::Position TLazyTextView::RowEdge(Position from, bool end) const {
 }
 
 void TLazyTextView::MoveTo(Position place, bool keepAnchor) {
+    // No cursor while the text grows: the view stays where it is (or follows the end).
+    if (readOnly_)
+        return;
     cursor_ = place;
     if (!keepAnchor)
         anchor_ = place;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -219,6 +220,19 @@ class WindowBigEditTest : public QObject {
         text_.erase(cut, text_.find('\n', cut) - cut);
         QCOMPARE(Box()->Text(), Shown(text_));
         ExpectIndexAsFresh();
+    }
+
+    // What an input method commits is typed; what it only composes is not yet.
+    void anInputMethodTypes() {
+        ToLine(2);
+        QInputMethodEvent composing(QStringLiteral("かな"), {});
+        QApplication::sendEvent(View(), &composing);
+        QCOMPARE(Box()->Text(), Shown(text_));
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("仮名"));
+        QApplication::sendEvent(View(), &committed);
+        text_.insert(LineStart(text_, 2), "仮名");
+        QCOMPARE(Box()->Text(), Shown(text_));
     }
 
     // A finished capture beyond a small memory limit lives in its file: edits near its

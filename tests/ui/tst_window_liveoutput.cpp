@@ -174,14 +174,22 @@ class WindowLiveOutputTest : public QObject {
         QCOMPARE(Box()->Text(), QStringLiteral("outer 1\nouter 2\n"));
     }
 
+    // While live the view has no cursor: keys neither edit nor move the view away from
+    // the end it follows.
     void typingWhileLiveDoesNothing() {
         Live();
-        Arrive(Lines(1, 10));
+        Arrive(Lines(1, 300));
         View()->setFocus();
-        QTest::keyClick(View(), Qt::Key_X);
-        QTest::keyClick(View(), Qt::Key_Backspace);
+        const int following = Bar()->value();
+        QVERIFY(following > 0);
+        for (Qt::Key key :
+             {Qt::Key_X, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Home, Qt::Key_Return})
+            QTest::keyClick(View(), key);
         QVERIFY(Box()->IsLazy());
         QCOMPARE(Box()->Text(), Shown(sent_));
+        QCOMPARE(Bar()->value(), following);
+        Arrive(Lines(301, 10));
+        QCOMPARE(Bar()->value(), Bar()->maximum() - Bar()->pageStep() + 1);
     }
 
     // Shown live or not, the box ends holding exactly the captured text.
