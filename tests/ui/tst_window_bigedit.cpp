@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -137,6 +139,33 @@ class WindowBigEditTest : public QObject {
         QCOMPARE(Box()->Text(), Shown(text_));
         QVERIFY(View()->ShowsEnd());
         ExpectIndexAsFresh();
+    }
+
+    // The cursor is drawn while the view has the focus, and only then.
+    void theCursorIsDrawnWithTheFocus() {
+        ToLine(2);
+        Press({{Qt::Key_Right, {}, 3}});
+        const QImage focused = View()->viewport()->grab().toImage();
+        window_->Controls().Memo1->setFocus();
+        QVERIFY(!View()->hasFocus());
+        const QImage unfocused = View()->viewport()->grab().toImage();
+        QVERIFY(focused != unfocused);
+        // Where they differ: a thin upright stroke on the cursor's row.
+        int left = focused.width(), right = -1, top = focused.height(), bottom = -1;
+        for (int y = 0; y < focused.height(); ++y) {
+            for (int x = 0; x < focused.width(); ++x) {
+                if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        const int rowHeight = QFontMetrics(View()->font()).lineSpacing();
+        QVERIFY2(right - left <= 3, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
+        QVERIFY(top >= rowHeight && bottom < 2 * rowHeight + 8);
+        QVERIFY(left > QFontMetrics(View()->font()).horizontalAdvance(QStringLiteral("li")));
     }
 
     // The arrows move by characters and rows, across line breaks; Home and End to the
@@ -287,6 +316,23 @@ class WindowBigEditTest : public QObject {
         QVERIFY(dialogs_.Errors.empty());
         QVERIFY(!View()->Edited());
         QCOMPARE(Box()->Text(), Shown(UniformLineBreaks(Pattern(size))));
+    }
+
+    // A long line of three-byte characters is cut before the character that crosses
+    // 1 KiB; a character typed at that cut moves it, and with it the piece before.
+    void anEditWhereALongLineIsCut() {
+        std::string text;
+        for (int i = 0; i < 1000; ++i)
+            text += "日";
+        text += '\n';
+        while (text.size() <= TMemo::kLazyThreshold)
+            text += Lines(1, 1000);
+        QVERIFY(Box()->ReplaceText(std::move(text)));
+        Box()->setFocus();
+        Press({{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Right, {}, 341}});
+        QTest::keyClick(View(), Qt::Key_A);
+        QVERIFY(Box()->Text().startsWith(QString(341, QChar(0x65E5)) + u'a' + QChar(0x65E5)));
+        ExpectIndexAsFresh();
     }
 
     // Edits of every kind in many places, over short lines and lines far longer than a
