@@ -1,9 +1,10 @@
 // The window's benchmarks: Execute in the real window (Qt's offscreen platform) from the
 // click until both boxes are filled, against the runner alone; the longest pause of the
 // window's event loop during a run; output boxes showing a growing output live; and
-// Execute's soak. Prints figures; asserts none.
+// Execute's soak; the first edit of a box holding a large output. Prints figures; asserts
+// none.
 // Usage: velbrask_window_bench [--quick] [--only=LIST], LIST from execute, responsive,
-// live, control, soak.
+// live, control, edit, soak.
 #include "BenchSupport.h"
 #include "ConsoleRedirect.h"
 #include "LazyTextView.h"
@@ -16,6 +17,7 @@
 #include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -495,6 +497,124 @@ void ControlSection(bool quick) {
     }
 }
 
+// The size of lines "1" ... "N" with an LF after each, as `seq 1 N` writes them.
+std::size_t SeqSize(long count) {
+    std::size_t size = 0;
+    for (long digits = 1, first = 1; first <= count; ++digits, first *= 10)
+        size += static_cast<std::size_t>(std::min(count, first * 10 - 1) - first + 1) *
+                static_cast<std::size_t>(digits + 1);
+    return size;
+}
+
+// Those lines handed to `take` in chunks of about 1 MiB.
+template <class Take> void SeqChunks(long count, Take take) {
+    std::string chunk;
+    for (long i = 1; i <= count; ++i) {
+        chunk += std::to_string(i) + '\n';
+        if (chunk.size() >= (1u << 20) || i == count) {
+            take(chunk);
+            chunk.clear();
+        }
+    }
+}
+
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {},
+              const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// A box holding `count` lines as `seq` writes them, fully indexed; then the first edit
+// (`where`: a character typed at the start, at the end after Ctrl+End, or BackSpace after
+// Ctrl+A) and the time from the key press until the box has been repainted with it, then
+// a second character. "spilled" shows the text through a capture that holds 64 MiB in
+// memory and the rest in its file, typing at its end. The peak memory is reported with
+// the resident memory before the text was made.
+int MeasureEdit(const std::string& where, long count) {
+    TMemo box;
+    box.resize(600, 400);
+    box.show();
+    QCoreApplication::processEvents();
+    Report("base_mib", ResidentMiB());
+    const auto size = static_cast<double>(SeqSize(count));
+    if (where == "spilled") {
+        auto capture = std::make_shared<OutputCapture>();
+        box.BeginLive(capture);
+        SeqChunks(count,
+                  [&](const std::string& chunk) { capture->Append(chunk.data(), chunk.size()); });
+        capture->Finish();
+        box.LiveUpdate();
+        box.EndLive();
+    } else {
+        // Made in a text of exactly its size: one grown by doubling would raise the peak.
+        std::string text;
+        text.reserve(SeqSize(count));
+        SeqChunks(count, [&](const std::string& chunk) { text += chunk; });
+        box.ReplaceText(std::move(text));
+    }
+    TLazyTextView* view = box.LazyView();
+    const double shown = Now();
+    while (view->verticalScrollBar()->maximum() < static_cast<int>(count))
+        QCoreApplication::processEvents();
+    Report("indexing", Now() - shown);
+    box.setFocus();
+    QWidget* target = QApplication::focusWidget();
+    if (where == "end" || where == "spilled")
+        PressKey(target, Qt::Key_End, Qt::ControlModifier);
+    else if (where == "all")
+        PressKey(target, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    box.repaint();
+    const auto edit = [&] {
+        const double start = Now();
+        if (where == "all")
+            PressKey(QApplication::focusWidget(), Qt::Key_Backspace);
+        else
+            PressKey(QApplication::focusWidget(), Qt::Key_X, {}, QStringLiteral("x"));
+        box.repaint();
+        QCoreApplication::processEvents();
+        return Now() - start;
+    };
+    Report("first", edit());
+    Report("second", edit());
+    Report("text_mib", size / kMiB);
+    Report("lazy", box.IsLazy() ? 1 : 0);
+    ReportPeakMemory();
+    return 0;
+}
+
+void EditSection(bool quick) {
+    const long lines = quick ? 2000000 : 10000000;
+    std::printf("\n== Editing a large output box: %ld lines as `seq` writes them\n"
+                "  first = from the key press until the box was repainted with the edit;\n"
+                "  second = the next key the same way; peak / text = (VmHWM - resident memory\n"
+                "  before the text was made) / the text's size. Fresh process each, two runs.\n",
+                lines);
+    std::printf("  %-22s %10s %10s %10s %11s %12s %6s\n", "edit", "index s", "first ms",
+                "second ms", "text MiB", "peak / text", "lazy");
+    const std::string self = SelfPath();
+    const std::pair<const char*, const char*> cases[] = {
+        {"x at the start", "start"},
+        {"x after Ctrl+End", "end"},
+        {"Ctrl+A, BackSpace", "all"},
+        {"spilled: x at the end", "spilled"},
+    };
+    for (const auto& [title, where] : cases) {
+        for (int i = 0; i < 2; ++i) {
+            Finished run = RunMeasured({self, "--measure", "edit", where, std::to_string(lines)});
+            const double text = Reported(run, "text_mib");
+            const double extra = (Reported(run, "peak_kib") / 1024 - Reported(run, "base_mib"));
+            std::printf("  %-22s %10s %10s %10s %11s %11sx %6s\n", title,
+                        Fixed(Reported(run, "indexing"), 2).c_str(),
+                        Fixed(Reported(run, "first") * 1000).c_str(),
+                        Fixed(Reported(run, "second") * 1000).c_str(), Fixed(text).c_str(),
+                        Fixed(extra / text, 2).c_str(), Reported(run, "lazy") == 1 ? "yes" : "no");
+        }
+    }
+}
+
 void SoakSection(bool quick) {
     std::printf("\n");
     std::fflush(stdout);
@@ -525,6 +645,8 @@ int Measure(int argc, char** argv, const std::vector<std::string>& arguments) {
         return MeasureLatency(std::stoi(arguments.at(2)));
     if (kind == "endless")
         return MeasureEndless(std::stod(arguments.at(2)));
+    if (kind == "edit")
+        return MeasureEdit(arguments.at(2), std::stol(arguments.at(3)));
     if (kind == "soak")
         return WindowSoak(std::stoi(arguments.at(2)), std::stoi(arguments.at(3)));
     return 2;
@@ -554,7 +676,7 @@ int main(int argc, char** argv) {
                 only.push_back(list.substr(0, comma));
         } else {
             std::cerr << "usage: velbrask_window_bench [--quick] "
-                         "[--only=execute,responsive,live,control,soak]\n";
+                         "[--only=execute,responsive,live,control,edit,soak]\n";
             return 2;
         }
     }
@@ -562,11 +684,10 @@ int main(int argc, char** argv) {
         return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
     };
     PrintMachine("Window benchmarks (Qt offscreen)");
-    const std::pair<const char*, void (*)(bool)> sections[] = {{"execute", ExecuteSection},
-                                                               {"responsive", ResponsiveSection},
-                                                               {"live", LiveSection},
-                                                               {"control", ControlSection},
-                                                               {"soak", SoakSection}};
+    const std::pair<const char*, void (*)(bool)> sections[] = {
+        {"execute", ExecuteSection}, {"responsive", ResponsiveSection},
+        {"live", LiveSection},       {"control", ControlSection},
+        {"edit", EditSection},       {"soak", SoakSection}};
     for (const auto& [name, section] : sections) {
         if (wants(name)) {
             section(quick);

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -81,6 +82,7 @@ void TLazyTextView::SetBytes(std::string&& bytes) {
     capture_.reset();
     bytes_ = std::move(bytes);
     size_ = bytes_.size();
+    text_.Reset(size_);
     Restart();
 }
 
@@ -89,6 +91,7 @@ void TLazyTextView::SetCapture(std::shared_ptr<OutputCapture> capture) {
     bytes_.shrink_to_fit();
     capture_ = std::move(capture);
     size_ = capture_ ? capture_->Size() : 0;
+    text_.Reset(size_);
     Restart();
 }
 
@@ -122,10 +125,12 @@ void TLazyTextView::Restart() {
 }
 
 void TLazyTextView::Grow() {
-    if (!capture_)
+    // An edited text no longer follows its capture (which is finished by then).
+    if (!capture_ || text_.Edited())
         return;
     const std::size_t size = capture_->Size();
     if (size != size_) {
+        text_.Grow(size);
         size_ = size;
         complete_ = false;
         IndexOn(kSliceBytes / 16);
@@ -149,23 +154,19 @@ void TLazyTextView::ShowIndexed() {
 }
 
 std::string TLazyTextView::ReadAll() const {
-    if (!capture_)
+    if (!capture_ && !text_.Edited())
         return bytes_;
     std::string text(size_, '\0');
-    capture_->Read(0, size_, text.data());
+    ReadBytes(0, size_, text.data());
     return text;
 }
 
 bool TLazyTextView::Holds(const std::string& text) const {
     if (text.size() != size_)
         return false;
-    if (!capture_)
-        return bytes_ == text;
-    std::string part;
     for (std::size_t at = 0; at < size_; at += kReadBlock) {
-        part.resize(std::min(kReadBlock, size_ - at));
-        capture_->Read(at, part.size(), part.data());
-        if (std::memcmp(part.data(), text.data() + at, part.size()) != 0)
+        const std::size_t part = std::min(kReadBlock, size_ - at);
+        if (std::memcmp(Fetch(at, at + part), text.data() + at, part) != 0)
             return false;
     }
     return true;
@@ -184,25 +185,69 @@ bool TLazyTextView::Holds(const OutputCapture& capture) const {
     return true;
 }
 
-std::string TLazyTextView::TakeBytes() {
-    std::string taken = capture_ ? ReadAll() : std::move(bytes_);
-    bytes_.clear();
-    Clear();
-    return taken;
+std::size_t TLazyTextView::OriginalSize() const {
+    return capture_ ? capture_->Size() : bytes_.size();
 }
 
-// The bytes [from, to) of the text, valid until the next call.
-const char* TLazyTextView::Fetch(std::size_t from, std::size_t to) const {
+void TLazyTextView::ReadOriginal(std::size_t from, std::size_t size, char* out) const {
+    if (capture_)
+        capture_->Read(from, size, out);
+    else
+        std::memcpy(out, bytes_.data() + from, size);
+}
+
+// The original bytes [from, to), valid until the next call.
+const char* TLazyTextView::FetchOriginal(std::size_t from, std::size_t to) const {
     if (!capture_)
         return bytes_.data() + from;
     if (const char* inMemory = capture_->Peek(from, to - from))
         return inMemory;
     if (from < cacheFrom_ || to > cacheFrom_ + cache_.size()) {
         cacheFrom_ = from;
-        cache_.resize(std::min(size_, std::max(to, from + kReadBlock)) - from);
+        cache_.resize(std::min(OriginalSize(), std::max(to, from + kReadBlock)) - from);
         capture_->Read(from, cache_.size(), cache_.data());
     }
     return cache_.data() + (from - cacheFrom_);
+}
+
+// Copies the text's bytes [from, from + size), piece by piece.
+void TLazyTextView::ReadBytes(std::size_t from, std::size_t size, char* out) const {
+    if (!text_.Edited()) {
+        ReadOriginal(from, size, out);
+        return;
+    }
+    for (std::size_t index = text_.SpanAt(from); size > 0; ++index) {
+        const TextPieces::Span& span = text_.SpanNumber(index);
+        const std::size_t into = from - text_.SpanStart(index);
+        const std::size_t part = std::min(size, span.Length - into);
+        if (span.Added)
+            std::memcpy(out, text_.AddedBytes(span.From + into), part);
+        else
+            ReadOriginal(span.From + into, part, out);
+        from += part;
+        out += part;
+        size -= part;
+    }
+}
+
+// The bytes [from, to) of the text, valid until the next call: where they lie when they
+// lie in one piece, else joined.
+const char* TLazyTextView::Fetch(std::size_t from, std::size_t to) const {
+    if (!text_.Edited())
+        return FetchOriginal(from, to);
+    if (from >= to)
+        return "";
+    const std::size_t index = text_.SpanAt(from);
+    const TextPieces::Span& span = text_.SpanNumber(index);
+    const std::size_t into = from - text_.SpanStart(index);
+    if (to - from <= span.Length - into) {
+        if (span.Added)
+            return text_.AddedBytes(span.From + into);
+        return FetchOriginal(span.From + into, span.From + into + (to - from));
+    }
+    joined_.resize(to - from);
+    ReadBytes(from, to - from, joined_.data());
+    return joined_.data();
 }
 
 // Pieces start after each LF and, within a long line, every kMaxPieceBytes (moved back
@@ -292,7 +337,7 @@ void TLazyTextView::IndexOn(std::size_t budget) {
         const bool reachesEnd = to == size_;
         std::size_t at = 0;
         std::size_t number = scan_.Number;
-        std::size_t nextCheckpoint = checkpoints_.size() * kStretchBytes;
+        std::size_t nextCheckpoint = checkpoints_.back().Start + kStretchBytes;
         while (reachesEnd || length - at > kMaxPieceBytes) {
             const std::size_t next = NextStartIn(block + at, length - at);
             if (next == kNoStart) {
@@ -303,7 +348,7 @@ void TLazyTextView::IndexOn(std::size_t budget) {
             ++number;
             if (from + at >= nextCheckpoint) {
                 checkpoints_.push_back(Piece{from + at, number});
-                nextCheckpoint += kStretchBytes;
+                nextCheckpoint = from + at + kStretchBytes;
             }
             if (from + at - begin >= budget) {
                 enough = true;
@@ -320,6 +365,48 @@ void TLazyTextView::IndexAll() {
     indexing_.stop();
     IndexOn(SIZE_MAX);
     SyncScrollBar();
+}
+
+// Indexes at least the pieces that start up to `byte`.
+void TLazyTextView::IndexTo(std::size_t byte) {
+    while (!complete_ && scan_.Start <= byte)
+        IndexOn(kSliceBytes / 16);
+    if (complete_)
+        indexing_.stop();
+}
+
+// The piece holding `byte`, which the index has reached (a byte where a piece starts
+// belongs to that piece).
+TLazyTextView::Piece TLazyTextView::PieceAt(std::size_t byte) const {
+    if (byte >= scan_.Start)
+        return scan_;
+    auto after = std::upper_bound(
+        checkpoints_.begin(), checkpoints_.end(), byte,
+        [](std::size_t wanted, const Piece& checkpoint) { return wanted < checkpoint.Start; });
+    Piece piece = *std::prev(after);
+    for (;;) {
+        const std::size_t next = NextStart(piece.Start);
+        if (next == kNoStart || next > byte)
+            return piece;
+        piece = Piece{next, piece.Number + 1};
+    }
+}
+
+bool TLazyTextView::StartsLine(std::size_t start) const {
+    return start == 0 || *Fetch(start - 1, start) == '\n';
+}
+
+// Where the first line starting after `byte` starts, or kNoStart when none starts within
+// kSliceBytes (a line that long is indexed again rather than read through at every key).
+std::size_t TLazyTextView::LineStartFrom(std::size_t byte) const {
+    const std::size_t end = size_ - byte > kSliceBytes ? byte + kSliceBytes : size_;
+    for (std::size_t at = byte; at < end; at += kReadBlock) {
+        const std::size_t part = std::min(kReadBlock, end - at);
+        const char* block = Fetch(at, at + part);
+        if (const void* found = std::memchr(block, '\n', part))
+            return at + static_cast<std::size_t>(static_cast<const char*>(found) - block) + 1;
+    }
+    return kNoStart;
 }
 
 // While a capture grows, what the slices find is shown by the next Grow, or after a
@@ -486,6 +573,8 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
             selections.push_back(range);
         }
         layout.draw(&painter, QPointF(kMargin, y - top), selections);
+        if (piece.Start == cursor_.Piece && hasFocus() && !readOnly_)
+            layout.drawCursor(&painter, QPointF(kMargin, y - top), cursor_.Unit);
         y += layout.boundingRect().height() - top;
         if (layout.lineCount() == 0)
             y += QFontMetrics(font()).lineSpacing();
@@ -552,78 +641,39 @@ QString TLazyTextView::SelectedText() const {
 void TLazyTextView::CopySelection() const {
     if (!HasSelection())
         return;
-    const std::size_t low = std::min(anchor_.Piece, cursor_.Piece);
-    const std::size_t high = std::max(anchor_.Piece, cursor_.Piece);
-    if (capture_ && capture_->Spilled() && high - low > kMaxCopyBytes) {
+    if (!MayCopy()) {
         QApplication::beep();
         return;
     }
     QGuiApplication::clipboard()->setText(SelectedText());
 }
 
-bool TLazyTextView::IsEditKey(const QKeyEvent& event) const {
-    if (event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Cut) ||
-        event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo))
-        return true;
-    switch (event.key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return true;
-    default:
-        break;
-    }
-    const QString text = event.text();
-    // Ctrl alone makes a command, not a character; Ctrl with Alt is AltGr.
-    const Qt::KeyboardModifiers mods = event.modifiers();
-    const bool command = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    return !text.isEmpty() && !command && text.front().category() != QChar::Other_Control;
-}
-
-// A read-only view swallows the edit: the text it shows is not the editor's to take.
-void TLazyTextView::AskToEdit(QEvent* event) {
-    if (!readOnly_ && EditRequested)
-        EditRequested(event);
-}
-
 void TLazyTextView::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::SelectAll)) {
+    if (event->matches(QKeySequence::SelectAll))
         SelectAll();
-    } else if (event->matches(QKeySequence::Copy)) {
+    else if (event->matches(QKeySequence::Copy))
         CopySelection();
-    } else if (event->matches(QKeySequence::MoveToStartOfDocument)) {
-        anchor_ = cursor_ = Position{};
-        top_ = Piece{};
-        topRow_ = 0;
-        follow_ = ShowsEnd();
-        SyncScrollBar();
-        viewport()->update();
-    } else if (event->matches(QKeySequence::MoveToEndOfDocument)) {
-        IndexAll();
-        anchor_ = cursor_ = EndOfText();
-        ScrollToEnd();
-    } else if (event->matches(QKeySequence::MoveToNextPage)) {
-        ScrollRows(std::max(1, VisibleRows() - 1));
-    } else if (event->matches(QKeySequence::MoveToPreviousPage)) {
-        ScrollRows(-std::max(1, VisibleRows() - 1));
-    } else if (event->matches(QKeySequence::MoveToNextLine)) {
-        ScrollRows(1);
-    } else if (event->matches(QKeySequence::MoveToPreviousLine)) {
-        ScrollRows(-1);
-    } else if (IsEditKey(*event)) {
-        AskToEdit(event);
-    }
+    else if (!MoveKey(*event) && !readOnly_)
+        EditKey(*event);
     // Every key ends here: passed on, it would reach the editor under the view.
     event->accept();
 }
 
 void TLazyTextView::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty() || !event->preeditString().isEmpty()) {
-        AskToEdit(event);
-        return;
-    }
-    QAbstractScrollArea::inputMethodEvent(event);
+    // What the input method composes shows once committed.
+    if (!readOnly_ && !event->commitString().isEmpty())
+        ReplaceSelection(event->commitString());
+    event->accept();
+}
+
+void TLazyTextView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TLazyTextView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void TLazyTextView::wheelEvent(QWheelEvent* event) {
@@ -674,12 +724,15 @@ void TLazyTextView::dragMoveEvent(QDragMoveEvent* event) {
         event->acceptProposedAction();
 }
 
-// Dropping text is an edit.
+// Dropped text goes where it was dropped.
 void TLazyTextView::dropEvent(QDropEvent* event) {
-    if (readOnly_ || !EditRequested)
+    if (readOnly_ || !event->mimeData()->hasText()) {
         event->ignore();
-    else
-        EditRequested(event);
+        return;
+    }
+    event->acceptProposedAction();
+    anchor_ = cursor_ = PositionAt(event->position().toPoint());
+    ReplaceSelection(event->mimeData()->text());
 }
 
 void TLazyTextView::mouseMoveEvent(QMouseEvent* event) {

@@ -1,20 +1,22 @@
 #pragma once
-// A read-only view of a large UTF-8 text that keeps the bytes where they are and lays out
+// A view and editor of a large UTF-8 text that keeps the bytes where they are and lays out
 // only the lines it shows. The text is either handed over whole or read from an output
-// capture that may still grow. Lines longer than kMaxPieceBytes are cut into pieces that
-// show as wrapped rows, so no layout ever handles more than one piece. Scrolling is by
-// pieces on the scroll bar and by rows with the wheel and the keys.
+// capture that may still grow; edits are kept as pieces over those bytes (TextPieces), so
+// that an edit costs what showing costs, whatever the text's size. Lines longer than kMaxPieceBytes
+// are cut into pieces that show as wrapped rows, so no layout ever handles more than one piece.
+// Scrolling is by pieces on the scroll bar and by rows with the wheel and the keys.
 //
 // Memory stays small whatever the text's size: the index keeps one checkpoint (the first
 // piece starting in the stretch, and its number) per kStretchBytes, and the pieces within
 // a stretch are found again by scanning it. Only the bytes shown or being indexed are
 // read. The index is built in slices while the event loop runs, so a large text shows at
-// once.
+// once; an edit renumbers the index beyond the edited lines instead of building it again.
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <functional>
+#include "TextPieces.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,20 +41,22 @@ class TLazyTextView : public QAbstractScrollArea {
     // Shows nothing and lets go of the text or capture.
     void Clear();
 
-    // The text handed over by SetBytes (empty while a capture is shown).
+    // The text handed over by SetBytes (empty while a capture is shown), as it was before
+    // any edit.
     const std::string& Bytes() const { return bytes_; }
+    // The capture shown (edits are not written into it).
     const std::shared_ptr<OutputCapture>& Capture() const { return capture_; }
-    // The bytes shown.
+    // Whether the text was edited since it was handed over or its capture was shown.
+    bool Edited() const { return text_.Edited(); }
+    // The bytes shown, edits included.
     std::size_t Size() const { return size_; }
     // All the bytes shown, as one text.
     std::string ReadAll() const;
     // Whether the bytes shown are `text`, or what `capture` holds.
     bool Holds(const std::string& text) const;
     bool Holds(const OutputCapture& capture) const;
-    // Gives the text back and leaves the view empty.
-    std::string TakeBytes();
 
-    // A read-only view swallows edits instead of asking for them.
+    // A read-only view (while its capture grows) swallows edits and shows no text cursor.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool IsReadOnly() const { return readOnly_; }
     // Whether the last row of the text (as far as it is indexed) is on the screen.
@@ -77,10 +81,6 @@ class TLazyTextView : public QAbstractScrollArea {
     QString SelectedText() const;
     void CopySelection() const;
 
-    // Called with an event that would change the text (typing, deleting, pasting, input
-    // method, a drop); the owner turns the box editable and gives the event to the editor.
-    std::function<void(QEvent*)> EditRequested;
-
     static constexpr std::size_t kMaxPieceBytes = 1024;
     // Bytes indexed per turn of the event loop: a few milliseconds' work, and never
     // more than kSliceMilliseconds.
@@ -95,6 +95,8 @@ class TLazyTextView : public QAbstractScrollArea {
     static constexpr int kShowEveryMilliseconds = 100;
 
   protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -118,6 +120,10 @@ class TLazyTextView : public QAbstractScrollArea {
     };
 
     void Restart();
+    std::size_t OriginalSize() const;
+    void ReadOriginal(std::size_t from, std::size_t size, char* out) const;
+    const char* FetchOriginal(std::size_t from, std::size_t to) const;
+    void ReadBytes(std::size_t from, std::size_t size, char* out) const;
     const char* Fetch(std::size_t from, std::size_t to) const;
     std::size_t NextStart(std::size_t start) const;
     std::size_t PieceEnd(std::size_t start) const;
@@ -131,6 +137,10 @@ class TLazyTextView : public QAbstractScrollArea {
     Position EndOfText() const;
 
     void IndexOn(std::size_t budget);
+    void IndexTo(std::size_t byte);
+    Piece PieceAt(std::size_t byte) const;
+    bool StartsLine(std::size_t start) const;
+    std::size_t LineStartFrom(std::size_t byte) const;
     void IndexAll();
     void IndexSlice();
     void ShowIndexed();
@@ -144,13 +154,33 @@ class TLazyTextView : public QAbstractScrollArea {
     std::size_t ScrollScale() const;
     Position PositionAt(QPoint point) const;
     bool HasSelection() const;
-    bool IsEditKey(const QKeyEvent& event) const;
-    void AskToEdit(QEvent* event);
+
+    // Editing (LazyTextEdit.cpp).
+    bool EditKey(QKeyEvent& event);
+    bool MoveKey(QKeyEvent& event);
+    std::size_t ByteOf(Position place) const;
+    Position PlaceOf(std::size_t byte);
+    int RowOf(const QTextLayout& layout, int unit) const;
+    Position Stepped(Position from, bool forward) const;
+    Position RowsAway(Position from, int rows) const;
+    Position RowEdge(Position from, bool end) const;
+    void MoveTo(Position place, bool keepAnchor);
+    void EnsureCursorVisible();
+    void ReplaceSelection(const QString& text);
+    void DeleteSelection();
+    void DeleteNext(bool forward);
+    void Replace(std::size_t at, std::size_t removed, const std::string& inserted);
+    void Renumber(Piece first, Piece alike, std::size_t moved);
+    void Reindex(Piece first);
+    void CutSelection();
+    bool MayCopy() const;
 
     std::string bytes_;
     std::shared_ptr<OutputCapture> capture_;
-    std::size_t size_ = 0;      // the bytes shown
-    mutable std::string cache_; // bytes read from the capture, from cacheFrom_
+    TextPieces text_;            // the text shown: pieces of bytes_ or capture_, and edits
+    mutable std::string joined_; // a stretch of the text that spans several pieces
+    std::size_t size_ = 0;       // the bytes shown
+    mutable std::string cache_;  // bytes read from the capture, from cacheFrom_
     mutable std::size_t cacheFrom_ = 0;
     std::vector<Piece> checkpoints_{Piece{}}; // the first piece starting in each stretch
     Piece scan_;                              // the last piece found; all before it indexed

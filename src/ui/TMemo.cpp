@@ -3,9 +3,6 @@
 #include "LazyTextView.h"
 #include "OutputCapture.h"
 
-#include <QDropEvent>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -43,11 +40,10 @@ TMemo::~TMemo() = default;
 QString TMemo::Text() const {
     if (!lazy_)
         return EditorText(*this);
-    if (view_->Capture()) {
-        const std::string bytes = view_->ReadAll();
-        return Decoded(bytes, 0, bytes.size());
-    }
-    return Decoded(view_->Bytes(), 0, view_->Bytes().size());
+    if (!view_->Capture() && !view_->Edited())
+        return Decoded(view_->Bytes(), 0, view_->Bytes().size());
+    const std::string bytes = view_->ReadAll();
+    return Decoded(bytes, 0, bytes.size());
 }
 
 bool TMemo::EditorHolds(const std::string& text) const {
@@ -112,14 +108,13 @@ void TMemo::EndLive() {
             ReplaceText(std::move(text));
         return;
     }
-    // Too large for the editor at once: the view goes on showing the capture, and the
-    // first edit hands it over unless it lives in its file.
-    const bool readOnly = capture->Spilled();
+    // Too large for the editor at once: the view goes on showing the capture, now
+    // editable, in memory or in its file alike.
     if (shown) {
         view_->Grow();
-        view_->SetReadOnly(readOnly);
+        view_->SetReadOnly(false);
     } else if (!(lazy_ && view_->Holds(*capture))) {
-        ShowCapture(capture, readOnly);
+        ShowCapture(capture, false);
     }
 }
 
@@ -144,7 +139,6 @@ TLazyTextView* TMemo::PrepareView() {
         view_ = new TLazyTextView(this);
         view_->setObjectName(objectName() + QStringLiteral("View"));
         view_->setFrameStyle(frameStyle());
-        view_->EditRequested = [this](QEvent* edit) { BecomeEditable(edit); };
         view_->hide();
         // Tab moves from the view to what follows the box.
         QWidget::setTabOrder(this, view_);
@@ -194,42 +188,6 @@ void TMemo::LeaveLazy() {
     view_->Clear();
     if (hadFocus)
         setFocus();
-}
-
-// The whole text goes into the editor, with the view's selection, and then the edit
-// that was attempted in the view.
-void TMemo::BecomeEditable(QEvent* edit) {
-    const TLazyTextView::Position anchor = view_->Anchor();
-    const TLazyTextView::Position cursor = view_->Cursor();
-    const std::size_t anchorStart = anchor.Piece;
-    const std::size_t cursorStart = cursor.Piece;
-    const std::size_t low = std::min(anchorStart, cursorStart);
-    const std::size_t high = std::max(anchorStart, cursorStart);
-    const std::string bytes = view_->TakeBytes();
-    // Decoded in three stretches, cut where pieces start, to learn where they begin.
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    text += Decoded(bytes, 0, low);
-    const qsizetype lowUnits = text.size();
-    text += Decoded(bytes, low, high);
-    const qsizetype highUnits = text.size();
-    text += Decoded(bytes, high, bytes.size());
-    LeaveLazy();
-    setPlainText(text);
-    QTextCursor place(document());
-    const auto at = [&](std::size_t start, int unit) {
-        return static_cast<int>((start == low ? lowUnits : highUnits) + unit);
-    };
-    place.setPosition(at(anchorStart, anchor.Unit));
-    place.setPosition(at(cursorStart, cursor.Unit), QTextCursor::KeepAnchor);
-    setTextCursor(place);
-    setFocus();
-    if (edit->type() == QEvent::KeyPress)
-        keyPressEvent(static_cast<QKeyEvent*>(edit));
-    else if (edit->type() == QEvent::InputMethod)
-        inputMethodEvent(static_cast<QInputMethodEvent*>(edit));
-    else if (edit->type() == QEvent::Drop)
-        dropEvent(static_cast<QDropEvent*>(edit));
 }
 
 bool TMemo::event(QEvent* event) {

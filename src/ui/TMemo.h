@@ -1,12 +1,12 @@
 #pragma once
 // An output box: a QPlainTextEdit that shows a large text (above kLazyThreshold bytes)
-// through a read-only TLazyTextView laid over it, so that showing it costs a sparse index
-// instead of a text document. The first attempt to edit turns the box into the editor
-// holding the whole text, with the attempted edit applied.
+// through a TLazyTextView laid over it, so that showing it costs a sparse index instead of
+// a text document. The view is also the large text's editor: edits are kept as pieces
+// over its bytes, so the first edit costs no more than showing did.
 //
 // While a job runs, the box shows its output capture as it grows (BeginLive, LiveUpdate,
-// EndLive). A capture spilled to its temporary file is too large to hand to the editor:
-// the box then stays read-only.
+// EndLive), read-only until the capture is finished; a capture spilled to its temporary
+// file is edited the same way, over the file.
 #include <QPlainTextEdit>
 
 #include <memory>
@@ -27,7 +27,7 @@ class TMemo : public QPlainTextEdit {
     // holds (then the box is left untouched). Returns whether the content changed. A
     // live showing goes on with the next LiveUpdate.
     bool ReplaceText(std::string&& text);
-    // What the box shows, line breaks as LF.
+    // What the box shows, edits included, line breaks as LF.
     QString Text() const;
 
     // From now on the box shows `capture`; it keeps its previous text until the capture
@@ -43,7 +43,7 @@ class TMemo : public QPlainTextEdit {
     void EndLive();
     bool IsLive() const { return !live_.empty(); }
 
-    // Whether the lazy view shows the text (the editor is then empty and hidden).
+    // Whether the lazy view shows and edits the text (the editor is then empty and hidden).
     bool IsLazy() const { return lazy_; }
     TLazyTextView* LazyView() const { return view_; }
 
@@ -62,7 +62,6 @@ class TMemo : public QPlainTextEdit {
     void ShowCapture(std::shared_ptr<OutputCapture> capture, bool readOnly);
     void HandOverToEditor(const std::string& text);
     void LeaveLazy();
-    void BecomeEditable(QEvent* edit);
 
     TLazyTextView* view_ = nullptr;
     bool lazy_ = false;

@@ -9,7 +9,9 @@ add_library(velbrask_window STATIC
     FieldText.h FieldText.cpp
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp
-    LazyTextView.h LazyTextView.cpp
+    LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
+    TextPieces.h TextPieces.cpp
+    Utf8Units.h Utf8Units.cpp
     ErrorDisplay.h ErrorDisplay.cpp
     MessageBoxes.h MessageBoxes.cpp
     ScreenshotMode.h ScreenshotMode.cpp

@@ -1,6 +1,6 @@
 // Execute with an output large enough for the output box's lazy view: the box shows it
-// whole, an equal run leaves it alone, the keys scroll and copy, and the first edit
-// turns it into the editor with the whole text and the edit.
+// whole, an equal run leaves it alone, the keys scroll and copy, and edits happen in the
+// view itself, which stays the box's display.
 #include "tst_window_support.h"
 
 #include "ExecuteJob.h"
@@ -113,23 +113,24 @@ class WindowBigOutputTest : public QObject {
         QVERIFY(ui().Memo2->IsLazy());
     }
 
-    void typingMakesTheBoxEditable_data() {
+    void typingEditsTheView_data() {
         QTest::addColumn<bool>("atEnd");
         QTest::newRow("at the start") << false;
         QTest::newRow("after Ctrl+End") << true;
     }
-    void typingMakesTheBoxEditable() {
+    void typingEditsTheView() {
         QFETCH(bool, atEnd);
         QWidget* view = FocusOnOutput();
         if (atEnd)
             QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(view, Qt::Key_X);
-        QVERIFY(!ui().Memo2->IsLazy());
-        QCOMPARE(QApplication::focusWidget(), ui().Memo2);
+        QVERIFY(ui().Memo2->IsLazy());
+        QCOMPARE(QApplication::focusWidget(), View());
         const QString expected = atEnd ? output_ + u'x' : u'x' + output_;
         QCOMPARE(TForm1::BoxText(*ui().Memo2), expected);
-        // The editor goes on taking keys.
-        QTest::keyClick(ui().Memo2, Qt::Key_Backspace);
+        QVERIFY(ui().Memo2->document()->isEmpty());
+        // The view goes on taking keys.
+        QTest::keyClick(view, Qt::Key_Backspace);
         QCOMPARE(TForm1::BoxText(*ui().Memo2), output_);
     }
 
@@ -167,7 +168,7 @@ class WindowBigOutputTest : public QObject {
         QVERIFY(enter.isAccepted());
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(area, &drop);
-        QVERIFY(!ui().Memo2->IsLazy());
+        QVERIFY(ui().Memo2->IsLazy());
         QString edited = TForm1::BoxText(*ui().Memo2);
         QVERIFY(edited.startsWith(QStringLiteral("dropped")));
         QCOMPARE(edited.remove(0, 7), output_);
@@ -210,7 +211,7 @@ class WindowBigOutputTest : public QObject {
         QVERIFY(view->verticalScrollBar()->value() > 0);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(30, 5));
         QTest::keyClick(view, Qt::Key_Y);
-        QVERIFY(!ui().Memo3->IsLazy());
+        QVERIFY(ui().Memo3->IsLazy());
         QString edited = TForm1::BoxText(*ui().Memo3);
         const qsizetype at = edited.indexOf(u'y');
         // Past the first piece (1024 bytes hold about 410 characters of this line).

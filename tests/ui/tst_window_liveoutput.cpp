@@ -1,8 +1,8 @@
 // An output box showing a job's output capture while it grows: the box follows the end
 // unless the user scrolled up, stays read-only while live, and at the end holds exactly
 // the captured text (the editor for a small one, the view over the capture for a large
-// one, nothing for none); a capture spilled to its file reads across the boundary and
-// stays read-only.
+// one, nothing for none); a capture spilled to its file reads across the boundary and is
+// edited over the file once finished.
 #include "tst_window_support.h"
 
 #include "LazyTextView.h"
@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -175,14 +174,22 @@ class WindowLiveOutputTest : public QObject {
         QCOMPARE(Box()->Text(), QStringLiteral("outer 1\nouter 2\n"));
     }
 
+    // While live the view has no cursor: keys neither edit nor move the view away from
+    // the end it follows.
     void typingWhileLiveDoesNothing() {
         Live();
-        Arrive(Lines(1, 10));
+        Arrive(Lines(1, 300));
         View()->setFocus();
-        QTest::keyClick(View(), Qt::Key_X);
-        QTest::keyClick(View(), Qt::Key_Backspace);
+        const int following = Bar()->value();
+        QVERIFY(following > 0);
+        for (Qt::Key key :
+             {Qt::Key_X, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Home, Qt::Key_Return})
+            QTest::keyClick(View(), key);
         QVERIFY(Box()->IsLazy());
         QCOMPARE(Box()->Text(), Shown(sent_));
+        QCOMPARE(Bar()->value(), following);
+        Arrive(Lines(301, 10));
+        QCOMPARE(Bar()->value(), Bar()->maximum() - Bar()->pageStep() + 1);
     }
 
     // Shown live or not, the box ends holding exactly the captured text.
@@ -214,11 +221,11 @@ class WindowLiveOutputTest : public QObject {
         QCOMPARE(Box()->Text(), Shown(text));
         if (lazy) {
             QCOMPARE(View()->Capture(), capture_);
-            // Held in memory: the first edit turns the box into the editor.
+            // Finished: the view takes edits.
             View()->setFocus();
             QTest::keyClick(View(), Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(View(), Qt::Key_Z);
-            QVERIFY(!Box()->IsLazy());
+            QVERIFY(Box()->IsLazy());
             QCOMPARE(Box()->Text(), Shown(text) + u'z');
         }
     }
@@ -265,8 +272,8 @@ class WindowLiveOutputTest : public QObject {
     }
 
     // Beyond a small memory limit the bytes live in the file: the box shows them all,
-    // across the boundary, copies them, and takes no edit.
-    void aSpilledCaptureIsShownWholeAndStaysReadOnly() {
+    // across the boundary, copies them, and takes edits once the run has ended.
+    void aSpilledCaptureIsShownWholeAndEditable() {
         const std::size_t limit = 4096;
         Live(limit);
         for (int batch = 0; batch < 40; ++batch)
@@ -275,7 +282,7 @@ class WindowLiveOutputTest : public QObject {
         QVERIFY(capture_->Spilled());
         QVERIFY(sent_.size() > TMemo::kLazyThreshold);
         QVERIFY(Box()->IsLazy());
-        QVERIFY(View()->IsReadOnly());
+        QVERIFY(!View()->IsReadOnly());
         QCOMPARE(Box()->Text(), Shown(sent_));
         QCOMPARE(Bar()->maximum(), 200000);
         // The lines on either side of the boundary, by the scroll bar.
@@ -296,18 +303,13 @@ class WindowLiveOutputTest : public QObject {
         QVERIFY2(copied.startsWith(expected.left(expected.size() - 1)), qPrintable(copied));
         CopyAll();
         QCOMPARE(QGuiApplication::clipboard()->text(), Shown(sent_));
+        // Ctrl+A left the whole text selected: typing replaces it.
         View()->setFocus();
         QTest::keyClick(View(), Qt::Key_X);
         QTest::keyClick(View(), Qt::Key_Delete);
-        QMimeData data;
-        data.setText(QStringLiteral("dropped"));
-        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(View()->viewport(), &enter);
-        QVERIFY(!enter.isAccepted());
-        QDropEvent drop(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(View()->viewport(), &drop);
         QVERIFY(Box()->IsLazy());
-        QCOMPARE(Box()->Text(), Shown(sent_));
+        QCOMPARE(Box()->Text(), QStringLiteral("x"));
+        QCOMPARE(Bar()->maximum(), 0);
         // A new text for the box lets the capture go.
         QVERIFY(Box()->ReplaceText("done"));
         QCOMPARE(capture_.use_count(), 1);

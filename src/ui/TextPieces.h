@@ -1,0 +1,43 @@
+#pragma once
+// An edited text kept as pieces: stretches of the original bytes (which stay where they
+// are, in memory or in a file) and of a buffer that only grows with what was added. An
+// edit of any size costs a few pieces, never a copy of the text.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextPieces {
+  public:
+    struct Span {
+        bool Added = false;   // from the added buffer, else from the original
+        std::size_t From = 0; // where it starts in its source
+        std::size_t Length = 0;
+    };
+
+    // The text is the original's first `originalSize` bytes, unedited.
+    void Reset(std::size_t originalSize);
+    // An unedited text follows its original as it grows.
+    void Grow(std::size_t originalSize);
+    bool Edited() const { return edited_; }
+    std::size_t Size() const { return size_; }
+
+    // Replaces `removed` bytes at `at` with `inserted`.
+    void Replace(std::size_t at, std::size_t removed, std::string_view inserted);
+
+    // The span holding byte `at` (< Size()), and where it starts in the text.
+    std::size_t SpanAt(std::size_t at) const;
+    const Span& SpanNumber(std::size_t index) const { return spans_[index]; }
+    std::size_t SpanStart(std::size_t index) const { return starts_[index]; }
+    std::size_t SpanCount() const { return spans_.size(); }
+    const char* AddedBytes(std::size_t from) const { return added_.data() + from; }
+
+  private:
+    void Renumber();
+
+    std::vector<Span> spans_;
+    std::vector<std::size_t> starts_;
+    std::string added_;
+    std::size_t size_ = 0;
+    bool edited_ = false;
+};
