@@ -1,15 +1,13 @@
 // Standard input copied from a descriptor while the job runs: every byte in order, the
 // child's input closed at the source's end, and no more read than the child takes.
 #include "ConsoleRedirect.h"
+#include "StartHelper.h"
 #include "TestSupport.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -41,22 +39,6 @@ struct Pipe {
     int read = -1;
     int write = -1;
 };
-
-// Starts a helper with its standard output on `output` and standard error on `error`.
-pid_t StartWriter(const std::vector<std::string>& arguments, int output, int error) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, error, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
 
 int WaitFor(pid_t pid) {
     int status = 0;
@@ -96,7 +78,7 @@ TEST(InputStreamTest, InputFromAnotherProcessIsPassedOnAsItComes) {
         if (nonblocking)
             ::fcntl(pipe.read, F_SETFL, ::fcntl(pipe.read, F_GETFL) | O_NONBLOCK);
         pid_t writer =
-            StartWriter({kWriteStreams, "sleep=50", "out=" + std::to_string(kSize)}, pipe.write, 2);
+            StartHelper({kWriteStreams, "sleep=50", "out=" + std::to_string(kSize)}, pipe.write, 2);
         pipe.CloseWrite();
         const std::string output = RunWithInputFrom(pipe.read);
         EXPECT_EQ(output.size(), kSize) << "nonblocking " << nonblocking;
@@ -110,7 +92,7 @@ TEST(InputStreamTest, EndlessInputIsReadOnlyAsFarAsTheChildTakesIt) {
     Pipe pipe;
     const std::string report = folder / "writer.err";
     const int reportFd = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    pid_t writer = StartWriter({HELPER_WRITE_FOREVER}, pipe.write, reportFd);
+    pid_t writer = StartHelper({HELPER_WRITE_FOREVER}, pipe.write, reportFd);
     ::close(reportFd);
     pipe.CloseWrite();
 

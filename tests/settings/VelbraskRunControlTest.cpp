@@ -2,17 +2,15 @@
 // of the job, input streams in as the job takes it, output is written whole or the
 // failure is reported, and --timeout ends the job.
 #include "ConsoleRedirect.h"
+#include "StartHelper.h"
 #include "VelbraskRunSupport.h"
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/ioctl.h>
-
-extern char** environ;
 
 namespace {
 
@@ -43,22 +41,6 @@ void MakeNonblocking(int fd) {
 
 int OpenFile(const std::string& path, int flags) {
     return ::open(path.c_str(), flags | O_CLOEXEC, 0600);
-}
-
-// Starts a helper with its standard output on `output`.
-pid_t StartProducer(const std::vector<std::string>& arguments, int output, int error) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, error, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
 }
 
 // Waits (up to 10 s) until the file holds `text`.
@@ -125,7 +107,7 @@ TEST_F(VelbraskRunControl, EndlessInputIntoAJobThatReadsThreeLinesEnds) {
     Pipe input;
     const std::string producerReport = folder / "producer.err";
     const int report = OpenFile(producerReport, O_WRONLY | O_CREAT | O_TRUNC);
-    pid_t producer = StartProducer({HELPER_WRITE_FOREVER}, input.write, report);
+    pid_t producer = StartHelper({HELPER_WRITE_FOREVER}, input.write, report);
     ::close(report);
     Pipe::Close(input.write);
     pid_t run = StartVelbraskRun({Job("head", "-n 3")}, folder.Path(), input.read, out, err);
