@@ -97,6 +97,11 @@ inline void WriteWholeFile(const std::string& path, const std::string& text) {
     file << text;
 }
 
+// `text` with the line breaks that a new settings file gets on this system (LF here).
+inline std::string WithNewFileLineBreaks(const std::string& text) {
+    return text;
+}
+
 // Makes a copy of an executable helper at `path`, keeping it executable.
 inline void CopyProgram(const std::string& from, const std::string& path) {
     std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);

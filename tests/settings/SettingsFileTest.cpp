@@ -65,20 +65,20 @@ TEST(SaveAndLoad, RoundTripRestoresAllTwelveValues) {
     JobSettingsControls saveControls(saved);
     SaveSettings(path, saveControls);
     EXPECT_EQ(saveControls.Caption, "Velbrask - " + path);
-    EXPECT_EQ(ReadBytes(path), "[Setting]\n"
-                               "ExeFile=\"/opt/my tools/conv.exe\"\n"
-                               "Para=-v --name=\"a b\" [x] ;y\n"
-                               "ParaFile=params.txt\n"
-                               "InputFile=\"in 1.txt\" \"in 2.txt\"\n"
-                               "OutputFile=出力.txt\n"
-                               "Folder=/tmp/作業\n"
-                               "[Flag]\n"
-                               "OutMode=-1\n"
-                               "InMode=1\n"
-                               "ExeFile=1\n"
-                               "ParaFile=0\n"
-                               "InputFile=1\n"
-                               "OutputFile=0\n");
+    EXPECT_EQ(ReadBytes(path), WithNewFileLineBreaks("[Setting]\n"
+                                                     "ExeFile=\"/opt/my tools/conv.exe\"\n"
+                                                     "Para=-v --name=\"a b\" [x] ;y\n"
+                                                     "ParaFile=params.txt\n"
+                                                     "InputFile=\"in 1.txt\" \"in 2.txt\"\n"
+                                                     "OutputFile=出力.txt\n"
+                                                     "Folder=/tmp/作業\n"
+                                                     "[Flag]\n"
+                                                     "OutMode=-1\n"
+                                                     "InMode=1\n"
+                                                     "ExeFile=1\n"
+                                                     "ParaFile=0\n"
+                                                     "InputFile=1\n"
+                                                     "OutputFile=0\n"));
 
     JobSettings loaded;
     JobSettingsControls loadControls(loaded);
@@ -238,7 +238,8 @@ TEST(Save, StopsAtTheFirstKeyThatCannotBeWritten) {
     job.Para = "line one\nline two";
     JobSettingsControls controls(job);
     EXPECT_THROW(SaveSettings(path, controls), EIniFileException);
-    EXPECT_EQ(ReadBytes(path), "[Setting]\nExeFile=\"/opt/my tools/conv.exe\"\n");
+    EXPECT_EQ(ReadBytes(path),
+              WithNewFileLineBreaks("[Setting]\nExeFile=\"/opt/my tools/conv.exe\"\n"));
     EXPECT_EQ(controls.Caption, "");
 }
 
