@@ -1,10 +1,9 @@
 // Runs its arguments as steps (see CMakeLists.txt): writes counted bytes to either
 // stream, reads standard input, sleeps, waits for a file, lists its descriptors.
+#include "OpenDescriptors.h"
 #include "WriteAll.h"
 
 #include <algorithm>
-#include <dirent.h>
-#include <set>
 #include <string>
 #include <time.h>
 
@@ -51,23 +50,6 @@ void WaitForFile(const std::string& path) {
         }
         SleepMilliseconds(1);
     }
-}
-
-void ListDescriptors() {
-    DIR* folder = ::opendir("/proc/self/fd");
-    if (!folder)
-        std::exit(5);
-    std::set<int> open;
-    while (dirent* entry = ::readdir(folder)) {
-        if (entry->d_name[0] != '.')
-            open.insert(std::stoi(entry->d_name));
-    }
-    open.erase(::dirfd(folder));
-    ::closedir(folder);
-    std::string text;
-    for (int fd : open)
-        text += (text.empty() ? "" : " ") + std::to_string(fd);
-    WriteAll(STDOUT_FILENO, text.data(), text.size());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Things the tests of several folders need, on Windows: a temporary folder, the current
 // folder and an environment variable put back afterwards, the count of open handles, and
 // the byte pattern that helper_write_streams writes.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,11 +84,17 @@ class EnvironmentKeeper {
     std::optional<std::string> value_;
 };
 
-// The handles this process holds: a run must leave them as it found them.
+// The handles this process holds: a run must leave them as it found them. Counted by
+// asking about every handle value in turn (handle values are multiples of 4), since
+// not every system's GetProcessHandleCount counts them.
 inline int OpenDescriptorCount() {
-    DWORD count = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &count);
-    return static_cast<int>(count);
+    int count = 0;
+    DWORD flags = 0;
+    for (std::uintptr_t value = 4; value < (1u << 14); value += 4) {
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            ++count;
+    }
+    return count;
 }
 
 // What helper_write_streams writes for out=N or err=N: bytes 0, 1, ..., 255, 0, ...
