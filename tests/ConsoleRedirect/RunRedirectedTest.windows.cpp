@@ -287,6 +287,15 @@ TEST(WindowsRunner, StopEndsTheChildAndTheChildItStarted) {
     }
 }
 
+TEST(WindowsRunner, EndsOnceTheProgramEndedAndItsOutputsWentQuiet) {
+    // The shell ends at once and leaves a child of its own holding both outputs for
+    // seconds: the run does not wait for it. ("" is the title that start takes first.)
+    const RunOutcome run =
+        RunLine("cmd.exe /c start \"\" /b " + Helper("write_streams") + " sleep=10000 out=5");
+    EXPECT_EQ(run.result.ExitStatus, 0);
+    EXPECT_EQ(run.output, "");
+}
+
 TEST(WindowsRunner, NoStopWhileTheHookSaysZero) {
     int asked = 0;
     RunHooks hooks;
