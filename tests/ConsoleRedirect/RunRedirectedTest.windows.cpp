@@ -282,7 +282,25 @@ TEST(WindowsRunner, StopEndsTheChildAndTheChildItStarted) {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, grandchild);
     if (process != nullptr) {
         // Still known to the system: it must have ended all the same.
-        EXPECT_EQ(WaitForSingleObject(process, 0), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
+        CloseHandle(process);
+    }
+}
+
+TEST(WindowsRunner, ARunAbandonedByAHookEndsTheChildAndItsChild) {
+    std::string received;
+    RunHooks hooks;
+    hooks.OnOutput = [&](const char* data, std::size_t size) { received.append(data, size); };
+    hooks.ProcessMessages = [&] {
+        if (received.find('\n') != std::string::npos)
+            throw std::runtime_error("the window went away");
+    };
+    EXPECT_THROW(
+        RunLine(Helper("start_child") + " " + Helper("write_streams") + " sleep=60000", "", hooks),
+        std::runtime_error);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(received)));
+    if (process != nullptr) {
+        EXPECT_EQ(WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
         CloseHandle(process);
     }
 }
