@@ -50,9 +50,13 @@ DWORD MakePipe(bool childReads, Pipe& pipe) {
                          kPipeBuffer, 0, nullptr));
     if (!pipe.Ours.IsOpen())
         return GetLastError();
+    // The child's end has the rights of an anonymous pipe's end: programs that set or ask
+    // the pipe's state on their standard handles need the attribute rights too.
+    const DWORD access =
+        childReads ? GENERIC_READ | FILE_WRITE_ATTRIBUTES : GENERIC_WRITE | FILE_READ_ATTRIBUTES;
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    pipe.Childs.Reset(CreateFileA(name, childReads ? GENERIC_READ : GENERIC_WRITE, 0, &inheritable,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    pipe.Childs.Reset(
+        CreateFileA(name, access, 0, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return pipe.Childs.IsOpen() ? 0 : GetLastError();
 }
 
