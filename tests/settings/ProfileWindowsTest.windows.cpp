@@ -79,6 +79,26 @@ TEST(WindowsProfile, ReplacingKeepsTheFilesAttributesAndLeavesNothingBeside) {
     EXPECT_EQ(files, 1);
 }
 
+// A file with a second name (a hard link) is rewritten in place: both names keep showing
+// the one file, with the new value, and nothing is left beside them.
+TEST(WindowsProfile, AFileWithTwoNamesIsRewrittenForBoth) {
+    TempFolder folder;
+    const std::string path = folder / "job.ini";
+    const std::string other = folder / "other.ini";
+    WriteBytes(path, "[S]\r\nK=a much longer old value\r\n[T]\r\nX=1\r\n");
+    ASSERT_TRUE(CreateHardLinkA(other.c_str(), path.c_str(), nullptr));
+    ASSERT_TRUE(WriteProfileString("S", "K", "new", path));
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nK=new\r\n[T]\r\nX=1\r\n");
+    EXPECT_EQ(ReadBytes(other), ReadBytes(path));
+    ASSERT_TRUE(WriteProfileString("T", "Y", "an added value longer than before", other));
+    EXPECT_EQ(ReadBytes(path),
+              "[S]\r\nK=new\r\n[T]\r\nX=1\r\nY=an added value longer than before\r\n");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++files;
+    EXPECT_EQ(files, 2);
+}
+
 TEST(WindowsProfile, AMissingFolderFailsTheSaveWithItsMessage) {
     TempFolder folder;
     const std::string path = folder / "no-folder\\job.ini";
