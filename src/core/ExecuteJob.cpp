@@ -2,10 +2,9 @@
 
 #include "CommandLine.h"
 #include "ProgramFolder.h"
+#include "WorkingFolder.h"
 
-#include <cerrno>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -43,8 +42,8 @@ EFolderError::EFolderError(const std::string& folder, int errorCode)
 
 void EnterWorkingFolder(const std::string& folderText) {
     const std::string& folder = folderText.empty() ? ProgramFolder : folderText;
-    if (::chdir(folder.c_str()) != 0)
-        throw EFolderError(folder, errno);
+    if (const int errorCode = ChangeCurrentFolder(folder))
+        throw EFolderError(folder, errorCode);
 }
 
 std::string UniformLineBreaks(const std::string& text) {

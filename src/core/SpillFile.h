@@ -11,8 +11,8 @@ class SpillFile {
     SpillFile(const SpillFile&) = delete;
     SpillFile& operator=(const SpillFile&) = delete;
 
-    // Creates the file in the system's temporary folder ($TMPDIR, else /tmp). On failure
-    // returns false and `error` says why.
+    // Creates the file in the system's temporary folder ($TMPDIR, else /tmp; on Windows
+    // GetTempPathA's, deleted on close). On failure returns false and `error` says why.
     bool Open(std::string& error);
     // Adds bytes at the end; returns how many were written. Fewer than `size` means the
     // file could not take more, and `error` says why.

@@ -2,23 +2,10 @@
 #include "PathRules.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
 #include <vector>
 
 using pathchars::EndsWithSeparator;
 using pathchars::SplitAtSeparators;
-
-std::string CurrentDirectory() {
-    // No fixed limit: the buffer grows until the whole directory fits.
-    std::vector<char> buffer(256);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
-}
 
 namespace {
 
@@ -117,8 +104,4 @@ std::string ExpandPath(const std::string& name, PathStyle style, const std::stri
     std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
     const std::string absolute = WindowsAbsolute(backslashed, currentDir);
     return absolute.empty() ? absolute : NormaliseWindows(absolute);
-}
-
-std::string ExpandPath(const std::string& name) {
-    return ExpandPath(name, HostPathStyle(), CurrentDirectory());
 }

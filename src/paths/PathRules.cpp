@@ -10,10 +10,6 @@ using pathchars::CharLength;
 
 std::string BaseFolder;
 
-PathStyle HostPathStyle() {
-    return PathStyle::Posix;
-}
-
 char PathSeparator(PathStyle style) {
     return style == PathStyle::Windows ? '\\' : '/';
 }

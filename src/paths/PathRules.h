@@ -6,7 +6,7 @@
 
 enum class PathStyle { Windows, Posix };
 
-// The style of the machine the program runs on (POSIX here).
+// The style of the machine the program runs on.
 PathStyle HostPathStyle();
 
 // '\\' in the Windows style, '/' in the POSIX style.
@@ -26,9 +26,10 @@ void UpdateBaseFolder(const std::string& folderText, PathStyle style = HostPathS
 // The process's current directory; empty when it cannot be read.
 std::string CurrentDirectory();
 
-// The full, normalised form of `name` against the current directory (host style);
-// "." and ".." resolved lexically, repeated separators folded, links not followed.
-// No length limit. An empty name gives an empty text.
+// The full, normalised form of `name` against the current directory (host style).
+// On POSIX "." and ".." are resolved lexically, repeated separators folded, links not
+// followed; on Windows the system's full-path function makes it, with the current
+// folder of the name's drive. No length limit. An empty name gives an empty text.
 std::string ExpandPath(const std::string& name);
 
 // The same against `currentDir`, in `style`. In the Windows style '/' counts as '\\', a

@@ -3,7 +3,6 @@
 // was.
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 // The bytes of a regular file; nothing when it is missing, not a regular file (a
 // folder, a FIFO, a device) or cannot be read.
@@ -14,7 +13,7 @@ struct FileForRewrite {
     std::string target;   // the path to replace: `path`, or what its symbolic link names
     std::string contents; // empty for a file that does not exist yet
     bool exists = false;
-    nlink_t links = 0; // the file's number of names (hard links)
+    unsigned long links = 0; // the file's number of names (hard links)
 };
 
 // The file to rewrite, or nothing when it cannot be rewritten without loss: it is not

@@ -193,14 +193,15 @@ std::vector<std::string> DistinctSections(const std::vector<Request>& requests,
     return names;
 }
 
-// The text's own line end: that of its first line break, LF for a text without one.
+// The text's own line end: that of its first line break, the system's for a text
+// without one.
 // A CR at the very end is taken as the start of a CR LF.
 std::string LineBreakOf(const std::string& text) {
     const std::size_t start = ContentStart(text);
     const std::size_t lf = FindWithin(text, '\n', start, text.size());
     const std::size_t cr = FindWithin(text, '\r', start, lf);
     if (cr == lf)
-        return "\n";
+        return lf == text.size() ? SystemLineBreak : "\n";
     if (cr + 1 == text.size() || text[cr + 1] == '\n')
         return "\r\n";
     return "\r";

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The line break that new lines of a text without one get: LF, CR LF on Windows.
+extern const char* const SystemLineBreak;
+
 // One key of one section.
 struct ProfileKey {
     std::string Section;
@@ -41,8 +44,8 @@ bool IsWritableValue(const std::string& value);
 
 // `text` with `key` of `section` set to `value`: the key's line gets the new value, a
 // missing key is added after the section's last key, a missing section at the end of
-// the text, in the text's own line ends. Every other byte stays. Names and value must
-// be writable (see above).
+// the text, in the text's own line ends (SystemLineBreak when it has none). Every other
+// byte stays. Names and value must be writable (see above).
 std::string WithProfileValue(const std::string& text, const std::string& section,
                              const std::string& key, const std::string& value);
 

@@ -56,9 +56,11 @@ TEST(ComposeTest, WorkedExampleLengths) {
     JobSettings job = Job("a.exe", "-v", "", "in.txt", "out.txt", 1);
     EXPECT_EQ(ComposeCommandLine(job).size(), 27u);
     // Blank, bracket, four katakana, bracket, blank: 12 bytes in the double-byte code
-    // page, 16 in UTF-8 where each katakana takes three.
-    EXPECT_EQ(kPrefix.size(), 16u);
-    EXPECT_EQ(ComposePreviewLine(job).size(), 16u + 27u);
+    // page (the Windows build's texts), 16 in UTF-8 where each katakana takes three.
+    const std::size_t katakana = std::string("コ").size();
+    ASSERT_TRUE(katakana == 2 || katakana == 3);
+    EXPECT_EQ(kPrefix.size(), 4 + 4 * katakana);
+    EXPECT_EQ(ComposePreviewLine(job).size(), 4 + 4 * katakana + 27u);
     job.SetOutMode(0);
     EXPECT_EQ(ComposeCommandLine(job).size(), 24u);
 }

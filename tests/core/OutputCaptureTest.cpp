@@ -1,6 +1,6 @@
-// The capture of a growing output: line breaks made uniform across chunk ends, bytes
-// beyond the memory limit in an unlinked temporary file, read back by offset, and a full
-// disk (a file-size limit) that keeps what was kept and says why.
+// The capture of a growing output: line breaks made uniform across chunk ends, and bytes
+// beyond the memory limit in a temporary file that leaves no name behind, read back by
+// offset. (A temporary folder that cannot take the file: OutputCaptureFailureTest.)
 #include "OutputCapture.h"
 #include "ConsoleRedirect.h"
 #include "ExecuteJob.h"
@@ -10,9 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -52,11 +49,11 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 // The system's temporary folder is a fresh folder of the test's own.
 class CaptureFolder {
   public:
-    CaptureFolder() { ::setenv("TMPDIR", folder_.Path().c_str(), 1); }
+    CaptureFolder() { UseTemporaryFolder(folder_.Path()); }
     const std::string& Path() const { return folder_.Path(); }
 
   private:
-    EnvironmentKeeper keeper_{"TMPDIR"};
+    EnvironmentKeeper keeper_{kTemporaryFolderVariable};
     TemporaryFolder folder_;
 };
 
@@ -120,10 +117,20 @@ TEST(OutputCapture, StaysInMemoryUpToItsLimit) {
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
 }
 
-// Beyond the limit the bytes go to a file that has no name in the temporary folder; a
-// read by offset sees memory, file and the batch not yet written as one text.
-TEST(OutputCapture, SpillsBeyondItsLimitIntoAnUnlinkedFile) {
+// Beyond the limit the bytes go to a temporary file that leaves no name behind once closed
+// (none at all where the system can unlink an open file); a read by offset sees memory,
+// file and the batch not yet written as one text.
+TEST(OutputCapture, SpillsBeyondItsLimitIntoAFileThatLeavesNothingBehind) {
     CaptureFolder folder;
+    {
+        // Whatever the system opens once for a process's first temporary file stays out
+        // of the count below.
+        OutputCapture first(0);
+        const std::string some = Pattern(4u << 20);
+        first.Append(some.data(), some.size());
+        std::string back(1, '?');
+        first.Read(some.size() - 1, 1, back.data());
+    }
     const int descriptors = OpenDescriptorCount();
     {
         const std::size_t limit = 10000;
@@ -134,7 +141,7 @@ TEST(OutputCapture, SpillsBeyondItsLimitIntoAnUnlinkedFile) {
         capture.Finish();
         EXPECT_TRUE(capture.Spilled());
         EXPECT_EQ(capture.Error(), "");
-        EXPECT_TRUE(FilesIn(folder.Path()).empty());
+        EXPECT_EQ(FilesIn(folder.Path()).size(), kOpenTemporaryFilesShowTheirNames ? 1u : 0u);
         EXPECT_EQ(OpenDescriptorCount(), descriptors + 1);
         ASSERT_EQ(capture.Size(), expected.size());
         EXPECT_EQ(Captured(capture), expected);
@@ -150,6 +157,7 @@ TEST(OutputCapture, SpillsBeyondItsLimitIntoAnUnlinkedFile) {
         }
     }
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
 }
 
 // Bytes in memory are shown where they lie, and stay there while more arrive.
@@ -167,60 +175,6 @@ TEST(OutputCapture, PeekGivesTheBytesHeldInMemory) {
     EXPECT_EQ(capture.Peek(990, 10), first + 990);
     EXPECT_EQ(capture.Peek(990, 11), nullptr);
     EXPECT_EQ(capture.Peek(1200, 1), nullptr);
-}
-
-TEST(OutputCapture, ATemporaryFolderThatCannotTakeAFileIsReported) {
-    CaptureFolder folder;
-    ::setenv("TMPDIR", (folder.Path() + "/missing").c_str(), 1);
-    OutputCapture capture(100);
-    const std::string text = Pattern(300);
-    EXPECT_FALSE(capture.Append(text.data(), text.size()));
-    EXPECT_EQ(capture.Error(), OSErrorMessage(ENOENT));
-    EXPECT_EQ(Captured(capture), UniformLineBreaks(text).substr(0, 100));
-    EXPECT_FALSE(capture.Append("more", 4));
-    EXPECT_EQ(capture.Size(), 100u);
-}
-
-// A file-size limit stands in for a full disk: the write fails part-way, Append says so,
-// the system's reason is kept, every byte kept stays readable in order, and nothing more
-// is taken.
-TEST(OutputCapture, AFullDiskKeepsWhatWasKept) {
-    CaptureFolder folder;
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = before;
-    limited.rlim_cur = 3u << 20;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-
-    const std::size_t memoryLimit = 1u << 20;
-    OutputCapture capture(memoryLimit);
-    const std::string text = MixedText(16u << 20);
-    const std::string expected = UniformLineBreaks(text);
-    std::size_t accepted = 0;
-    bool failed = false;
-    for (std::size_t at = 0; at < text.size() && !failed; at += 65536) {
-        failed = !capture.Append(text.data() + at, 65536);
-        accepted += failed ? 0 : 1;
-    }
-    const std::size_t kept = capture.Size();
-    const bool refusedMore = !capture.Append("more", 4);
-    capture.Finish();
-    const std::string error = capture.Error();
-    const std::string shown = Captured(capture);
-
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_TRUE(failed);
-    EXPECT_TRUE(refusedMore);
-    EXPECT_GT(accepted, 0u);
-    EXPECT_EQ(error, OSErrorMessage(EFBIG));
-    // The file holds up to its limit, and the batch it refused is still kept.
-    EXPECT_GE(kept, memoryLimit + (3u << 20));
-    EXPECT_EQ(capture.Size(), kept);
-    ASSERT_EQ(shown.size(), kept);
-    EXPECT_TRUE(shown == expected.substr(0, kept));
 }
 
 // One thread appends while another reads what it has so far: every read sees the bytes

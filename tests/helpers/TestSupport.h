@@ -72,6 +72,15 @@ class EnvironmentKeeper {
     std::optional<std::string> value_;
 };
 
+// The environment variable that names the system's temporary folder, and setting it.
+inline constexpr const char* kTemporaryFolderVariable = "TMPDIR";
+inline void UseTemporaryFolder(const std::string& folder) {
+    ::setenv(kTemporaryFolderVariable, folder.c_str(), 1);
+}
+
+// An unlinked temporary file has no name while it is open.
+inline constexpr bool kOpenTemporaryFilesShowTheirNames = false;
+
 inline int OpenDescriptorCount() {
     int count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
@@ -95,6 +104,11 @@ inline std::string ReadWholeFile(const std::string& path) {
 inline void WriteWholeFile(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
+}
+
+// `text` with the line breaks that a new settings file gets on this system (LF here).
+inline std::string WithNewFileLineBreaks(const std::string& text) {
+    return text;
 }
 
 // Makes a copy of an executable helper at `path`, keeping it executable.

@@ -7,7 +7,9 @@
 
 inline void WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
+        // At most 1 GiB at a time: Windows' C runtime takes the count as an unsigned int.
+        const unsigned piece = static_cast<unsigned>(size < (1u << 30) ? size : (1u << 30));
+        ssize_t written = ::write(fd, data, piece);
         if (written < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,11 +1,10 @@
 // Runs its arguments as steps (see CMakeLists.txt): writes counted bytes to either
 // stream, writes given bytes, reads standard input, sleeps, waits for a file, lists its
 // descriptors.
+#include "OpenDescriptors.h"
 #include "WriteAll.h"
 
 #include <algorithm>
-#include <dirent.h>
-#include <set>
 #include <string>
 #include <time.h>
 
@@ -41,8 +40,10 @@ void ReadInput() {
 void TakeInput(unsigned long long count) {
     static char buffer[1 << 16];
     while (count > 0) {
-        ssize_t got =
-            ::read(STDIN_FILENO, buffer, std::min<unsigned long long>(count, sizeof buffer));
+        // Never more than the buffer: fits the count type of every C runtime.
+        const unsigned want =
+            static_cast<unsigned>(std::min<unsigned long long>(count, sizeof buffer));
+        ssize_t got = ::read(STDIN_FILENO, buffer, want);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -81,23 +82,6 @@ void WaitForFile(const std::string& path) {
         }
         SleepMilliseconds(1);
     }
-}
-
-void ListDescriptors() {
-    DIR* folder = ::opendir("/proc/self/fd");
-    if (!folder)
-        std::exit(5);
-    std::set<int> open;
-    while (dirent* entry = ::readdir(folder)) {
-        if (entry->d_name[0] != '.')
-            open.insert(std::stoi(entry->d_name));
-    }
-    open.erase(::dirfd(folder));
-    ::closedir(folder);
-    std::string text;
-    for (int fd : open)
-        text += (text.empty() ? "" : " ") + std::to_string(fd);
-    WriteAll(STDOUT_FILENO, text.data(), text.size());
 }
 
 } // namespace

@@ -326,6 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Posix, ChooserTable,
                                                      "../in.txt "}));
 
 TEST(Choosers, BaseFolderFollowsTheFolderFieldAtEachChoice) {
+    if (HostPathStyle() != PathStyle::Posix)
+        GTEST_SKIP() << "POSIX names with the host's defaults";
     ProgramFolderScope scope("/opt/tools/");
     EXPECT_EQ(SingleNameFieldText("/work/in.txt", false, "/work"), "in.txt");
     EXPECT_EQ(BaseFolder, "/work/");
@@ -334,6 +336,8 @@ TEST(Choosers, BaseFolderFollowsTheFolderFieldAtEachChoice) {
 }
 
 TEST(Choosers, FullPathModeLeavesTheBaseFolderAlone) {
+    if (HostPathStyle() != PathStyle::Posix)
+        GTEST_SKIP() << "POSIX names with the host's defaults";
     ProgramFolderScope scope("/opt/tools/");
     BaseFolder = "/before/";
     EXPECT_EQ(InputNamesFieldText({"/work/a.txt"}, true, 1, "/work"), "/work/a.txt");
@@ -341,6 +345,8 @@ TEST(Choosers, FullPathModeLeavesTheBaseFolderAlone) {
 }
 
 TEST(Choosers, HostStyleTakesRelativeDialogNamesAgainstTheCurrentDirectory) {
+    if (HostPathStyle() != PathStyle::Posix)
+        GTEST_SKIP() << "POSIX names with the host's defaults";
     ProgramFolderScope scope("/opt/tools/");
     const std::string current = CurrentDirectory();
     ASSERT_FALSE(current.empty());

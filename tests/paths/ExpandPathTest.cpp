@@ -66,13 +66,19 @@ INSTANTIATE_TEST_SUITE_P(Names, PosixExpand,
                                          ExpandCase{"a\\..\\b", "/home/u/a\\..\\b"},
                                          ExpandCase{"", ""}));
 
+// POSIX hosts: names taken lexically. A Windows host has its own tests against the
+// system's full-path function.
 TEST(HostExpand, TakesARelativeNameAgainstTheCurrentDirectory) {
+    if (HostPathStyle() != PathStyle::Posix)
+        GTEST_SKIP() << "POSIX host only";
     const std::string current = CurrentDirectory();
     ASSERT_FALSE(current.empty());
     EXPECT_EQ(ExpandPath("in.txt"), (current == "/" ? "" : current) + "/in.txt");
 }
 
 TEST(HostExpand, DoesNotFollowLinks) {
+    if (HostPathStyle() != PathStyle::Posix)
+        GTEST_SKIP() << "POSIX host only";
     namespace fs = std::filesystem;
     const fs::path folder =
         fs::temp_directory_path() / ("velbrask-paths-" + std::to_string(getpid()));

@@ -65,20 +65,20 @@ TEST(SaveAndLoad, RoundTripRestoresAllTwelveValues) {
     JobSettingsControls saveControls(saved);
     SaveSettings(path, saveControls);
     EXPECT_EQ(saveControls.Caption, "Velbrask - " + path);
-    EXPECT_EQ(ReadBytes(path), "[Setting]\n"
-                               "ExeFile=\"/opt/my tools/conv.exe\"\n"
-                               "Para=-v --name=\"a b\" [x] ;y\n"
-                               "ParaFile=params.txt\n"
-                               "InputFile=\"in 1.txt\" \"in 2.txt\"\n"
-                               "OutputFile=出力.txt\n"
-                               "Folder=/tmp/作業\n"
-                               "[Flag]\n"
-                               "OutMode=-1\n"
-                               "InMode=1\n"
-                               "ExeFile=1\n"
-                               "ParaFile=0\n"
-                               "InputFile=1\n"
-                               "OutputFile=0\n");
+    EXPECT_EQ(ReadBytes(path), WithNewFileLineBreaks("[Setting]\n"
+                                                     "ExeFile=\"/opt/my tools/conv.exe\"\n"
+                                                     "Para=-v --name=\"a b\" [x] ;y\n"
+                                                     "ParaFile=params.txt\n"
+                                                     "InputFile=\"in 1.txt\" \"in 2.txt\"\n"
+                                                     "OutputFile=出力.txt\n"
+                                                     "Folder=/tmp/作業\n"
+                                                     "[Flag]\n"
+                                                     "OutMode=-1\n"
+                                                     "InMode=1\n"
+                                                     "ExeFile=1\n"
+                                                     "ParaFile=0\n"
+                                                     "InputFile=1\n"
+                                                     "OutputFile=0\n"));
 
     JobSettings loaded;
     JobSettingsControls loadControls(loaded);
@@ -273,7 +273,8 @@ TEST(SaveAndLoad, TextAtTheLimitRoundTrips) {
     TempFolder folder;
     const std::string path = folder / "job.ini";
     JobSettings saved = SampleJob();
-    saved.Para = std::string(2044, 'p') + "あ";
+    const std::string wide = "あ"; // two bytes or three, as the system's code page has it
+    saved.Para = std::string(2047 - wide.size(), 'p') + wide;
     ASSERT_EQ(saved.Para.size(), 2047u);
     JobSettingsControls controls(saved);
     SaveSettings(path, controls);

@@ -1,0 +1,3 @@
+#include "ProfileText.h"
+
+const char* const SystemLineBreak = "\n";

@@ -1,0 +1,97 @@
+// The capture of a growing output where the temporary file fails: a temporary folder
+// that cannot take the file, and a full disk (a file-size limit) that keeps what was kept
+// and says why.
+#include "ExecuteJob.h"
+#include "OutputCapture.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+std::string Captured(const OutputCapture& capture) {
+    return capture.Text();
+}
+
+// Bytes of every value with many CR, LF and CR LF among them.
+std::string MixedText(std::size_t size) {
+    std::string text = Pattern(size);
+    for (std::size_t i = 0; i + 1 < size; i += 7)
+        text[i] = (i / 7) % 3 == 0 ? '\r' : (i / 7) % 3 == 1 ? '\n' : text[i];
+    for (std::size_t i = 3; i + 1 < size; i += 29) {
+        text[i] = '\r';
+        text[i + 1] = '\n';
+    }
+    return text;
+}
+
+// The system's temporary folder is a fresh folder of the test's own.
+class CaptureFolder {
+  public:
+    CaptureFolder() { UseTemporaryFolder(folder_.Path()); }
+    const std::string& Path() const { return folder_.Path(); }
+
+  private:
+    EnvironmentKeeper keeper_{kTemporaryFolderVariable};
+    TemporaryFolder folder_;
+};
+
+} // namespace
+
+TEST(OutputCapture, ATemporaryFolderThatCannotTakeAFileIsReported) {
+    CaptureFolder folder;
+    ::setenv("TMPDIR", (folder.Path() + "/missing").c_str(), 1);
+    OutputCapture capture(100);
+    const std::string text = Pattern(300);
+    EXPECT_FALSE(capture.Append(text.data(), text.size()));
+    EXPECT_EQ(capture.Error(), OSErrorMessage(ENOENT));
+    EXPECT_EQ(Captured(capture), UniformLineBreaks(text).substr(0, 100));
+    EXPECT_FALSE(capture.Append("more", 4));
+    EXPECT_EQ(capture.Size(), 100u);
+}
+
+// A file-size limit stands in for a full disk: the write fails part-way, Append says so,
+// the system's reason is kept, every byte kept stays readable in order, and nothing more
+// is taken.
+TEST(OutputCapture, AFullDiskKeepsWhatWasKept) {
+    CaptureFolder folder;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 3u << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    const std::size_t memoryLimit = 1u << 20;
+    OutputCapture capture(memoryLimit);
+    const std::string text = MixedText(16u << 20);
+    const std::string expected = UniformLineBreaks(text);
+    std::size_t accepted = 0;
+    bool failed = false;
+    for (std::size_t at = 0; at < text.size() && !failed; at += 65536) {
+        failed = !capture.Append(text.data() + at, 65536);
+        accepted += failed ? 0 : 1;
+    }
+    const std::size_t kept = capture.Size();
+    const bool refusedMore = !capture.Append("more", 4);
+    capture.Finish();
+    const std::string error = capture.Error();
+    const std::string shown = Captured(capture);
+
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(refusedMore);
+    EXPECT_GT(accepted, 0u);
+    EXPECT_EQ(error, OSErrorMessage(EFBIG));
+    // The file holds up to its limit, and the batch it refused is still kept.
+    EXPECT_GE(kept, memoryLimit + (3u << 20));
+    EXPECT_EQ(capture.Size(), kept);
+    ASSERT_EQ(shown.size(), kept);
+    EXPECT_TRUE(shown == expected.substr(0, kept));
+}

@@ -1,0 +1,143 @@
+#pragma once
+// Things the tests of several folders need, on Windows: a temporary folder, the current
+// folder and an environment variable put back afterwards, the count of open handles, and
+// the byte pattern that helper_write_streams writes.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <windows.h>
+// The system's header makes WriteProfileString a name of its own (the win.ini writer);
+// the tests mean the profile layer's.
+#undef WriteProfileString
+
+// A new, empty folder under the system's temporary folder, removed with its contents at
+// the end. Path() has no trailing separator.
+class TemporaryFolder {
+  public:
+    TemporaryFolder() {
+        static unsigned counter = 0;
+        char temp[MAX_PATH + 1] = {};
+        GetTempPathA(sizeof temp, temp);
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::string candidate = std::string(temp) + "velbrask-" +
+                                          std::to_string(GetCurrentProcessId()) + "-" +
+                                          std::to_string(++counter);
+            if (CreateDirectoryA(candidate.c_str(), nullptr))
+                path_ = candidate;
+        }
+        if (path_.empty())
+            throw std::runtime_error("cannot make a temporary folder");
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+  private:
+    std::string path_;
+};
+
+// Puts the current folder back as it was when this was made.
+class CurrentFolderKeeper {
+  public:
+    CurrentFolderKeeper() : folder_(std::filesystem::current_path()) {}
+    ~CurrentFolderKeeper() { std::filesystem::current_path(folder_); }
+    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
+    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
+
+  private:
+    std::filesystem::path folder_;
+};
+
+inline std::string CurrentFolder() {
+    char buffer[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof buffer, buffer);
+    return buffer;
+}
+
+// Puts an environment variable back as it was when this was made.
+class EnvironmentKeeper {
+  public:
+    explicit EnvironmentKeeper(std::string name) : name_(std::move(name)) {
+        if (const char* value = std::getenv(name_.c_str()))
+            value_ = value;
+    }
+    ~EnvironmentKeeper() {
+        _putenv_s(name_.c_str(), value_ ? value_->c_str() : "");
+        SetEnvironmentVariableA(name_.c_str(), value_ ? value_->c_str() : nullptr);
+    }
+    EnvironmentKeeper(const EnvironmentKeeper&) = delete;
+    EnvironmentKeeper& operator=(const EnvironmentKeeper&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> value_;
+};
+
+// The environment variable that GetTempPathA takes the temporary folder from first, and
+// setting it (for the system and for the C runtime's copy).
+inline constexpr const char* kTemporaryFolderVariable = "TMP";
+inline void UseTemporaryFolder(const std::string& folder) {
+    _putenv_s(kTemporaryFolderVariable, folder.c_str());
+    SetEnvironmentVariableA(kTemporaryFolderVariable, folder.c_str());
+}
+
+// A temporary file that the system deletes on close keeps its name while it is open.
+inline constexpr bool kOpenTemporaryFilesShowTheirNames = true;
+
+// The handles this process holds: a run must leave them as it found them. Counted by
+// asking about every handle value in turn (handle values are multiples of 4), since
+// not every system's GetProcessHandleCount counts them.
+inline int OpenDescriptorCount() {
+    int count = 0;
+    DWORD flags = 0;
+    for (std::uintptr_t value = 4; value < (1u << 14); value += 4) {
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            ++count;
+    }
+    return count;
+}
+
+// What helper_write_streams writes for out=N or err=N: bytes 0, 1, ..., 255, 0, ...
+inline std::string Pattern(std::size_t size) {
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        text[i] = static_cast<char>(i & 0xFF);
+    return text;
+}
+
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+inline void WriteWholeFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+// `text` with the line breaks that a new settings file gets on this system: CR LF.
+inline std::string WithNewFileLineBreaks(const std::string& text) {
+    std::string result;
+    for (const char c : text) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+// Makes a copy of a helper program at `path`.
+inline void CopyProgram(const std::string& from, const std::string& path) {
+    CopyFileA(from.c_str(), path.c_str(), FALSE);
+}

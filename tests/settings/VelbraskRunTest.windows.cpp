@@ -1,0 +1,162 @@
+// velbrask-run.exe end to end on Windows: a real job file, a real velbrask-run process
+// (started through the runner, which gives it pipes) and a real child.
+#include "ConsoleRedirect.h"
+#include "JobSettings.h"
+#include "SettingsFile.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+// The programs lie beside the test program.
+std::string BinFolder() {
+    char path[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    folder.resize(folder.rfind('\\') + 1);
+    return folder;
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string Helper(const std::string& name) {
+    return Quoted(BinFolder() + "helper_" + name + ".exe");
+}
+
+struct Finished {
+    int status = -1;
+    std::string output;
+    std::string error;
+};
+
+Finished RunVelbraskRun(const std::string& arguments, const std::string& input = {}) {
+    Finished run;
+    RunResult result;
+    RunRedirected(Quoted(BinFolder() + "velbrask-run.exe") + " " + arguments, input, run.output,
+                  run.error, {}, &result);
+    run.status = result.ExitStatus;
+    return run;
+}
+
+std::string SaveJob(const TempFolder& folder, const std::string& exeFile, const std::string& para,
+                    const std::string& jobFolder = {}) {
+    JobSettings job;
+    job.ExeFile = exeFile;
+    job.Para = para;
+    job.Folder = jobFolder;
+    JobSettingsControls controls(job);
+    const std::string path = folder / "job.ini";
+    SaveSettings(path, controls);
+    return path;
+}
+
+TEST(WindowsVelbraskRun, PassesStandardInputAndOutputThroughByteForByte) {
+    TempFolder folder;
+    const std::string job = SaveJob(folder, Helper("echo_stdin"), "");
+    const std::string input = std::string("a\r\nb\n\0\x1A\x83\x5C", 9);
+    const Finished run = RunVelbraskRun(Quoted(job), input);
+    EXPECT_EQ(run.status, 0);
+    // The runner that starts velbrask-run ends its input with 0x1A, and velbrask-run adds
+    // its own after all that it read.
+    EXPECT_EQ(run.output, input + "\x1A\x1A");
+    EXPECT_EQ(run.error, "");
+}
+
+TEST(WindowsVelbraskRun, KeepsTheTwoOutputStreamsApart) {
+    TempFolder folder;
+    const std::string job = SaveJob(folder, Helper("write_streams"), "out=300000 err=200000");
+    const Finished run = RunVelbraskRun(Quoted(job));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.output == Pattern(300000));
+    EXPECT_TRUE(run.error == Pattern(200000));
+}
+
+TEST(WindowsVelbraskRun, EndsWithTheJobsExitCode) {
+    TempFolder folder;
+    for (int code : {0, 3, 42, 255, 1000}) {
+        const std::string job = SaveJob(folder, Helper("exit_with"), std::to_string(code));
+        EXPECT_EQ(RunVelbraskRun(Quoted(job)).status, code);
+    }
+}
+
+TEST(WindowsVelbraskRun, RunsInTheJobsFolderOrElseItsOwn) {
+    TempFolder folder;
+    const std::string inFolder = SaveJob(folder, Helper("print_cwd"), "", folder.Path());
+    EXPECT_EQ(RunVelbraskRun(Quoted(inFolder)).output, folder.Path());
+    const std::string ownFolder = SaveJob(folder, Helper("print_cwd"), "");
+    std::string expected = BinFolder();
+    expected.pop_back(); // the current folder is named without its last backslash
+    EXPECT_EQ(RunVelbraskRun(Quoted(ownFolder)).output, expected);
+}
+
+TEST(WindowsVelbraskRun, PassesTheLineAsTheJobHoldsIt) {
+    TempFolder folder;
+    const std::string job = SaveJob(folder, Helper("print_args"), "\"a b\" \x83\x5C");
+    // helper_print_args prints each argument in hex on a line.
+    EXPECT_EQ(RunVelbraskRun(Quoted(job)).output, "612062\n835C\n");
+}
+
+TEST(WindowsVelbraskRun, DryRunPrintsTheCommandLineAndRunsNothing) {
+    TempFolder folder;
+    const std::string job = SaveJob(folder, Helper("write_streams"), "out=5");
+    const Finished run = RunVelbraskRun("--dry-run " + Quoted(job));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, Helper("write_streams") + " out=5   \n");
+}
+
+TEST(WindowsVelbraskRun, StartFailurePrintsTheOSErrorAndEndsWith127) {
+    TempFolder folder;
+    const std::string job = SaveJob(folder, "velbrask-no-such-program.exe", "");
+    const Finished run = RunVelbraskRun(Quoted(job));
+    EXPECT_EQ(run.status, 127);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.error.rfind(OSErrorMessage(ERROR_FILE_NOT_FOUND), 0), 0u) << run.error;
+}
+
+TEST(WindowsVelbraskRun, UnusableArgumentsOrJobFileEndWith125) {
+    TempFolder folder;
+    EXPECT_EQ(RunVelbraskRun("").status, 125);
+    EXPECT_EQ(RunVelbraskRun("--bogus x.ini").status, 125);
+    EXPECT_EQ(RunVelbraskRun(Quoted(folder / "absent.ini")).status, 125);
+    EXPECT_EQ(RunVelbraskRun(Quoted(folder.Path())).status, 125);
+    EXPECT_EQ(RunVelbraskRun("--help").status, 0);
+}
+
+// The time limit ends the job's program and the program that it started, and
+// velbrask-run says so with its exit code; what came before the stop is passed on.
+TEST(WindowsVelbraskRun, TimeoutEndsTheJobAndWhatItStartedWith124) {
+    TempFolder folder;
+    const std::string job =
+        SaveJob(folder, Helper("start_child"), Helper("write_streams") + " sleep=60000");
+    for (const std::string& limit : {std::string("--timeout 0.5"), std::string("--timeout=0.5")}) {
+        const Finished run = RunVelbraskRun(limit + " " + Quoted(job));
+        EXPECT_EQ(run.status, 124) << limit;
+        ASSERT_NE(run.output.find('\n'), std::string::npos) << limit;
+        const DWORD grandchild = static_cast<DWORD>(std::stoul(run.output));
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, grandchild);
+        if (process != nullptr) {
+            // Still known to the system: it must have ended all the same.
+            EXPECT_EQ(WaitForSingleObject(process, 5000), WAIT_OBJECT_0) << limit;
+            CloseHandle(process);
+        }
+    }
+}
+
+// A job folder that cannot be entered runs nothing: the system's reason, exit code 125.
+TEST(WindowsVelbraskRun, AJobFolderThatCannotBeEnteredRunsNothing) {
+    TempFolder folder;
+    const std::string absent = folder / "absent";
+    const std::string job = SaveJob(folder, Helper("print_cwd"), "", absent);
+    const Finished run = RunVelbraskRun(Quoted(job));
+    EXPECT_EQ(run.status, 125);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.error, "velbrask-run: フォルダ " + absent + " に移動できません。\r\n" +
+                             OSErrorMessage(ERROR_FILE_NOT_FOUND) + "\n");
+}
+
+} // namespace
