@@ -15,17 +15,17 @@ bool QtLogicDialogs::ConfirmExit() {
     return dialogs_->ConfirmExit();
 }
 
-bool QtLogicDialogs::RunFileDialog(const FileDialogSpec& spec, std::vector<std::string>& chosen) {
+bool QtLogicDialogs::RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) {
     FileDialogRequest request;
-    request.Title = QString::fromStdString(spec.Title);
-    request.Filter = QString::fromStdString(spec.Filter);
-    request.DefaultSuffix = QString::fromStdString(spec.DefaultSuffix);
-    request.FileName = QString::fromStdString(spec.FileName);
-    request.Multiple = spec.Multiple;
-    request.Save = spec.Save;
-    request.AcceptMissing = spec.AcceptMissing;
-    request.Programs = spec.Programs;
-    request.Folder = QString::fromStdString(spec.Folder);
+    request.Title = QString::fromStdString(choice.Title);
+    request.Filter = QString::fromStdString(choice.Filter);
+    request.DefaultSuffix = QString::fromStdString(choice.DefaultSuffix);
+    request.FileName = QString::fromStdString(choice.FileName);
+    request.Multiple = choice.Multiple;
+    request.Save = choice.Save;
+    request.AcceptMissing = choice.AcceptMissing;
+    request.Programs = choice.Programs;
+    request.Folder = QString::fromStdString(choice.Folder);
     QStringList names;
     if (!dialogs_->RunFileDialog(request, names))
         return false;

@@ -13,7 +13,7 @@ class QtLogicDialogs : public WindowLogicDialogs {
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
     bool ConfirmExit() override;
-    bool RunFileDialog(const FileDialogSpec& spec, std::vector<std::string>& chosen) override;
+    bool RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) override;
     bool BrowseForFolder(std::string& folder) override;
     void ShowHelp(const std::string& helpFile) override;
     void ShowAbout() override;

@@ -19,57 +19,57 @@
 namespace {
 
 // The dialog components of the window description: title, filter, default extension.
-FileDialogSpec OpenDialog(int number) {
-    FileDialogSpec spec;
+FileChoice OpenDialog(int number) {
+    FileChoice choice;
     switch (number) {
     case 1:
-        spec.Title = "実行ファイル選択";
-        spec.Filter = "*.exe|*.exe|*.com|*.com|*.bat|*.bat|*.*|*.*";
-        spec.DefaultSuffix = "*.exe";
-        spec.Programs = true;
+        choice.Title = "実行ファイル選択";
+        choice.Filter = "*.exe|*.exe|*.com|*.com|*.bat|*.bat|*.*|*.*";
+        choice.DefaultSuffix = "*.exe";
+        choice.Programs = true;
         break;
     case 2: // Load: no title of its own
-        spec.Filter = "*.ini|*.ini";
-        spec.DefaultSuffix = "*.ini";
+        choice.Filter = "*.ini|*.ini";
+        choice.DefaultSuffix = "*.ini";
         break;
     case 3:
-        spec.Title = "パラメータファイル選択";
-        spec.Filter = "*.*|*.*|*.txt|*.txt";
+        choice.Title = "パラメータファイル選択";
+        choice.Filter = "*.*|*.*|*.txt|*.txt";
         break;
     case 4:
-        spec.Title = "入力ファイル選択";
-        spec.Filter = "*.*|*.*|*.txt|*.txt";
-        spec.Multiple = true;
+        choice.Title = "入力ファイル選択";
+        choice.Filter = "*.*|*.*|*.txt|*.txt";
+        choice.Multiple = true;
         break;
     case 5:
-        spec.Title = "出力ファイル選択";
-        spec.Filter = "*.*|*.*|*.txt|*.txt";
+        choice.Title = "出力ファイル選択";
+        choice.Filter = "*.*|*.*|*.txt|*.txt";
         break;
     default:
         break;
     }
     // Every chooser takes a typed name of a file that does not exist yet, as Load does:
     // above all, the output file usually does not exist before the run.
-    spec.AcceptMissing = true;
-    return spec;
+    choice.AcceptMissing = true;
+    return choice;
 }
 
-FileDialogSpec SaveDialog2() {
-    FileDialogSpec spec;
-    spec.Filter = "*.ini|*.ini";
-    spec.DefaultSuffix = "*.ini";
-    spec.Save = true;
-    return spec;
+FileChoice SaveDialog2() {
+    FileChoice choice;
+    choice.Filter = "*.ini|*.ini";
+    choice.DefaultSuffix = "*.ini";
+    choice.Save = true;
+    return choice;
 }
 
 // Runs a settings-file dialog proposing the program's settings file; the chosen path, or
 // nothing when it was cancelled.
-bool ChooseSettingsFile(WindowLogicDialogs& dialogs, FileDialogSpec spec, std::string& path) {
+bool ChooseSettingsFile(WindowLogicDialogs& dialogs, FileChoice choice, std::string& path) {
     // Beside the program, or in the user's configuration folder when the program's
     // folder cannot be written (installed under /usr).
-    spec.FileName = ProposedSettingsFile();
+    choice.FileName = ProposedSettingsFile();
     std::vector<std::string> chosen;
-    if (!dialogs.RunFileDialog(spec, chosen) || chosen.empty())
+    if (!dialogs.RunFileDialog(choice, chosen) || chosen.empty())
         return false;
     path = chosen.front();
     return true;
@@ -136,11 +136,11 @@ void WindowLogic::About1Click() {
 // a blank).
 void WindowLogic::RunSingleChooser(int dialog, SettingKey field, SettingKey fullPath) {
     const std::string folderText = controls_.GetText(SettingKey::Folder);
-    FileDialogSpec spec = OpenDialog(dialog);
-    spec.FileName = openDialogFileNames_[dialog];
-    spec.Folder = ChooserStartFolder(controls_.GetText(field), folderText);
+    FileChoice choice = OpenDialog(dialog);
+    choice.FileName = openDialogFileNames_[dialog];
+    choice.Folder = ChooserStartFolder(controls_.GetText(field), folderText);
     std::vector<std::string> chosen;
-    if (!dialogs_.RunFileDialog(spec, chosen) || chosen.empty())
+    if (!dialogs_.RunFileDialog(choice, chosen) || chosen.empty())
         return;
     openDialogFileNames_[dialog] = chosen.front();
     controls_.SetText(field,
@@ -160,13 +160,13 @@ void WindowLogic::Button5Click() {
 }
 
 void WindowLogic::Button4Click() {
-    FileDialogSpec spec = OpenDialog(4);
-    spec.FileName = openDialogFileNames_[4];
-    spec.Folder = ChooserStartFolder(controls_.GetText(SettingKey::InputFile),
-                                     controls_.GetText(SettingKey::Folder));
+    FileChoice choice = OpenDialog(4);
+    choice.FileName = openDialogFileNames_[4];
+    choice.Folder = ChooserStartFolder(controls_.GetText(SettingKey::InputFile),
+                                       controls_.GetText(SettingKey::Folder));
     std::vector<std::string> chosen;
     // Cancel leaves the field as it is: it is replaced only after OK.
-    if (!dialogs_.RunFileDialog(spec, chosen) || chosen.empty())
+    if (!dialogs_.RunFileDialog(choice, chosen) || chosen.empty())
         return;
     openDialogFileNames_[4] = chosen.front();
     controls_.SetText(SettingKey::InputFile,

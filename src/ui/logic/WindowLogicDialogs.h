@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct FileDialogSpec {
+struct FileChoice {
     std::string Title;          // empty: the platform's default title
     std::string Filter;         // pairs "description|pattern|...", the first one selected
     std::string DefaultSuffix;  // as listed for the dialog, e.g. "*.exe"; empty for none
@@ -27,7 +27,7 @@ class WindowLogicDialogs {
     // "終了しますか？" with caption "確認": true for "OK", false for "キャンセル" or close.
     virtual bool ConfirmExit() = 0;
     // A file dialog; false when cancelled or failed. `chosen` gets the full name(s).
-    virtual bool RunFileDialog(const FileDialogSpec& spec, std::vector<std::string>& chosen) = 0;
+    virtual bool RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) = 0;
     // The folder chooser opening on `folder`; true and the chosen folder's full path in
     // `folder` when a real folder was confirmed.
     virtual bool BrowseForFolder(std::string& folder) = 0;

@@ -95,8 +95,8 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         ++ExitQuestions;
         return ExitAnswer;
     }
-    bool RunFileDialog(const FileDialogSpec& spec, std::vector<std::string>& chosen) override {
-        FileRequests.push_back(spec);
+    bool RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) override {
+        FileRequests.push_back(choice);
         if (FileAnswers.empty())
             return false;
         const std::optional<std::vector<std::string>> answer = FileAnswers.front();
@@ -155,7 +155,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     std::function<void()> WhileMessageShown;
     int ExitQuestions = 0;
     bool ExitAnswer = true;
-    std::vector<FileDialogSpec> FileRequests;
+    std::vector<FileChoice> FileRequests;
     std::deque<std::optional<std::vector<std::string>>> FileAnswers; // nothing: cancelled
     std::vector<std::string> FolderRequests;
     std::optional<std::string> FolderAnswer; // nothing: cancelled
