@@ -117,10 +117,11 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
     outputText.clear();
     errorText.clear();
     RedirectedChild started;
+    const RunClock::time_point startTime = RunClock::now();
     if (int error = StartRedirected(commandLine, started))
         throw EOSError(error);
 
-    JobProcesses job(started.Pid);
+    JobProcesses job(started.Pid, startTime);
     JobStop stop(job);
     InputFeed input(started.Input, inputText, hooks.InputDescriptor);
     StreamCollector output(started.Output, hooks.OnOutput);

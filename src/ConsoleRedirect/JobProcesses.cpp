@@ -41,9 +41,8 @@ bool StateAndGroup(const char* pid, char& state, long& group) {
 
 } // namespace
 
-JobProcesses::JobProcesses(pid_t pid)
-    : pid_(pid), exitNotice_(ProcessDescriptor(pid)), startTime_(RunClock::now()),
-      endTime_(startTime_) {}
+JobProcesses::JobProcesses(pid_t pid, RunClock::time_point started)
+    : pid_(pid), exitNotice_(ProcessDescriptor(pid)), startTime_(started), endTime_(startTime_) {}
 
 JobProcesses::~JobProcesses() {
     if (released_)

@@ -11,7 +11,9 @@ using RunClock = std::chrono::steady_clock;
 
 class JobProcesses {
   public:
-    explicit JobProcesses(pid_t pid);
+    // `started`: taken just before the program was started, since it may already be
+    // running by the time the start returns.
+    JobProcesses(pid_t pid, RunClock::time_point started);
     ~JobProcesses();
     JobProcesses(const JobProcesses&) = delete;
     JobProcesses& operator=(const JobProcesses&) = delete;
