@@ -6,15 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::vector<std::string> CountedArguments(int argc, const char* const* argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] != nullptr && argv[i][0] != '\0')
-            arguments.emplace_back(argv[i]);
-    }
-    return arguments;
-}
-
 std::string SettingsPathForArgument(const std::string& argument, const std::string& programFolder) {
     if (argument.find('/') != std::string::npos)
         return argument;

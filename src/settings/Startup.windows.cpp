@@ -30,15 +30,6 @@ std::size_t AfterLastSeparator(const std::string& path, const char* separators) 
 
 } // namespace
 
-std::vector<std::string> CountedArguments(int argc, const char* const* argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] != nullptr && argv[i][0] != '\0')
-            arguments.emplace_back(argv[i]);
-    }
-    return arguments;
-}
-
 std::string SettingsPathForArgument(const std::string& argument, const std::string& programFolder) {
     // By byte: a trail byte 0x5C counts as a backslash here.
     if (argument.find('\\') != std::string::npos)
