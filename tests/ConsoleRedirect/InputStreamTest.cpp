@@ -14,32 +14,6 @@ namespace {
 const std::string kEchoStdin = HELPER_ECHO_STDIN;
 const std::string kWriteStreams = HELPER_WRITE_STREAMS;
 
-struct Pipe {
-    Pipe() {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-        read = fds[0];
-        write = fds[1];
-    }
-    ~Pipe() {
-        CloseRead();
-        CloseWrite();
-    }
-    void CloseRead() {
-        if (read >= 0)
-            ::close(read);
-        read = -1;
-    }
-    void CloseWrite() {
-        if (write >= 0)
-            ::close(write);
-        write = -1;
-    }
-    int read = -1;
-    int write = -1;
-};
-
 int WaitFor(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -59,10 +33,10 @@ std::string RunWithInputFrom(int source, const std::string& line = kEchoStdin) {
 TEST(InputStreamTest, BytesWaitingInAPipeReachTheChildExactlyWithNoEndByte) {
     const std::string input = std::string("one\r\ntwo\x1A\0three", 15) + Pattern(40000);
     for (bool nonblocking : {false, true}) {
-        Pipe pipe;
+        TestPipe pipe;
         ASSERT_EQ(::write(pipe.write, input.data(), input.size()),
                   static_cast<ssize_t>(input.size()));
-        pipe.CloseWrite();
+        TestPipe::Close(pipe.write);
         if (nonblocking)
             ::fcntl(pipe.read, F_SETFL, ::fcntl(pipe.read, F_GETFL) | O_NONBLOCK);
         EXPECT_TRUE(RunWithInputFrom(pipe.read) == input) << "nonblocking " << nonblocking;
@@ -74,12 +48,12 @@ TEST(InputStreamTest, InputFromAnotherProcessIsPassedOnAsItComes) {
     // More than every pipe on the way holds: the copy has to go on while the child runs.
     constexpr std::size_t kSize = 8 << 20;
     for (bool nonblocking : {false, true}) {
-        Pipe pipe;
+        TestPipe pipe;
         if (nonblocking)
             ::fcntl(pipe.read, F_SETFL, ::fcntl(pipe.read, F_GETFL) | O_NONBLOCK);
         pid_t writer =
             StartHelper({kWriteStreams, "sleep=50", "out=" + std::to_string(kSize)}, pipe.write, 2);
-        pipe.CloseWrite();
+        TestPipe::Close(pipe.write);
         const std::string output = RunWithInputFrom(pipe.read);
         EXPECT_EQ(output.size(), kSize) << "nonblocking " << nonblocking;
         EXPECT_TRUE(output == Pattern(kSize));
@@ -89,17 +63,17 @@ TEST(InputStreamTest, InputFromAnotherProcessIsPassedOnAsItComes) {
 
 TEST(InputStreamTest, EndlessInputIsReadOnlyAsFarAsTheChildTakesIt) {
     TemporaryFolder folder;
-    Pipe pipe;
+    TestPipe pipe;
     const std::string report = folder / "writer.err";
     const int reportFd = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     pid_t writer = StartHelper({HELPER_WRITE_FOREVER}, pipe.write, reportFd);
     ::close(reportFd);
-    pipe.CloseWrite();
+    TestPipe::Close(pipe.write);
 
     // The child takes 1000 bytes and ends; the run must end too, though input never does.
     const std::string output = RunWithInputFrom(pipe.read, kWriteStreams + " take=1000 out=3");
     EXPECT_EQ(output, Pattern(3));
-    pipe.CloseRead();
+    TestPipe::Close(pipe.read);
     EXPECT_EQ(WaitFor(writer), 0);
 
     // What the writer got rid of is what the runner read plus what the pipes on the way

@@ -1,6 +1,7 @@
 // The capture of a growing output where the temporary file fails: a temporary folder
 // that cannot take the file, and a full disk (a file-size limit) that keeps what was kept
 // and says why.
+#include "CaptureTestSupport.h"
 #include "ExecuteJob.h"
 #include "OutputCapture.h"
 #include "TestSupport.h"
@@ -10,37 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
-
-namespace {
-
-std::string Captured(const OutputCapture& capture) {
-    return capture.Text();
-}
-
-// Bytes of every value with many CR, LF and CR LF among them.
-std::string MixedText(std::size_t size) {
-    std::string text = Pattern(size);
-    for (std::size_t i = 0; i + 1 < size; i += 7)
-        text[i] = (i / 7) % 3 == 0 ? '\r' : (i / 7) % 3 == 1 ? '\n' : text[i];
-    for (std::size_t i = 3; i + 1 < size; i += 29) {
-        text[i] = '\r';
-        text[i + 1] = '\n';
-    }
-    return text;
-}
-
-// The system's temporary folder is a fresh folder of the test's own.
-class CaptureFolder {
-  public:
-    CaptureFolder() { UseTemporaryFolder(folder_.Path()); }
-    const std::string& Path() const { return folder_.Path(); }
-
-  private:
-    EnvironmentKeeper keeper_{kTemporaryFolderVariable};
-    TemporaryFolder folder_;
-};
-
-} // namespace
 
 TEST(OutputCapture, ATemporaryFolderThatCannotTakeAFileIsReported) {
     CaptureFolder folder;

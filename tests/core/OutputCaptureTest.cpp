@@ -2,6 +2,7 @@
 // beyond the memory limit in a temporary file that leaves no name behind, read back by
 // offset. (A temporary folder that cannot take the file: OutputCaptureFailureTest.)
 #include "OutputCapture.h"
+#include "CaptureTestSupport.h"
 #include "ConsoleRedirect.h"
 #include "ExecuteJob.h"
 #include "TestSupport.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-std::string Captured(const OutputCapture& capture) {
-    return capture.Text();
-}
-
 // Feeds `text` in chunks of `chunk` bytes.
 bool AppendInChunks(OutputCapture& capture, const std::string& text, std::size_t chunk) {
     bool kept = true;
@@ -27,35 +24,12 @@ bool AppendInChunks(OutputCapture& capture, const std::string& text, std::size_t
     return kept;
 }
 
-// Bytes of every value with many CR, LF and CR LF among them.
-std::string MixedText(std::size_t size) {
-    std::string text = Pattern(size);
-    for (std::size_t i = 0; i + 1 < size; i += 7)
-        text[i] = (i / 7) % 3 == 0 ? '\r' : (i / 7) % 3 == 1 ? '\n' : text[i];
-    for (std::size_t i = 3; i + 1 < size; i += 29) {
-        text[i] = '\r';
-        text[i + 1] = '\n';
-    }
-    return text;
-}
-
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().string());
     return names;
 }
-
-// The system's temporary folder is a fresh folder of the test's own.
-class CaptureFolder {
-  public:
-    CaptureFolder() { UseTemporaryFolder(folder_.Path()); }
-    const std::string& Path() const { return folder_.Path(); }
-
-  private:
-    EnvironmentKeeper keeper_{kTemporaryFolderVariable};
-    TemporaryFolder folder_;
-};
 
 } // namespace
 

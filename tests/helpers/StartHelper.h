@@ -1,14 +1,40 @@
 #pragma once
 // Starting a helper child of a test with its standard output and error on descriptors of
-// the test's choosing (POSIX tests only).
+// the test's choosing, and the pipes such tests use (POSIX tests only).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 extern char** environ;
+
+// A pipe for a test, both ends close-on-exec; an end closed early is left -1.
+struct TestPipe {
+    TestPipe() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe2 failed");
+        read = fds[0];
+        write = fds[1];
+    }
+    ~TestPipe() {
+        Close(read);
+        Close(write);
+    }
+    TestPipe(const TestPipe&) = delete;
+    TestPipe& operator=(const TestPipe&) = delete;
+    static void Close(int& fd) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    int read = -1;
+    int write = -1;
+};
 
 // Starts `arguments` (the program's path first) with standard output on `output` and
 // standard error on `error`; returns its process id.

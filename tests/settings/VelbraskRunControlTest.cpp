@@ -14,27 +14,6 @@
 
 namespace {
 
-struct Pipe {
-    Pipe() {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-        read = fds[0];
-        write = fds[1];
-    }
-    ~Pipe() {
-        Close(read);
-        Close(write);
-    }
-    static void Close(int& fd) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-    int read = -1;
-    int write = -1;
-};
-
 void MakeNonblocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
@@ -90,10 +69,10 @@ TEST_F(VelbraskRunControl, StopSignalReachesEveryProcessOfTheJobAndGives128PlusI
 }
 
 TEST_F(VelbraskRunControl, StopSignalIsActedOnWhileOutputWaitsForAReader) {
-    Pipe neverRead; // velbrask-run's output fills it and then waits
+    TestPipe neverRead; // velbrask-run's output fills it and then waits
     pid_t run =
         StartVelbraskRun({Job(HELPER_WRITE_FOREVER)}, folder.Path(), devNull, neverRead.write, err);
-    Pipe::Close(neverRead.write);
+    TestPipe::Close(neverRead.write);
     const int capacity = ::fcntl(neverRead.read, F_GETPIPE_SZ);
     for (int waited = 0, held = 0; held < capacity && waited < 10000; ++waited) {
         ::ioctl(neverRead.read, FIONREAD, &held);
@@ -104,15 +83,15 @@ TEST_F(VelbraskRunControl, StopSignalIsActedOnWhileOutputWaitsForAReader) {
 }
 
 TEST_F(VelbraskRunControl, EndlessInputIntoAJobThatReadsThreeLinesEnds) {
-    Pipe input;
+    TestPipe input;
     const std::string producerReport = folder / "producer.err";
     const int report = OpenFile(producerReport, O_WRONLY | O_CREAT | O_TRUNC);
     pid_t producer = StartHelper({HELPER_WRITE_FOREVER}, input.write, report);
     ::close(report);
-    Pipe::Close(input.write);
+    TestPipe::Close(input.write);
     pid_t run = StartVelbraskRun({Job("head", "-n 3")}, folder.Path(), input.read, out, err);
     EXPECT_EQ(ExitStatusOf(run), 0);
-    Pipe::Close(input.read);
+    TestPipe::Close(input.read);
     EXPECT_EQ(ExitStatusOf(producer), 0);
     EXPECT_EQ(ReadBytes(outPath), "y\ny\ny\n");
     unsigned long long written = 0;
@@ -121,27 +100,27 @@ TEST_F(VelbraskRunControl, EndlessInputIntoAJobThatReadsThreeLinesEnds) {
 }
 
 TEST_F(VelbraskRunControl, NonblockingInputStillFeedsTheJob) {
-    Pipe input;
+    TestPipe input;
     MakeNonblocking(input.read);
     pid_t run = StartVelbraskRun({Job(HELPER_ECHO_STDIN)}, folder.Path(), input.read, out, err);
-    Pipe::Close(input.read);
+    TestPipe::Close(input.read);
     // The job waits for input that comes late, in two pieces.
     ::usleep(100000);
     ASSERT_EQ(::write(input.write, "first ", 6), 6);
     ::usleep(50000);
     ASSERT_EQ(::write(input.write, "second", 6), 6);
-    Pipe::Close(input.write);
+    TestPipe::Close(input.write);
     EXPECT_EQ(ExitStatusOf(run), 0);
     EXPECT_EQ(ReadBytes(outPath), "first second");
 }
 
 TEST_F(VelbraskRunControl, NonblockingOutputReadSlowlyGetsEveryByte) {
     constexpr std::size_t kSize = 10 << 20;
-    Pipe output;
+    TestPipe output;
     MakeNonblocking(output.write);
     pid_t run = StartVelbraskRun({Job(HELPER_WRITE_STREAMS, "out=" + std::to_string(kSize))},
                                  folder.Path(), devNull, output.write, err);
-    Pipe::Close(output.write);
+    TestPipe::Close(output.write);
     ::usleep(200000); // long enough for the pipe to fill and velbrask-run to find it full
     std::string received;
     char buffer[4096];
@@ -162,8 +141,8 @@ TEST_F(VelbraskRunControl, OutputThatCannotBeWrittenStopsTheJobAndIsReported) {
     };
     for (const Case& c : {Case{"/dev/full", ENOSPC}, Case{"a pipe nobody reads", EPIPE}}) {
         SCOPED_TRACE(c.name);
-        Pipe gone;
-        Pipe::Close(gone.read);
+        TestPipe gone;
+        TestPipe::Close(gone.read);
         const int target = c.error == ENOSPC ? OpenFile("/dev/full", O_WRONLY) : gone.write;
         ::ftruncate(err, 0);
         // The job writes for ever: only stopping it ends the run.
