@@ -5,26 +5,17 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 
 GrowingLayout::GrowingLayout(QScrollArea* area, QSize designSize,
-                             const std::vector<Anchor>& anchors)
+                             const std::vector<GrowthAnchor>& anchors)
     : QObject(area), area_(area), designSize_(designSize) {
     QWidget* content = area_->widget();
-    for (const Anchor& anchor : anchors) {
+    for (const GrowthAnchor& anchor : anchors) {
         if (auto* control = content->findChild<QWidget*>(QString::fromLatin1(anchor.Name)))
             placed_.push_back({control, control->geometry(), anchor});
     }
     area_->viewport()->installEventFilter(this);
 }
-
-namespace {
-
-int Share(double share, int extra) {
-    return static_cast<int>(std::lround(share * extra));
-}
-
-} // namespace
 
 void GrowingLayout::Apply() {
     const QSize viewport = area_->maximumViewportSize();
@@ -32,15 +23,11 @@ void GrowingLayout::Apply() {
     const int extraHeight = std::max(0, viewport.height() - designSize_.height());
     area_->widget()->resize(designSize_.width() + extraWidth, designSize_.height() + extraHeight);
     for (const Placed& placed : placed_) {
-        const Anchor& rule = placed.Rule;
-        // Edges are rounded, not lengths, so that controls sharing a height meet exactly.
-        const int left = placed.Design.left() + Share(rule.MoveX, extraWidth);
-        const int top = placed.Design.top() + Share(rule.MoveY, extraHeight);
-        const int right = placed.Design.left() + placed.Design.width() +
-                          Share(rule.MoveX + rule.GrowWidth, extraWidth);
-        const int bottom = placed.Design.top() + placed.Design.height() +
-                           Share(rule.MoveY + rule.GrowHeight, extraHeight);
-        placed.Control->setGeometry(left, top, right - left, bottom - top);
+        const QRect& design = placed.Design;
+        const ControlRect grown =
+            GrownRect({design.left(), design.top(), design.width(), design.height()}, placed.Rule,
+                      extraWidth, extraHeight);
+        placed.Control->setGeometry(grown.Left, grown.Top, grown.Width, grown.Height);
     }
 }
 

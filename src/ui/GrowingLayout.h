@@ -1,9 +1,8 @@
 #pragma once
-// Lets the window's content grow with the window, like anchored controls: at the
-// described client size every control stands where the description puts it; in a
-// larger window the text fields and boxes widen, the three text boxes share the extra
-// height, and the controls at the right follow the right edge. A smaller window keeps
-// the described layout and scrolls.
+// Lets the window's content grow with the window by the anchors of ContentGrowth.h. A
+// smaller window keeps the described layout and scrolls.
+#include "ContentGrowth.h"
+
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -15,16 +14,9 @@ class QWidget;
 
 class GrowingLayout : public QObject {
   public:
-    // How a control follows the growth: each field is the share (0, 1, or a third) of
-    // the extra width or height that its left edge, top edge, width or height gains.
-    struct Anchor {
-        const char* Name;
-        double MoveX, MoveY, GrowWidth, GrowHeight;
-    };
-
     // `area`'s content widget holds the controls named in `anchors`, which stand at
     // their described places now; `designSize` is the described size of the content.
-    GrowingLayout(QScrollArea* area, QSize designSize, const std::vector<Anchor>& anchors);
+    GrowingLayout(QScrollArea* area, QSize designSize, const std::vector<GrowthAnchor>& anchors);
 
     // Places the content and its controls for the area's present size.
     void Apply();
@@ -36,7 +28,7 @@ class GrowingLayout : public QObject {
     struct Placed {
         QWidget* Control;
         QRect Design;
-        Anchor Rule;
+        GrowthAnchor Rule;
     };
     QScrollArea* area_;
     QSize designSize_;

@@ -1,7 +1,8 @@
 #pragma once
 // The text editor that opens the parameter file. The command is formed like the
 // platform's "notepad.exe " + field text: the editor's name, one blank, then the
-// parameter-file field exactly as it stands (empty, relative or quoted).
+// parameter-file field exactly as it stands (empty, relative or quoted). On Windows the
+// editor is notepad.exe itself and no hint follows the failure message.
 #include <string>
 
 // Where the editor comes from, read from the environment by CurrentEditorEnvironment().

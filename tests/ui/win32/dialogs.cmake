@@ -1,0 +1,1 @@
+# The dialogs' tests under Wine.
