@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 std::string WindowText(HWND window) {
     const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const LRESULT copied = SendMessageA(window, WM_GETTEXT, text.size(),
-                                        reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT copied =
+        SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(copied));
     return text;
 }
@@ -66,7 +66,8 @@ std::vector<HWND> Children(HWND parent, const std::string& className) {
         parent,
         [](HWND child, LPARAM data) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(data);
-            if (GetParent(child) == s.Parent && _stricmp(ClassOf(child).c_str(), s.Class.c_str()) == 0)
+            if (GetParent(child) == s.Parent &&
+                _stricmp(ClassOf(child).c_str(), s.Class.c_str()) == 0)
                 s.Found.push_back(child);
             return TRUE;
         },
@@ -93,6 +94,14 @@ HWND WaitForBox(DWORD pid, const std::string& caption) {
     });
 }
 
+// The program's windows as a failure message shows them: class and caption of each.
+std::string DescribeWindows(DWORD pid) {
+    std::string described;
+    for (HWND window : ProcessWindows(pid))
+        described += "[" + ClassOf(window) + " \"" + WindowText(window) + "\"] ";
+    return described;
+}
+
 std::string BoxText(HWND box) {
     for (HWND label : Children(box, "Static"))
         if (!WindowText(label).empty())
@@ -113,7 +122,8 @@ void PressKey(HWND target, WPARAM key) {
     PostMessageA(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
 
-template <typename Condition> bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 20s) {
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end)
@@ -172,8 +182,8 @@ TEST_F(ProgramWindowTest, OpensTheJobRunsItOnEnterShowsItsOutputAndAsksBeforeClo
 
     // The window comes up with the file in its title and the command in its status bar.
     const std::string title = "Velbrask - " + settingsFile_;
-    HWND window = WaitForWindow(process_.dwProcessId,
-                                [&](HWND w) { return WindowText(w) == title; });
+    HWND window =
+        WaitForWindow(process_.dwProcessId, [&](HWND w) { return WindowText(w) == title; });
     ASSERT_NE(window, nullptr) << "no window titled " << title;
     const std::vector<HWND> statusBars = Children(window, "msctls_statusbar32");
     ASSERT_EQ(statusBars.size(), 1u);
@@ -184,8 +194,10 @@ TEST_F(ProgramWindowTest, OpensTheJobRunsItOnEnterShowsItsOutputAndAsksBeforeClo
         << "focus on '" << WindowText(FocusOf(window)) << "'";
     PressKey(FocusOf(window), VK_RETURN);
 
-    HWND done = WaitForBox(process_.dwProcessId, "Velbrask");
-    ASSERT_NE(done, nullptr) << "no box at the end of the run";
+    // The application title: the program's file name up to its first ".".
+    HWND done = WaitForBox(process_.dwProcessId, "velbrask");
+    ASSERT_NE(done, nullptr) << "no box at the end of the run: "
+                             << DescribeWindows(process_.dwProcessId);
     EXPECT_EQ(BoxText(done), "終了しました");
 
     // Edit1 ... Edit6, then the three text boxes, in the order the window made them.
@@ -208,7 +220,7 @@ TEST_F(ProgramWindowTest, OpensTheJobRunsItOnEnterShowsItsOutputAndAsksBeforeClo
     // Closing asks first: キャンセル keeps the window, OK ends the program.
     PostMessageA(window, WM_CLOSE, 0, 0);
     HWND question = WaitForBox(process_.dwProcessId, "確認");
-    ASSERT_NE(question, nullptr);
+    ASSERT_NE(question, nullptr) << DescribeWindows(process_.dwProcessId);
     EXPECT_EQ(BoxText(question), "終了しますか？");
     PostMessageA(question, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
