@@ -11,7 +11,5 @@ target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window GTest::gt
 target_include_directories(win32_window_tests BEFORE PRIVATE
     ${PROJECT_SOURCE_DIR}/tests/helpers/windows)
 velbrask_use_test_helpers(win32_window_tests)
-# Windows need a display under Wine; the wrapper gives the test program one.
-if(COMMAND velbrask_windows_display_test)
-    velbrask_windows_display_test(win32_window_tests)
-endif()
+# Windows need a display under Wine: an X screen of their own, one program at a time.
+velbrask_windows_display_test(win32_window_tests)
