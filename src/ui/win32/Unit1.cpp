@@ -214,6 +214,8 @@ void TForm1::OnActivate(bool active) {
     }
     if (focusBeforeDeactivation_ && IsWindow(focusBeforeDeactivation_))
         SetFocus(focusBeforeDeactivation_);
+    else if (!IsChild(window_, GetFocus()))
+        SetFocus(GetNextDlgTabItem(window_, nullptr, FALSE));
     if (eventsOn_)
         FormActivate();
 }

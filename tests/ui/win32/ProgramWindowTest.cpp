@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 std::string WindowText(HWND window) {
     const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const LRESULT copied = SendMessageA(window, WM_GETTEXT, text.size(),
-                                        reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT copied =
+        SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(copied));
     return text;
 }
@@ -66,7 +66,8 @@ std::vector<HWND> Children(HWND parent, const std::string& className) {
         parent,
         [](HWND child, LPARAM data) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(data);
-            if (GetParent(child) == s.Parent && _stricmp(ClassOf(child).c_str(), s.Class.c_str()) == 0)
+            if (GetParent(child) == s.Parent &&
+                _stricmp(ClassOf(child).c_str(), s.Class.c_str()) == 0)
                 s.Found.push_back(child);
             return TRUE;
         },
@@ -113,7 +114,8 @@ void PressKey(HWND target, WPARAM key) {
     PostMessageA(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
 
-template <typename Condition> bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 20s) {
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end)
@@ -172,8 +174,8 @@ TEST_F(ProgramWindowTest, OpensTheJobRunsItOnEnterShowsItsOutputAndAsksBeforeClo
 
     // The window comes up with the file in its title and the command in its status bar.
     const std::string title = "Velbrask - " + settingsFile_;
-    HWND window = WaitForWindow(process_.dwProcessId,
-                                [&](HWND w) { return WindowText(w) == title; });
+    HWND window =
+        WaitForWindow(process_.dwProcessId, [&](HWND w) { return WindowText(w) == title; });
     ASSERT_NE(window, nullptr) << "no window titled " << title;
     const std::vector<HWND> statusBars = Children(window, "msctls_statusbar32");
     ASSERT_EQ(statusBars.size(), 1u);

@@ -184,6 +184,89 @@ TEST_F(Win32WindowTest, EscStopsALongJob) {
     EXPECT_FALSE(IsWindowEnabled(Control("Button11")));
 }
 
+struct Described {
+    const char* name;
+    const char* text;
+    int fontHeight; // at 96 dpi
+    bool bold;
+};
+
+TEST_F(Win32WindowTest, ControlsHaveTheirDescribedCaptionsAndFonts) {
+    TForm1& form = Start();
+    const Described controls[] = {
+        {"GroupBox2", "[基本設定]", -15, true},
+        {"Label1", "実行ファイル", -12, true},
+        {"Label8", "パラメータファイル", -12, true},
+        {"Edit1", "", -15, true},
+        {"Button1", "...", -12, true},
+        {"CheckBox1", "フルパス", -13, true},
+        {"GroupBox4", "[フォルダ]", -15, true},
+        {"Label9", "カレントフォルダ", -12, true},
+        {"Label7", "標準エラー出力", -13, true},
+        {"Memo1", "", -15, true},
+        {"Memo3", "\r\n", -15, true},
+        {"Button9", "パラメータ編集", -11, true},
+        {"RadioGroup2", "[入力区切]", -11, true},
+        {"RadioGroup1", "[出力方法]", -11, true},
+        {"Button2", "読込", -15, true},
+        {"Button11", "停止", -15, true},
+        {"Button10", "終了", -15, true},
+    };
+    for (const Described& d : controls) {
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(TextOf(Control(d.name)), d.text);
+        LOGFONTA font = {};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(d.name), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, d.fontHeight);
+        EXPECT_EQ(font.lfWeight >= FW_BOLD, d.bold);
+        EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+        EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐゴシック");
+    }
+    EXPECT_EQ(TextOf(form.RadioItem("RadioGroup2", 1)), "+　");
+    EXPECT_EQ(TextOf(form.RadioItem("RadioGroup1", 0)), " 通常");
+    EXPECT_EQ(TextOf(form.RadioItem("RadioGroup1", 1)), " >");
+}
+
+TEST_F(Win32WindowTest, TheTextBoxesWrapLongLinesAndShowBothScrollBars) {
+    Start();
+    for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
+        SCOPED_TRACE(name);
+        HWND box = Control(name);
+        const std::string words(40, 'w');
+        std::string line;
+        for (int i = 0; i < 20; ++i)
+            line += words + " ";
+        SetWindowTextA(box, (line + std::string(2000, 'x')).c_str());
+        // One line of text, shown as many.
+        EXPECT_GT(SendMessageA(box, EM_GETLINECOUNT, 0, 0), 20);
+        const LONG_PTR style = GetWindowLongPtrA(box, GWL_STYLE);
+        EXPECT_TRUE(style & WS_HSCROLL);
+        EXPECT_TRUE(style & WS_VSCROLL);
+    }
+}
+
+TEST_F(Win32WindowTest, ANewDpiScalesTheFontsAndTheLayout) {
+    TForm1& form = Start();
+    RECT suggested = {};
+    GetWindowRect(form.Handle(), &suggested);
+    suggested.right = suggested.left + (suggested.right - suggested.left) * 3 / 2;
+    suggested.bottom = suggested.top + (suggested.bottom - suggested.top) * 3 / 2;
+    SendMessageA(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    Pump(form);
+    EXPECT_EQ(form.Dpi(), 144);
+    LOGFONTA font = {};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control("Button7"), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -23); // -15 at 96 dpi, rounded
+    RECT button = {};
+    GetWindowRect(Control("Button7"), &button);
+    MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&button), 2);
+    EXPECT_EQ(button.right - button.left, MulDiv(696 + 81, 144, 96) - MulDiv(696, 144, 96));
+    EXPECT_GE(button.left, MulDiv(696, 144, 96));
+}
+
 struct Placement {
     const char* name;
     int left, top, width, height; // in the client area, at 96 dpi
@@ -253,11 +336,15 @@ TEST_F(Win32WindowTest, ClosingAsksAndEndsTheProgramOnlyWhenAgreed) {
     EXPECT_TRUE(IsWindow(form.Handle()));
     EXPECT_FALSE(form.ApplicationEnded());
 
+    // The system's question at the end of the session is the same question.
+    EXPECT_EQ(SendMessageA(form.Handle(), WM_QUERYENDSESSION, 0, 0), FALSE);
+    EXPECT_EQ(dialogs_.ExitQuestions, 2);
+
     dialogs_.ExitAnswer = true;
     HWND window = form.Handle();
     PostMessageA(window, WM_CLOSE, 0, 0);
     Pump(form);
-    EXPECT_EQ(dialogs_.ExitQuestions, 2);
+    EXPECT_EQ(dialogs_.ExitQuestions, 3);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_TRUE(form.ApplicationEnded());
     // The end request waits for the message loop; this test has none to end.
