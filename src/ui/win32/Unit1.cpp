@@ -43,7 +43,7 @@ bool ModifierHeld() {
 } // namespace
 
 TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs& dialogs)
-    : dialogs_(dialogs), logic_(std::move(arguments), *this, dialogs) {
+    : logic_(std::move(arguments), *this, dialogs) {
     INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
     CreateMainWindow();

@@ -137,7 +137,6 @@ class TForm1 : public WindowControls {
     void SelectItem(ControlEntry& group, int index);
     LiveOutputBox& Box(OutputBox box);
 
-    WindowLogicDialogs& dialogs_;
     WindowLogic logic_;
 
     HWND window_ = nullptr;

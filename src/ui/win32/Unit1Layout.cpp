@@ -98,7 +98,8 @@ void TForm1::LayOut() {
     if (layingOut_)
         return;
     layingOut_ = true;
-    for (int round = 0; round < 4; ++round) {
+    constexpr int kRounds = 4;
+    for (int round = 1; round <= kRounds; ++round) {
         SendMessageA(statusBar_, WM_SIZE, 0, 0);
         RECT status = {};
         GetWindowRect(statusBar_, &status);
@@ -123,7 +124,7 @@ void TForm1::LayOut() {
 
         RECT after = {};
         GetClientRect(window_, &after);
-        if (after.right != client.right || after.bottom != client.bottom)
+        if ((after.right != client.right || after.bottom != client.bottom) && round < kRounds)
             continue;
         PlaceControls(std::max(0, viewWidth - contentWidth),
                       std::max(0, viewHeight - contentHeight), ScrollPosition(window_, SB_HORZ),

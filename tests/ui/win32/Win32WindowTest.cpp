@@ -352,4 +352,24 @@ TEST_F(Win32WindowTest, ClosingAsksAndEndsTheProgramOnlyWhenAgreed) {
     EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+TEST_F(Win32WindowTest, MoreThanOneArgumentSaysSoAndEndsBeforeTheWindowShows) {
+    TForm1 form({"velbrask.exe", "a.ini", "b.ini"}, dialogs_);
+    form.FormCreate();
+    EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{"パラメータは一つです"});
+    EXPECT_TRUE(form.ApplicationEnded());
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+    // The end request survives the dispatching of a running job until the loop meets it.
+    form.ProcessEvents();
+    form.ProcessEvents();
+    EXPECT_EQ(form.RunMessageLoop(), 0);
+}
+
+TEST_F(Win32WindowTest, AnEndRequestMetWhileAJobDispatchesIsKeptForTheLoop) {
+    TForm1& form = Start();
+    PostQuitMessage(3);
+    form.ProcessEvents();
+    EXPECT_TRUE(form.ApplicationEnded());
+    EXPECT_EQ(form.RunMessageLoop(), 3);
+}
+
 } // namespace
