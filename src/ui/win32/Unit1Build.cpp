@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -67,7 +68,8 @@ void TForm1::CreateMainWindow() {
     CreateWindowExA(0, kWindowClass, ProductName, WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL,
                     CW_USEDEFAULT, CW_USEDEFAULT, 808, 610, nullptr, nullptr, instance, this);
     if (!window_)
-        throw std::runtime_error("the main window cannot be created");
+        throw std::runtime_error("the main window cannot be created (error " +
+                                 std::to_string(GetLastError()) + ")");
     // The scroll bars show only when the window is smaller than its content.
     ShowScrollBar(window_, SB_BOTH, FALSE);
     UpdateDpi();
