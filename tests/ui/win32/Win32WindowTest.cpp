@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -182,6 +183,45 @@ TEST_F(Win32WindowTest, EscStopsALongJob) {
     // The box holds exactly what the stopped job wrote: nothing.
     EXPECT_EQ(TextOf(Control("Memo2")), "");
     EXPECT_FALSE(IsWindowEnabled(Control("Button11")));
+}
+
+// The red pixels of the status bar's run panel, as drawn now.
+int RedPixelsOfRunPanel(HWND bar) {
+    RECT part = {};
+    SendMessageA(bar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));
+    InvalidateRect(bar, nullptr, TRUE);
+    UpdateWindow(bar);
+    HDC dc = GetDC(bar);
+    int red = 0;
+    for (int x = part.left; x < part.right; ++x) {
+        for (int y = part.top; y < part.bottom; ++y) {
+            const COLORREF colour = GetPixel(dc, x, y);
+            if (GetRValue(colour) > 150 && GetGValue(colour) < 80 && GetBValue(colour) < 80)
+                ++red;
+        }
+    }
+    ReleaseDC(bar, dc);
+    return red;
+}
+
+TEST_F(Win32WindowTest, TheRunPanelStandsOutInRedForAFailureOnly) {
+    TForm1& form = Start();
+    HWND bar = Control("StatusBar1");
+    form.SetStatusText("preview");
+    form.SetRunPanel("終了コード 3（0.1 秒）", true);
+    Pump(form);
+    EXPECT_EQ(HIWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, 1, 0)), SBT_OWNERDRAW);
+    EXPECT_GT(RedPixelsOfRunPanel(bar), 0);
+
+    form.SetRunPanel("終了コード 0（0.1 秒）", false);
+    Pump(form);
+    char text[64] = {};
+    SendMessageA(bar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "終了コード 0（0.1 秒）");
+    EXPECT_EQ(RedPixelsOfRunPanel(bar), 0);
+    // Panel 0 keeps its text, over the width the run panel leaves.
+    SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "preview");
 }
 
 struct Described {
