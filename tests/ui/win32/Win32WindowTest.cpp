@@ -1,7 +1,8 @@
 // The Win32 main window with its real controls, scripted dialogs, real settings files and
 // real children: start-up with a settings file (caption, preview, focus), Enter running
-// the job with its output in the boxes, the preview following typing and RadioGroup1,
-// Esc stopping a long job, the layout at its described size and grown, and closing.
+// the job with its output in the boxes (also while it runs), the preview following typing
+// and RadioGroup1, Esc stopping a long job, the run panel, captions and fonts, the layout
+// at its described size, grown, scrolled and at another DPI, closing and ending.
 #include "CommandLine.h"
 #include "JobSettings.h"
 #include "ScriptedDialogs.h"
@@ -305,6 +306,45 @@ TEST_F(Win32WindowTest, ANewDpiScalesTheFontsAndTheLayout) {
     MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&button), 2);
     EXPECT_EQ(button.right - button.left, MulDiv(696 + 81, 144, 96) - MulDiv(696, 144, 96));
     EXPECT_GE(button.left, MulDiv(696, 144, 96));
+}
+
+// What a timer sees of the output box while a job runs.
+struct LiveWatch {
+    HWND Box = nullptr;
+    HWND Button = nullptr;
+    std::string Expected;
+    bool Seen = false;
+    int Ticks = 0;
+};
+LiveWatch* watch = nullptr;
+
+// Stops the job (Esc) once the box shows the output, or after about ten seconds.
+void CALLBACK WatchTheBox(HWND, UINT, UINT_PTR, DWORD) {
+    if (!watch || watch->Seen)
+        return;
+    watch->Seen = TextOf(watch->Box) == watch->Expected;
+    if (watch->Seen || ++watch->Ticks == 200)
+        PostMessageA(watch->Button, WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
+TEST_F(Win32WindowTest, TheBoxShowsTheOutputWhileTheJobStillRuns) {
+    TForm1& form = Start();
+    Type("Edit1", HelperProgram("write_streams"));
+    Type("Edit2", "outhex=93FA967B0A6F6B0A sleep=30000");
+    Type("Edit6", folder_.Path());
+    LiveWatch seen;
+    seen.Box = Control("Memo2");
+    seen.Button = Control("Button7");
+    seen.Expected = "日本\r\nok\r\n";
+    watch = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &WatchTheBox);
+    PressKey(form, Control("Button7"), VK_RETURN);
+    KillTimer(nullptr, timer);
+    watch = nullptr;
+
+    EXPECT_TRUE(seen.Seen);
+    EXPECT_EQ(form.StatusText(), "停止しました");
+    EXPECT_EQ(TextOf(Control("Memo2")), "日本\r\nok\r\n");
 }
 
 struct Placement {
