@@ -115,7 +115,7 @@ class TForm1 : public WindowControls {
     void CreateMenuBar();
     void CreateStatusBar();
     void CreateTooltip();
-    HFONT Font(const FontSpec& spec);
+    HFONT Font(const FontStyle& style);
     void ApplyFonts();
     void DrawRunPanel(const DRAWITEMSTRUCT& item);
 

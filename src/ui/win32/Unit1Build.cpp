@@ -174,13 +174,13 @@ void TForm1::CreateTooltip() {
     SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-HFONT TForm1::Font(const FontSpec& spec) {
-    const int height = -MulDiv(-spec.Height, dpi_, 96);
-    const auto key = std::make_pair(height, spec.Bold);
+HFONT TForm1::Font(const FontStyle& style) {
+    const int height = -MulDiv(-style.Height, dpi_, 96);
+    const auto key = std::make_pair(height, style.Bold);
     auto found = fonts_.find(key);
     if (found != fonts_.end())
         return found->second;
-    HFONT font = CreateFontA(height, 0, 0, 0, spec.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    HFONT font = CreateFontA(height, 0, 0, 0, style.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                              SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kWindowFontFace);
     fonts_.emplace(key, font);

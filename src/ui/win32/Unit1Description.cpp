@@ -5,11 +5,11 @@ const char* const kWindowFontFace = "ＭＳ Ｐゴシック";
 
 const std::vector<ControlDescription>& MainWindowControls() {
     using K = ControlKind;
-    constexpr FontSpec Group = {-15, true}; // group boxes, and the fields they hold
-    constexpr FontSpec Label = {-12, true};
-    constexpr FontSpec Small = {-11, true};
-    constexpr FontSpec Check = {-13, true};
-    constexpr FontSpec Command = {-15, true};
+    constexpr FontStyle Group = {-15, true}; // group boxes, and the fields they hold
+    constexpr FontStyle Label = {-12, true};
+    constexpr FontStyle Small = {-11, true};
+    constexpr FontStyle Check = {-13, true};
+    constexpr FontStyle Command = {-15, true};
     static const std::vector<ControlDescription> controls = {
         {"GroupBox2", K::GroupBox, nullptr, 8, 0, 682, 121, "[基本設定]", Group, {}},
         {"Label1", K::Label, "GroupBox2", 16, 24, 71, 12, "実行ファイル", Label, {}},

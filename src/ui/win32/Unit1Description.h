@@ -6,13 +6,9 @@
 
 enum class ControlKind { GroupBox, Label, Edit, Memo, Button, CheckBox, RadioGroup };
 
-struct FontSpec {
+struct FontStyle {
     int Height; // negative: the characters' height in pixels at 96 dpi
     bool Bold;
-
-    bool operator==(const FontSpec& other) const {
-        return Height == other.Height && Bold == other.Bold;
-    }
 };
 
 struct ControlDescription {
@@ -23,7 +19,7 @@ struct ControlDescription {
     const char* Group;
     int Left, Top, Width, Height; // at 96 dpi
     const char* Text;             // caption; for a radio group its title
-    FontSpec Font;
+    FontStyle Font;
     const char* Items[2]; // a radio group's items
 };
 
@@ -34,7 +30,5 @@ const std::vector<ControlDescription>& MainWindowControls();
 constexpr int kDesignClientWidth = 800;
 constexpr int kDesignClientHeight = 556;
 
-// The font of the whole window; every control of the table has its own.
-constexpr FontSpec kWindowFont = {-16, false};
 // "ＭＳ Ｐゴシック": every font of the window has this face, in the Shift-JIS character set.
 extern const char* const kWindowFontFace;
