@@ -35,6 +35,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 # Programs that show windows run through wine-run-display instead: its own prefix and an
 # X screen of its own (Xvfb), see cmake/wine-run-display.in.
 set(VELBRASK_WINE_DISPLAY_PREFIX ${CMAKE_BINARY_DIR}/wineprefix-display)
+set(VELBRASK_DESKTOP_HOLDER ${CMAKE_BINARY_DIR}/bin/helper_hold_desktop.exe)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run-display.in ${CMAKE_BINARY_DIR}/wine-run-display
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE
@@ -46,6 +47,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run-display.in ${CMAKE_BINARY_DIR}
 function(velbrask_windows_display_test target)
     set_target_properties(${target} PROPERTIES
         CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run-display)
+    add_dependencies(${target} helper_hold_desktop)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 60
         PROPERTIES RUN_SERIAL TRUE LABELS display)

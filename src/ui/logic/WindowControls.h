@@ -15,7 +15,8 @@ enum class OutputBox { Output, Error };
 
 class WindowControls : public SettingsControls {
   public:
-    // The standard-input box's text exactly as it holds it, line breaks as LF.
+    // The standard-input box's text exactly as it holds it: line breaks as LF on Linux,
+    // CR LF on Windows (the job's input keeps the box's line breaks).
     virtual std::string InputText() = 0;
 
     // An output box shows `capture` from now on, as it grows; it keeps its previous text

@@ -1,1 +1,15 @@
-# The main window's tests under Wine.
+# The main window's tests under Wine: the real window with scripted dialogs, real settings
+# files and real children; and the output box over a real EDIT control.
+add_executable(win32_window_tests
+    ScriptedDialogs.h
+    WindowTestSupport.h
+    Win32WindowTest.cpp
+    Win32WindowKeysTest.cpp
+    OutputBoxTest.cpp
+)
+target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window GTest::gtest_main)
+target_include_directories(win32_window_tests BEFORE PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/helpers/windows)
+velbrask_use_test_helpers(win32_window_tests)
+# Windows need a display under Wine: an X screen of their own, one program at a time.
+velbrask_windows_display_test(win32_window_tests)

@@ -1,0 +1,148 @@
+// Live output in an EDIT control.
+#include "OutputBox.h"
+
+#include "OutputCapture.h"
+
+#include <algorithm>
+#include <climits>
+
+std::string BoxTextFromCapture(const char* data, std::size_t size, bool complete,
+                               std::size_t& consumed) {
+    std::string text;
+    text.reserve(size + size / 16);
+    std::size_t i = 0;
+    while (i < size) {
+        const auto value = static_cast<unsigned char>(data[i]);
+        if (value == '\n') {
+            text += "\r\n";
+        } else if (value == '\0') {
+            text += ' ';
+        } else if (IsDBCSLeadByteEx(CP_ACP, value)) {
+            if (i + 1 == size) {
+                if (!complete)
+                    break;
+            } else if (data[i + 1] != '\n' && data[i + 1] != '\0') {
+                text += data[i];
+                ++i;
+            }
+            text += data[i];
+        } else {
+            text += data[i];
+        }
+        ++i;
+    }
+    consumed = i;
+    return text;
+}
+
+std::string OutputCutNotice() {
+    return "\r\n［出力が大きすぎるため、表示は先頭の " +
+           std::to_string(LiveOutputBox::kShownLimit) + " バイトまでです］";
+}
+
+void LiveOutputBox::Begin(std::shared_ptr<OutputCapture> capture) {
+    if (live_.empty())
+        SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
+    live_.push_back({std::move(capture)});
+}
+
+void LiveOutputBox::Update() {
+    if (live_.empty())
+        return;
+    Showing& showing = live_.back();
+    if (!showing.Started) {
+        if (showing.Capture->Size() == 0)
+            return;
+        showing.Started = true;
+        showing.Shown = 0;
+        Replace(NextPiece(showing, false));
+    } else if (!showing.Cut && showing.Capture->Size() > showing.Shown) {
+        Append(NextPiece(showing, false));
+    }
+}
+
+void LiveOutputBox::End() {
+    if (live_.empty())
+        return;
+    Showing showing = std::move(live_.back());
+    live_.pop_back();
+    if (!showing.Started) {
+        // Nothing shown yet: the box now holds the whole output, even an empty one.
+        Replace(NextPiece(showing, true));
+    } else if (!showing.Cut) {
+        Append(NextPiece(showing, true));
+    }
+    if (!live_.empty())
+        live_.back().Started = false; // the outer run's output shows again at its next update
+    else
+        SendMessageA(edit_, EM_SETREADONLY, FALSE, 0);
+}
+
+// The capture's bytes after those shown, as box text, up to the limit; at the limit the
+// notice that says so.
+std::string LiveOutputBox::NextPiece(Showing& showing, bool complete) {
+    const std::size_t size = showing.Capture->Size();
+    const std::size_t end = std::min(size, kShownLimit);
+    std::string bytes(end - showing.Shown, '\0');
+    if (!bytes.empty())
+        showing.Capture->Read(showing.Shown, bytes.size(), bytes.data());
+    std::size_t consumed = 0;
+    std::string text =
+        BoxTextFromCapture(bytes.data(), bytes.size(), complete && end == size, consumed);
+    showing.Shown += consumed;
+    if (size > kShownLimit) {
+        showing.Cut = true;
+        text += OutputCutNotice();
+    }
+    return text;
+}
+
+// Whether the box's last line is in view.
+bool LiveOutputBox::ShowsEnd() const {
+    const auto first = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const auto count = SendMessageA(edit_, EM_GETLINECOUNT, 0, 0);
+    RECT area = {};
+    SendMessageA(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    TEXTMETRICA metrics = {};
+    HDC dc = GetDC(edit_);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(edit_, WM_GETFONT, 0, 0)));
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit_, dc);
+    const LONG lineHeight = std::max<LONG>(1, metrics.tmHeight);
+    const LONG visible = std::max<LONG>(1, (area.bottom - area.top) / lineHeight);
+    return first + visible >= count;
+}
+
+void LiveOutputBox::Append(const std::string& text) {
+    if (text.empty())
+        return;
+    const bool following = ShowsEnd();
+    DWORD selectionStart = 0;
+    DWORD selectionEnd = 0;
+    SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                 reinterpret_cast<LPARAM>(&selectionEnd));
+    const auto firstLine = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SendMessageA(edit_, WM_SETREDRAW, FALSE, 0);
+    // Positions past the end stand for the end, in whatever unit the control counts.
+    SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
+    SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    if (following) {
+        SendMessageA(edit_, EM_SCROLLCARET, 0, 0);
+    } else {
+        // The user looks at an earlier part: it stays in view, with the selection.
+        SendMessageA(edit_, EM_SETSEL, selectionStart, selectionEnd);
+        const auto nowFirst = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+        SendMessageA(edit_, EM_LINESCROLL, 0, firstLine - nowFirst);
+    }
+    SendMessageA(edit_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(edit_, nullptr, TRUE);
+}
+
+void LiveOutputBox::Replace(const std::string& text) {
+    SetWindowTextA(edit_, text.c_str());
+    // A box that starts showing an output follows it.
+    SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
+    SendMessageA(edit_, EM_SCROLLCARET, 0, 0);
+}

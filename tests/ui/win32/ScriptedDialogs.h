@@ -1,0 +1,28 @@
+#pragma once
+// The window logic's boxes and dialogs for tests: each records what it was asked to show
+// and answers as the test scripted it, without a modal loop.
+#include "WindowLogicDialogs.h"
+
+#include <string>
+#include <vector>
+
+class ScriptedDialogs : public WindowLogicDialogs {
+  public:
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowError(const std::string& text) override { Errors.push_back(text); }
+    bool ConfirmExit() override {
+        ++ExitQuestions;
+        return ExitAnswer;
+    }
+    bool RunFileDialog(const FileChoice&, std::vector<std::string>&) override { return false; }
+    bool BrowseForFolder(std::string&) override { return false; }
+    void ShowHelp(const std::string& helpFile) override { HelpFiles.push_back(helpFile); }
+    void ShowAbout() override { ++AboutShown; }
+
+    std::vector<std::string> Messages;
+    std::vector<std::string> Errors;
+    int ExitQuestions = 0;
+    bool ExitAnswer = true;
+    std::vector<std::string> HelpFiles;
+    int AboutShown = 0;
+};
