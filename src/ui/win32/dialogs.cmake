@@ -3,6 +3,10 @@
 add_library(velbrask_win32_dialogs STATIC
     Win32Dialogs.h
     Win32Dialogs.cpp
+    FileDialogText.h
+    FileDialogText.cpp
+    FileUrl.h
+    FileUrl.cpp
 )
 target_include_directories(velbrask_win32_dialogs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_win32_dialogs PUBLIC velbrask_window_logic
