@@ -3,6 +3,8 @@
 add_library(velbrask_win32_dialogs STATIC
     Win32Dialogs.h
     Win32Dialogs.cpp
+    CentredMessageBox.h
+    CentredMessageBox.cpp
     FileDialogText.h
     FileDialogText.cpp
     FileUrl.h
