@@ -3,6 +3,7 @@
 
 #include "CentredMessageBox.h"
 #include "FileDialogText.h"
+#include "FolderBrowser.h"
 
 #include "Startup.h"
 
@@ -77,8 +78,8 @@ bool Win32Dialogs::RunFileDialog(const FileChoice& choice, std::vector<std::stri
     return true;
 }
 
-bool Win32Dialogs::BrowseForFolder(std::string&) {
-    return false;
+bool Win32Dialogs::BrowseForFolder(std::string& folder) {
+    return ::BrowseForFolder(folder);
 }
 
 void Win32Dialogs::ShowHelp(const std::string&) {}

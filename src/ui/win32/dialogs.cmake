@@ -7,6 +7,8 @@ add_library(velbrask_win32_dialogs STATIC
     CentredMessageBox.cpp
     FileDialogText.h
     FileDialogText.cpp
+    FolderBrowser.h
+    FolderBrowser.cpp
     FileUrl.h
     FileUrl.cpp
 )
