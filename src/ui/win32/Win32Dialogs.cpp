@@ -4,6 +4,7 @@
 #include "CentredMessageBox.h"
 #include "FileDialogText.h"
 #include "FolderBrowser.h"
+#include "Unit2.h"
 
 #include "Startup.h"
 
@@ -84,4 +85,7 @@ bool Win32Dialogs::BrowseForFolder(std::string& folder) {
 
 void Win32Dialogs::ShowHelp(const std::string&) {}
 
-void Win32Dialogs::ShowAbout() {}
+void Win32Dialogs::ShowAbout() {
+    TAboutBox box;
+    box.ShowModal(owner_);
+}

@@ -11,6 +11,9 @@ add_library(velbrask_win32_dialogs STATIC
     FolderBrowser.cpp
     FileUrl.h
     FileUrl.cpp
+    Unit2.h
+    Unit2.cpp
+    Win32Resources.h
 )
 target_include_directories(velbrask_win32_dialogs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_win32_dialogs PUBLIC velbrask_window_logic

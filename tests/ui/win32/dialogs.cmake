@@ -11,6 +11,7 @@ add_executable(win32_dialogs_tests
     DialogScript.cpp
     Win32DialogsTest.cpp
     FolderBrowserTest.cpp
+    AboutBoxTest.cpp
 )
 target_link_libraries(win32_dialogs_tests PRIVATE velbrask_win32_dialogs GTest::gtest_main)
 target_include_directories(win32_dialogs_tests BEFORE PRIVATE
