@@ -4,6 +4,7 @@
 #include "CentredMessageBox.h"
 #include "FileDialogText.h"
 #include "FolderBrowser.h"
+#include "HelpBrowser.h"
 #include "Unit2.h"
 
 #include "Startup.h"
@@ -83,7 +84,9 @@ bool Win32Dialogs::BrowseForFolder(std::string& folder) {
     return ::BrowseForFolder(folder);
 }
 
-void Win32Dialogs::ShowHelp(const std::string&) {}
+void Win32Dialogs::ShowHelp(const std::string& helpFile) {
+    OpenHelpInBrowser(owner_, helpFile);
+}
 
 void Win32Dialogs::ShowAbout() {
     TAboutBox box;
