@@ -169,7 +169,7 @@ TEST(SelectedNamesBuffer, AFullBufferWithoutItsEndIsReadToItsLastByte) {
 class HelpUrl : public testing::TestWithParam<TextCase> {};
 
 TEST_P(HelpUrl, FileUrlOfTheHelpFile) {
-    EXPECT_EQ(FileUrlFromUtf8Path(GetParam().given), GetParam().expected);
+    EXPECT_EQ(FileUrlFromPath(GetParam().given), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,9 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Blanks", "C:\\Program Files\\v b.hlp", "file:///C:/Program%20Files/v%20b.hlp"},
         TextCase{"Share", "\\\\srv\\share\\velbrask.hlp", "file://srv/share/velbrask.hlp"},
         TextCase{"Reserved", "C:\\a#b%c?d&e.hlp", "file:///C:/a%23b%25c%3Fd%26e.hlp"},
-        // "ツール" in UTF-8.
-        TextCase{"NonAscii", "C:\\\xE3\x83\x84\xE3\x83\xBC\xE3\x83\xAB\\v.hlp",
-                 "file:///C:/%E3%83%84%E3%83%BC%E3%83%AB/v.hlp"}),
+        // "ヘルプ" in code page 932 stays as it is.
+        TextCase{"DoubleByteKept", "C:\\\x83\x77\x83\x8B\x83\x76\\v.hlp",
+                 "file:///C:/\x83\x77\x83\x8B\x83\x76/v.hlp"},
+        // "ソ" is 0x83 0x5C and "ポ" 0x83 0x7C: their trail bytes are no "\" and no "|".
+        TextCase{"TrailBytesKept", "C:\\\x83\x5C\\\x83\x7C.hlp",
+                 "file:///C:/\x83\x5C/\x83\x7C.hlp"}),
     [](const testing::TestParamInfo<TextCase>& row) { return std::string(row.param.name); });
 
 } // namespace
