@@ -31,3 +31,22 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-ru
     WORLD_READ WORLD_EXECUTE
     @ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+# Programs that show windows run through wine-run-display instead: its own prefix and an
+# X screen of its own (Xvfb), see cmake/wine-run-display.in.
+set(VELBRASK_WINE_DISPLAY_PREFIX ${CMAKE_BINARY_DIR}/wineprefix-display)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run-display.in ${CMAKE_BINARY_DIR}/wine-run-display
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE
+    @ONLY)
+
+# A GoogleTest program that shows windows: run on the X screen of wine-run-display, one
+# at a time (windows of two programs would take each other's activation and focus). Use
+# it in place of gtest_discover_tests.
+function(velbrask_windows_display_test target)
+    set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run-display)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES RUN_SERIAL TRUE LABELS display)
+endfunction()
