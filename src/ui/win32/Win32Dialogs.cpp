@@ -25,15 +25,16 @@ std::string BoxTitle() {
 } // namespace
 
 void Win32Dialogs::ShowMessage(const std::string& text) {
-    CentredMessageBox(owner_, text.c_str(), BoxTitle().c_str(), MB_OK);
+    CentredMessageBox(owner_, WrapForScreen(owner_, text).c_str(), BoxTitle().c_str(), MB_OK);
 }
 
 void Win32Dialogs::ShowError(const std::string& text) {
-    CentredMessageBox(owner_, text.c_str(), BoxTitle().c_str(), MB_OK | MB_ICONERROR);
+    CentredMessageBox(owner_, WrapForScreen(owner_, text).c_str(), BoxTitle().c_str(),
+                      MB_OK | MB_ICONERROR);
 }
 
 bool Win32Dialogs::ConfirmExit() {
-    return CentredMessageBox(owner_, "終了しますか？", "確認",
+    return CentredMessageBox(owner_, WrapForScreen(owner_, "終了しますか？").c_str(), "確認",
                              MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1) == IDOK;
 }
 

@@ -5,6 +5,8 @@ add_library(velbrask_win32_dialogs STATIC
     Win32Dialogs.cpp
     CentredMessageBox.h
     CentredMessageBox.cpp
+    MessageWrap.h
+    MessageWrap.cpp
     FileDialogText.h
     FileDialogText.cpp
     FolderBrowser.h

@@ -135,6 +135,60 @@ TEST(MessageBoxes, CentredEvenWhenItsOwnerLiesElsewhere) {
     EXPECT_LE(seen.offCentre.y, 1);
 }
 
+BOOL CALLBACK WidestText(HWND control, LPARAM widest) {
+    char windowClass[32] = {};
+    GetClassNameA(control, windowClass, sizeof windowClass);
+    RECT rect{};
+    if (lstrcmpiA(windowClass, "Static") == 0 && GetWindowRect(control, &rect))
+        *reinterpret_cast<LONG*>(widest) =
+            std::max(*reinterpret_cast<LONG*>(widest), rect.right - rect.left);
+    return TRUE;
+}
+
+TEST(MessageBoxes, LongTextWrappedAtHalfTheScreensWidth) {
+    // A command preview of many input names, and one long word of Japanese text.
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "input" + std::to_string(i) + ".txt ";
+    std::string japanese;
+    for (int i = 0; i < 150; ++i)
+        japanese += "実";
+    for (const std::string& text : {words, japanese}) {
+        Win32Dialogs dialogs;
+        LONG widest = 0;
+        LONG halfScreen = 0;
+        std::vector<std::string> shownTexts;
+        DialogScript script({[&] {
+            const HWND box = FindShownWindow(ApplicationTitle(ProgramFilePath()));
+            if (box == nullptr)
+                return false;
+            EnumChildWindows(box, WidestText, reinterpret_cast<LPARAM>(&widest));
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            GetMonitorInfoA(MonitorFromWindow(box, MONITOR_DEFAULTTOPRIMARY), &info);
+            halfScreen = (info.rcMonitor.right - info.rcMonitor.left) / 2;
+            shownTexts = ControlTexts(box);
+            PressKey(VK_RETURN);
+            return true;
+        }});
+        dialogs.ShowMessage(text);
+        ASSERT_EQ(script.StepsDone(), 1u);
+        EXPECT_GT(widest, 0);
+        EXPECT_LE(widest, halfScreen + 16) << "the text field may add its margins";
+        // Only line breaks were put in.
+        std::vector<std::string> withoutBreaks;
+        for (const std::string& shown : shownTexts) {
+            std::string kept;
+            for (const char c : shown) {
+                if (c != '\r' && c != '\n')
+                    kept += c;
+            }
+            withoutBreaks.push_back(kept);
+        }
+        EXPECT_TRUE(Contains(withoutBreaks, text));
+    }
+}
+
 // How the exit question is answered, and what it must then give.
 struct ExitAnswer {
     const char* name;
