@@ -23,6 +23,9 @@ TEST(AboutBox, ShowsItsLabelsAndStaysOpenOnEscapeUntilEnter) {
     HWND box = nullptr;
     std::vector<std::string> texts;
     RECT client{};
+    RECT okPlace{};
+    LONG_PTR okStyle = 0;
+    LOGFONTA font{};
     bool openAfterEscape = false;
     DialogScript script({
         [&] {
@@ -31,6 +34,12 @@ TEST(AboutBox, ShowsItsLabelsAndStaysOpenOnEscapeUntilEnter) {
                 return false;
             texts = ControlTexts(box);
             GetClientRect(box, &client);
+            const HWND ok = GetDlgItem(box, IDOK);
+            GetWindowRect(ok, &okPlace);
+            MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&okPlace), 2);
+            okStyle = GetWindowLongPtrA(ok, GWL_STYLE);
+            const auto okFont = reinterpret_cast<HFONT>(SendMessageA(ok, WM_GETFONT, 0, 0));
+            GetObjectA(okFont, sizeof font, &font);
             PressKey(VK_ESCAPE);
             return true;
         },
@@ -51,6 +60,14 @@ TEST(AboutBox, ShowsItsLabelsAndStaysOpenOnEscapeUntilEnter) {
     EXPECT_TRUE(Contains(texts, "OK"));
     EXPECT_EQ(client.right - client.left, Scaled(nullptr, 249));
     EXPECT_EQ(client.bottom - client.top, Scaled(nullptr, 151));
+    EXPECT_EQ(okPlace.left, Scaled(nullptr, 79));
+    EXPECT_EQ(okPlace.top, Scaled(nullptr, 116));
+    EXPECT_EQ(okPlace.right, Scaled(nullptr, 79 + 75));
+    EXPECT_EQ(okPlace.bottom, Scaled(nullptr, 116 + 25));
+    EXPECT_EQ(okStyle & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(font.lfHeight, -Scaled(nullptr, 12));
+    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
 }
 
 // The ways out of the box other than Enter.
