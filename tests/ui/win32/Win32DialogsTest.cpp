@@ -346,6 +346,66 @@ INSTANTIATE_TEST_SUITE_P(
                        {"job.ini"}}),
     [](const testing::TestParamInfo<FileDialogCase>& row) { return std::string(row.param.name); });
 
+// What the dialog proposes when it opens: OK without typing takes it.
+struct OpeningCase {
+    const char* name;
+    const char* title;    // empty: the platform's own title
+    bool openInFolder;    // FileChoice.Folder is the test's folder
+    std::string proposed; // FileChoice.FileName: this name in the test's folder
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The thread's one shown dialog box, whatever its title.
+HWND FindShownDialog() {
+    for (HWND window : ShownWindows()) {
+        char windowClass[16] = {};
+        GetClassNameA(window, windowClass, sizeof windowClass);
+        if (std::string(windowClass) == "#32770")
+            return window;
+    }
+    return nullptr;
+}
+
+class FileDialogOpening : public testing::TestWithParam<OpeningCase> {};
+
+TEST_P(FileDialogOpening, ProposesTheNameItIsGiven) {
+    const OpeningCase& c = GetParam();
+    TemporaryFolder folder;
+    std::ofstream(folder / "last.txt") << "x";
+    FileChoice choice = Choice(c.title, "*.*|*.*", "", false, false);
+    choice.FileName = folder / c.proposed;
+    if (c.openInFolder)
+        choice.Folder = folder.Path();
+
+    Win32Dialogs dialogs;
+    std::string title;
+    DialogScript script({[&] {
+        const HWND dialog = FindShownDialog();
+        if (dialog == nullptr)
+            return false;
+        title = WindowText(dialog);
+        Click(dialog, IDOK);
+        return true;
+    }});
+    std::vector<std::string> chosen;
+    ASSERT_TRUE(dialogs.RunFileDialog(choice, chosen));
+    EXPECT_EQ(chosen, std::vector<std::string>{folder / c.proposed});
+    if (*c.title != '\0')
+        EXPECT_EQ(title, c.title);
+    else
+        EXPECT_FALSE(title.empty()) << "the platform's own title";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDialogOpening,
+    testing::Values(OpeningCase{"LastNameInTheFolder", "出力ファイル選択", true, "last.txt"},
+                    // Load: the proposed settings file, named in full, not there yet.
+                    OpeningCase{"FullNameWithoutFolder", "", false, "velbrask.ini"}),
+    [](const testing::TestParamInfo<OpeningCase>& row) { return std::string(row.param.name); });
+
 TEST(FileDialogCancel, GivesFalseAndLeavesTheNamesAlone) {
     TemporaryFolder folder;
     FileChoice choice = Choice("入力ファイル選択", "*.*|*.*", "", true, false);
