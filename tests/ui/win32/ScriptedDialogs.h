@@ -14,11 +14,16 @@ class ScriptedDialogs : public WindowLogicDialogs {
         ++ExitQuestions;
         return ExitAnswer;
     }
-    bool RunFileDialog(const FileChoice&, std::vector<std::string>&) override { return false; }
+    // Chooses FileAnswer; cancelled when it is empty.
+    bool RunFileDialog(const FileChoice&, std::vector<std::string>& chosen) override {
+        chosen = FileAnswer;
+        return !FileAnswer.empty();
+    }
     bool BrowseForFolder(std::string&) override { return false; }
     void ShowHelp(const std::string& helpFile) override { HelpFiles.push_back(helpFile); }
     void ShowAbout() override { ++AboutShown; }
 
+    std::vector<std::string> FileAnswer;
     std::vector<std::string> Messages;
     std::vector<std::string> Errors;
     int ExitQuestions = 0;

@@ -107,6 +107,36 @@ TEST_F(Win32WindowTest, TheInputBoxReachesTheJobWithItsLineBreaks) {
     EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{Done});
 }
 
+// Names from a Japanese Windows: code page 932 bytes, among them characters whose second
+// byte is 0x5C, the byte of "\\".
+TEST_F(Win32WindowTest, SettingsFilesFromAJapaneseWindowsKeepTheirNamesByteForByte) {
+    // C:\ツール\表示.exe, the parameters ソフト "能 力", the folder D:\試験\ and the file 試験.ini.
+    JobSettings job;
+    job.ExeFile = "C:\\\x83\x63\x81\x5B\x83\x8B\\\x95\x5C\x8E\xA6.exe";
+    job.Para = "\x83\x5C\x83\x74\x83\x67 \"\x94\x5C \x97\xCD\"";
+    job.Folder = "D:\\\x8E\x8E\x8C\xB1\\";
+    const std::string settings = folder_ / "\x8E\x8E\x8C\xB1.ini";
+    WriteWholeFile(settings, SettingsText(job));
+
+    TForm1& form = Start();
+    dialogs_.FileAnswer = {settings};
+    form.Logic().Button2Click();
+    EXPECT_EQ(TextOf(form.Handle()), "Velbrask - " + settings);
+    EXPECT_EQ(form.GetText(SettingKey::ExeFile), job.ExeFile);
+    EXPECT_EQ(form.GetText(SettingKey::Para), job.Para);
+    EXPECT_EQ(form.GetText(SettingKey::Folder), job.Folder);
+    EXPECT_EQ(form.StatusText(), ComposePreviewLine(job));
+
+    const std::string copy = folder_ / "copy.ini";
+    dialogs_.FileAnswer = {copy};
+    form.Logic().Button8Click();
+    EXPECT_TRUE(dialogs_.Errors.empty());
+    const std::string saved = ReadWholeFile(copy);
+    for (const std::string& line :
+         {"ExeFile=" + job.ExeFile, "Para=" + job.Para, "Folder=" + job.Folder})
+        EXPECT_NE(saved.find(line + "\r\n"), std::string::npos) << line;
+}
+
 TEST_F(Win32WindowTest, TypingIntoAnyFieldRebuildsThePreview) {
     TForm1& form = Start();
     for (const char* field : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}) {
