@@ -19,14 +19,6 @@ endif()
 target_include_directories(velbrask_commands PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_commands PUBLIC Qt6::Widgets velbrask_paths velbrask_settings)
 
-# The help file: the program file's path with ".hlp", so it lands beside the program.
-set(VELBRASK_HELP_SOURCE ${PROJECT_SOURCE_DIR}/docs/help/velbrask.html)
-set(VELBRASK_HELP_FILE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/velbrask.hlp)
-add_custom_command(
-    OUTPUT ${VELBRASK_HELP_FILE}
-    COMMAND ${CMAKE_COMMAND} -E copy ${VELBRASK_HELP_SOURCE} ${VELBRASK_HELP_FILE}
-    DEPENDS ${VELBRASK_HELP_SOURCE}
-    COMMENT "Placing the help file beside the program"
-    VERBATIM)
-add_custom_target(velbrask_help ALL DEPENDS ${VELBRASK_HELP_FILE})
+# The help file beside the program.
+include(${PROJECT_SOURCE_DIR}/cmake/HelpFile.cmake)
 add_dependencies(velbrask_commands velbrask_help)
