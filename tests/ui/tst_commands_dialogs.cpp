@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -491,6 +492,11 @@ void CommandDialogsTest::folderChooserConfirmsOnlyFolders() {
     QVERIFY(QDir(folder_->path()).mkpath("my data/sub"));
     Touch(Path("my data/file.txt"));
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        // The listing is read in the background; typing before it is complete selects
+        // whatever it holds by then, as it would for a user typing that fast.
+        auto* listing = dialog->findChild<QFileSystemModel*>();
+        QVERIFY(listing != nullptr);
+        QTRY_COMPARE(listing->rowCount(listing->index(Path("my data"))), 1);
         auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(nameBox != nullptr);
         nameBox->setText(Path("my data/file.txt"));
