@@ -364,11 +364,6 @@ void TLazyTextView::Reindex(Piece first) {
         [](std::size_t start, const Piece& checkpoint) { return start < checkpoint.Start; });
     checkpoints_.erase(after, checkpoints_.end());
     scan_ = first;
-    complete_ = false;
-    IndexOn(kSliceBytes / 16);
-    if (complete_)
-        indexing_.stop();
-    else
-        indexing_.start();
+    IndexFromScan();
     shown_ = scan_;
 }

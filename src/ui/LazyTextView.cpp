@@ -108,12 +108,7 @@ void TLazyTextView::Restart() {
     walked_.clear();
     checkpoints_.assign(1, Piece{});
     scan_ = Piece{};
-    complete_ = false;
-    IndexOn(kSliceBytes / 16);
-    if (complete_)
-        indexing_.stop();
-    else
-        indexing_.start();
+    IndexFromScan();
     top_ = Piece{};
     topRow_ = 0;
     follow_ = false;
@@ -132,10 +127,7 @@ void TLazyTextView::Grow() {
     if (size != size_) {
         text_.Grow(size);
         size_ = size;
-        complete_ = false;
-        IndexOn(kSliceBytes / 16);
-        if (!complete_)
-            indexing_.start();
+        IndexFromScan();
     }
     if (scan_.Number != shown_.Number || scan_.Start != shown_.Start)
         ShowIndexed();
@@ -357,6 +349,17 @@ void TLazyTextView::IndexOn(std::size_t budget) {
         }
         scan_ = Piece{from + at, number};
     }
+}
+
+// Indexes on from where the scan stands: a screenful at once, the rest while the event
+// loop runs.
+void TLazyTextView::IndexFromScan() {
+    complete_ = false;
+    IndexOn(kSliceBytes / 16);
+    if (complete_)
+        indexing_.stop();
+    else
+        indexing_.start();
 }
 
 void TLazyTextView::IndexAll() {

@@ -137,6 +137,7 @@ class TLazyTextView : public QAbstractScrollArea {
     Position EndOfText() const;
 
     void IndexOn(std::size_t budget);
+    void IndexFromScan();
     void IndexTo(std::size_t byte);
     Piece PieceAt(std::size_t byte) const;
     bool StartsLine(std::size_t start) const;
