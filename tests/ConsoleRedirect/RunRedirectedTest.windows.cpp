@@ -15,13 +15,9 @@
 
 namespace {
 
-// The helpers lie beside the test program; names are quoted for the command line.
+// A helper's name quoted for the command line.
 std::string Helper(const std::string& name) {
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    folder.resize(folder.rfind('\\') + 1);
-    return "\"" + folder + "helper_" + name + ".exe\"";
+    return "\"" + HelperProgram(name) + "\"";
 }
 
 struct RunOutcome {

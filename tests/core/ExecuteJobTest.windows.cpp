@@ -9,16 +9,8 @@
 
 namespace {
 
-std::string BinFolder() {
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    folder.resize(folder.rfind('\\') + 1);
-    return folder;
-}
-
 std::string Helper(const std::string& name) {
-    return "\"" + BinFolder() + "helper_" + name + ".exe\"";
+    return "\"" + HelperProgram(name) + "\"";
 }
 
 // Sets the program folder for one test and puts it back after.

@@ -1,7 +1,9 @@
 #pragma once
-// Things the tests of several folders need: a temporary folder, the current directory
-// and an environment variable put back afterwards, the count of open descriptors, and
-// the byte pattern that helper_write_streams writes.
+// Things the tests of several folders need here (TestFiles.h has what every system
+// shares): a temporary folder, an environment variable put back afterwards, the count of
+// open descriptors, and whether a process still runs.
+#include "TestFiles.h"
+
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -33,18 +35,6 @@ class TemporaryFolder {
 
   private:
     std::string path_;
-};
-
-// Puts the current directory back as it was when this was made.
-class CurrentFolderKeeper {
-  public:
-    CurrentFolderKeeper() : folder_(std::filesystem::current_path()) {}
-    ~CurrentFolderKeeper() { std::filesystem::current_path(folder_); }
-    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
-    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
-
-  private:
-    std::filesystem::path folder_;
 };
 
 inline std::string CurrentFolder() {
@@ -86,24 +76,6 @@ inline int OpenDescriptorCount() {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
         ++count;
     return count;
-}
-
-// What helper_write_streams writes for out=N or err=N: bytes 0, 1, ..., 255, 0, ...
-inline std::string Pattern(std::size_t size) {
-    std::string text(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        text[i] = static_cast<char>(i & 0xFF);
-    return text;
-}
-
-inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
 }
 
 // `text` with the line breaks that a new settings file gets on this system (LF here).

@@ -4,6 +4,7 @@
 #include "JobSettings.h"
 #include "SettingsFile.h"
 #include "TempFolder.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -11,21 +12,12 @@
 
 namespace {
 
-// The programs lie beside the test program.
-std::string BinFolder() {
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    folder.resize(folder.rfind('\\') + 1);
-    return folder;
-}
-
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
 std::string Helper(const std::string& name) {
-    return Quoted(BinFolder() + "helper_" + name + ".exe");
+    return Quoted(HelperProgram(name));
 }
 
 struct Finished {
@@ -37,8 +29,8 @@ struct Finished {
 Finished RunVelbraskRun(const std::string& arguments, const std::string& input = {}) {
     Finished run;
     RunResult result;
-    RunRedirected(Quoted(BinFolder() + "velbrask-run.exe") + " " + arguments, input, run.output,
-                  run.error, {}, &result);
+    RunRedirected(Quoted(TestProgramFolder() + "velbrask-run.exe") + " " + arguments, input,
+                  run.output, run.error, {}, &result);
     run.status = result.ExitStatus;
     return run;
 }
@@ -89,7 +81,7 @@ TEST(WindowsVelbraskRun, RunsInTheJobsFolderOrElseItsOwn) {
     const std::string inFolder = SaveJob(folder, Helper("print_cwd"), "", folder.Path());
     EXPECT_EQ(RunVelbraskRun(Quoted(inFolder)).output, folder.Path());
     const std::string ownFolder = SaveJob(folder, Helper("print_cwd"), "");
-    std::string expected = BinFolder();
+    std::string expected = TestProgramFolder();
     expected.pop_back(); // the current folder is named without its last backslash
     EXPECT_EQ(RunVelbraskRun(Quoted(ownFolder)).output, expected);
 }

@@ -1,12 +1,12 @@
 #pragma once
-// Things the tests of several folders need, on Windows: a temporary folder, the current
-// folder and an environment variable put back afterwards, the count of open handles, and
-// the byte pattern that helper_write_streams writes.
+// Things the tests of several folders need, on Windows (../TestFiles.h has what every
+// system shares): a temporary folder, an environment variable put back afterwards, the
+// count of open handles, and the helper programs beside the test program.
+#include "../TestFiles.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,18 +45,6 @@ class TemporaryFolder {
 
   private:
     std::string path_;
-};
-
-// Puts the current folder back as it was when this was made.
-class CurrentFolderKeeper {
-  public:
-    CurrentFolderKeeper() : folder_(std::filesystem::current_path()) {}
-    ~CurrentFolderKeeper() { std::filesystem::current_path(folder_); }
-    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
-    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
-
-  private:
-    std::filesystem::path folder_;
 };
 
 inline std::string CurrentFolder() {
@@ -108,24 +96,6 @@ inline int OpenDescriptorCount() {
     return count;
 }
 
-// What helper_write_streams writes for out=N or err=N: bytes 0, 1, ..., 255, 0, ...
-inline std::string Pattern(std::size_t size) {
-    std::string text(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        text[i] = static_cast<char>(i & 0xFF);
-    return text;
-}
-
-inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
-
 // `text` with the line breaks that a new settings file gets on this system: CR LF.
 inline std::string WithNewFileLineBreaks(const std::string& text) {
     std::string result;
@@ -140,4 +110,19 @@ inline std::string WithNewFileLineBreaks(const std::string& text) {
 // Makes a copy of a helper program at `path`.
 inline void CopyProgram(const std::string& from, const std::string& path) {
     CopyFileA(from.c_str(), path.c_str(), FALSE);
+}
+
+// The folder of the running test program, with a trailing separator. The build puts the
+// helper programs and velbrask-run.exe there too.
+inline std::string TestProgramFolder() {
+    char path[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    folder.resize(folder.rfind('\\') + 1);
+    return folder;
+}
+
+// helper_`name`.exe beside the test program.
+inline std::string HelperProgram(const std::string& name) {
+    return TestProgramFolder() + "helper_" + name + ".exe";
 }

@@ -1,6 +1,7 @@
 #pragma once
-// What the window's tests share: the helper programs beside the test program, a
-// control's text, pumping the window's messages, and keys through its pre-translation.
+// What the window's tests share: a control's text, pumping the window's messages, and keys through
+// its pre-translation.
+#include "TestSupport.h"
 #include "Unit1.h"
 
 #include <windows.h>
@@ -8,15 +9,6 @@
 #include <chrono>
 #include <string>
 #include <thread>
-
-// A helper program beside the test program (the build puts them into one folder).
-inline std::string HelperProgram(const std::string& name) {
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    folder.resize(folder.rfind('\\') + 1);
-    return folder + "helper_" + name + ".exe";
-}
 
 inline std::string TextOf(HWND control) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
