@@ -1,5 +1,7 @@
 // What the screen shows of the Win32 main window after it changed size or scrolled: every
-// control drawn, as a full repaint draws it.
+// control drawn, as a full repaint draws it; and the text boxes following the end of
+// their text with as many lines in view as fit.
+#include "OutputCapture.h"
 #include "ScreenPicture.h"
 #include "ScriptedDialogs.h"
 #include "TestSupport.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -92,6 +95,80 @@ TEST_F(Win32WindowPaintTest, AfterAResizeOrAScrollEveryControlIsDrawn) {
         ASSERT_FALSE(redrawn.empty());
         EXPECT_EQ(DifferingBytes(shown, redrawn), 0u);
         form_.reset();
+    }
+}
+
+// Lines of text that `box` has room for, from its text area and its font's line height.
+LRESULT LinesThatFit(HWND box) {
+    RECT area = {};
+    SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    TEXTMETRICA metrics = {};
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(box, WM_GETFONT, 0, 0)));
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    return (area.bottom - area.top) / metrics.tmHeight;
+}
+
+LRESULT FirstVisibleLine(HWND box) {
+    return SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+}
+
+// At the described size: the last line at the bottom of the box, as many lines as fit.
+TEST_F(Win32WindowPaintTest, FollowingTheEndShowsAsManyLinesAsFit) {
+    TForm1& form = Start();
+    HWND output = form.Control("Memo2");
+    const LRESULT fit = LinesThatFit(output);
+    ASSERT_GE(fit, 2) << "the described box holds two lines";
+
+    // A run that prints two lines: both in view.
+    TemporaryFolder folder;
+    SetWindowTextA(form.Control("Edit1"), HelperProgram("write_streams").c_str());
+    SetWindowTextA(form.Control("Edit2"), "outhex=610A620A");
+    SetWindowTextA(form.Control("Edit6"), folder.Path().c_str());
+    form.Logic().Button7Click();
+    ASSERT_EQ(TextOf(output), "a\r\nb\r\n");
+    EXPECT_EQ(FirstVisibleLine(output), 0);
+
+    // Live output, a line at a time: the last line at the bottom, the earlier ones above.
+    auto capture = std::make_shared<OutputCapture>();
+    form.BeginLive(OutputBox::Output, capture);
+    for (int line = 1; line <= 5; ++line) {
+        SCOPED_TRACE(line);
+        const std::string text = std::to_string(line) + "\n";
+        capture->Append(text.data(), text.size());
+        form.LiveUpdate(OutputBox::Output);
+        EXPECT_EQ(FirstVisibleLine(output), std::max<LRESULT>(0, line - fit));
+    }
+    capture->Finish();
+    form.EndLive(OutputBox::Output);
+    EXPECT_EQ(FirstVisibleLine(output), 5 - fit);
+
+    // The input box takes the system's own keys: Ctrl+End shows its last line at the bottom.
+    HWND input = form.Control("Memo1");
+    ASSERT_EQ(LinesThatFit(input), fit);
+    SetWindowTextA(input, "1\r\n2\r\n3");
+    SetFocus(input);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageA(input, WM_KEYDOWN, VK_END, 1);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(FirstVisibleLine(input), 3 - fit);
+
+    // A box too small to show all its lines shows where it stands in them.
+    for (HWND box : {input, output}) {
+        std::string lines;
+        for (int line = 0; line < 30; ++line)
+            lines += "line\r\n";
+        SetWindowTextA(box, lines.c_str());
+        SCROLLBARINFO bar = {};
+        bar.cbSize = sizeof bar;
+        ASSERT_TRUE(GetScrollBarInfo(box, OBJID_VSCROLL, &bar));
+        EXPECT_GT(bar.xyThumbBottom, bar.xyThumbTop);
     }
 }
 
