@@ -49,7 +49,7 @@ std::string RunningStatusText(double seconds) {
     return text;
 }
 
-std::string EndStatusText(const JobResult& result) {
+std::string ExitStatusText(const JobResult& result) {
     char text[128];
     if (result.Signal != 0)
         std::snprintf(text, sizeof text, "シグナル %d で終了（%.1f 秒）", result.Signal,
@@ -57,7 +57,11 @@ std::string EndStatusText(const JobResult& result) {
     else
         std::snprintf(text, sizeof text, "終了コード %d（%.1f 秒）", result.ExitStatus,
                       result.Seconds);
-    return result.Stopped ? std::string("停止: ") + text : std::string(text);
+    return text;
+}
+
+std::string EndStatusText(const JobResult& result) {
+    return result.Stopped ? StoppedStatusText(result) : ExitStatusText(result);
 }
 
 bool EndedInFailure(const JobResult& result) {

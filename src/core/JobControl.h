@@ -42,5 +42,10 @@ std::string RunningStatusText(double seconds);
 // How a run ended, for the status bar: the exit code or the signal, whether it was
 // stopped, and how long it ran, e.g. "終了コード 0（1.2 秒）".
 std::string EndStatusText(const JobResult& result);
+// The exit code or the signal and how long the program ran, without a word on stopping.
+std::string ExitStatusText(const JobResult& result);
+// EndStatusText of a stopped run, in the system's own words: what stopping a job is
+// and what it leaves as the program's end differ between systems.
+std::string StoppedStatusText(const JobResult& result);
 // Whether the run should stand out as failed: a non-zero exit code, a signal, or a stop.
 bool EndedInFailure(const JobResult& result);

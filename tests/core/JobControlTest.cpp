@@ -42,8 +42,6 @@ TEST(RunStatusTextTest, SaysHowTheRunEndedAndMarksFailures) {
         {0, 0, false, 1.23, "終了コード 0（1.2 秒）", false},
         {3, 0, false, 0.04, "終了コード 3（0.0 秒）", true},
         {137, 9, false, 12.0, "シグナル 9 で終了（12.0 秒）", true},
-        {143, 15, true, 2.0, "停止: シグナル 15 で終了（2.0 秒）", true},
-        {0, 0, true, 0.5, "停止: 終了コード 0（0.5 秒）", true},
     };
     for (const Case& c : cases) {
         JobResult result;

@@ -97,10 +97,8 @@ std::string LiveOutputBox::NextPiece(Showing& showing, bool complete) {
     return text;
 }
 
-// Whether the box's last line is in view.
-bool LiveOutputBox::ShowsEnd() const {
-    const auto first = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
-    const auto count = SendMessageA(edit_, EM_GETLINECOUNT, 0, 0);
+// Lines of text that the box shows at once (at least one).
+LRESULT LiveOutputBox::VisibleLines() const {
     RECT area = {};
     SendMessageA(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
     TEXTMETRICA metrics = {};
@@ -111,8 +109,31 @@ bool LiveOutputBox::ShowsEnd() const {
     SelectObject(dc, old);
     ReleaseDC(edit_, dc);
     const LONG lineHeight = std::max<LONG>(1, metrics.tmHeight);
-    const LONG visible = std::max<LONG>(1, (area.bottom - area.top) / lineHeight);
-    return first + visible >= count;
+    return std::max<LONG>(1, (area.bottom - area.top) / lineHeight);
+}
+
+// The index of the last line that holds text: the empty line after a line break that
+// ends the output is no line of output.
+LRESULT LiveOutputBox::LastTextLine() const {
+    const LRESULT last = SendMessageA(edit_, EM_GETLINECOUNT, 0, 0) - 1;
+    const LRESULT lastStart = SendMessageA(edit_, EM_LINEINDEX, static_cast<WPARAM>(last), 0);
+    if (last > 0 && SendMessageA(edit_, EM_LINELENGTH, static_cast<WPARAM>(lastStart), 0) == 0)
+        return last - 1;
+    return last;
+}
+
+// Whether the box's last line of text is in view.
+bool LiveOutputBox::ShowsEnd() const {
+    const auto first = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    return first + VisibleLines() > LastTextLine();
+}
+
+// The last line of text at the bottom of the box, with as many lines above it as fit.
+void LiveOutputBox::ScrollToEnd() {
+    SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
+    const LRESULT first = std::max<LRESULT>(0, LastTextLine() + 1 - VisibleLines());
+    const auto nowFirst = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SendMessageA(edit_, EM_LINESCROLL, 0, first - nowFirst);
 }
 
 void LiveOutputBox::Append(const std::string& text) {
@@ -129,7 +150,7 @@ void LiveOutputBox::Append(const std::string& text) {
     SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
     SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     if (following) {
-        SendMessageA(edit_, EM_SCROLLCARET, 0, 0);
+        ScrollToEnd();
     } else {
         // The user looks at an earlier part: it stays in view, with the selection.
         SendMessageA(edit_, EM_SETSEL, selectionStart, selectionEnd);
@@ -143,6 +164,5 @@ void LiveOutputBox::Append(const std::string& text) {
 void LiveOutputBox::Replace(const std::string& text) {
     SetWindowTextA(edit_, text.c_str());
     // A box that starts showing an output follows it.
-    SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
-    SendMessageA(edit_, EM_SCROLLCARET, 0, 0);
+    ScrollToEnd();
 }

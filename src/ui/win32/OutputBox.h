@@ -4,9 +4,11 @@
 // The capture's text has LF line breaks; the box gets CR LF. It is fed in pieces that
 // never split a double-byte character, so a character never shows as two halves. A box
 // that shows the end of its text follows the output; one that the user scrolled up stays
-// where it is. An EDIT control slows down with megabytes of wrapped text, so a box shows
-// at most kShownLimit bytes of an output and then says in a last line of its own that it
-// stopped there; the capture itself keeps everything.
+// where it is. Following puts the last line of output (not the empty line after a final
+// line break) at the bottom of the box, with as many lines above it as fit. An EDIT
+// control slows down with megabytes of wrapped text, so a box shows at most kShownLimit
+// bytes of an output and then says in a last line of its own that it stopped there; the
+// capture itself keeps everything.
 #include <windows.h>
 
 #include <cstddef>
@@ -39,7 +41,10 @@ class LiveOutputBox {
         bool Cut = false;      // the limit was reached and said so
     };
     std::string NextPiece(Showing& showing, bool complete);
+    LRESULT VisibleLines() const;
+    LRESULT LastTextLine() const;
     bool ShowsEnd() const;
+    void ScrollToEnd();
     void Append(const std::string& text);
     void Replace(const std::string& text);
 

@@ -133,6 +133,11 @@ void TForm1::LayOut() {
     }
     SetStatusParts();
     layingOut_ = false;
+    // Controls moved in one deferred pass are not all repainted by every system (under
+    // Wine buttons, labels and the status bar stay blank until something covers them):
+    // the whole client area is drawn again, the controls with it.
+    RedrawWindow(window_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TForm1::PlaceControls(int extraWidth, int extraHeight, int scrollX, int scrollY) {

@@ -86,7 +86,9 @@ bool Win32Dialogs::BrowseForFolder(std::string& folder) {
 }
 
 void Win32Dialogs::ShowHelp(const std::string& helpFile) {
-    OpenHelpInBrowser(owner_, helpFile);
+    SystemHelpShell shell(owner_);
+    if (ShowHelpFile(helpFile, shell) == HelpShown::NotShown)
+        ShowMessage(HelpNotShownMessage(helpFile));
 }
 
 void Win32Dialogs::ShowAbout() {

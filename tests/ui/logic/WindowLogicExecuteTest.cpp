@@ -90,7 +90,8 @@ TEST_F(WindowLogicExecuteTest, StopEndsTheJobAndKeepsItsOutput) {
     EXPECT_TRUE(front_.Errors.empty());
     EXPECT_TRUE(front_.Messages.empty());
     EXPECT_EQ(front_.Status, "停止しました");
-    EXPECT_EQ(front_.RunPanel.rfind("停止: ", 0), 0u) << front_.RunPanel;
+    // In the system's own words (RunStatusTextTest), both of which begin so.
+    EXPECT_EQ(front_.RunPanel.rfind("停止", 0), 0u) << front_.RunPanel;
     EXPECT_TRUE(front_.RunPanelFailure);
     EXPECT_EQ(Shown(OutputBox::Output).substr(0, 4), "y\ny\n");
     EXPECT_FALSE(front_.StopEnabled);

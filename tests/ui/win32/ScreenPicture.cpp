@@ -4,11 +4,26 @@
 #include <fstream>
 #include <vector>
 
-bool SaveScreenPicture(const RECT& area, const std::string& path) {
+namespace {
+
+BITMAPINFOHEADER PictureHeader(const RECT& area) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = area.right - area.left;
+    header.biHeight = area.bottom - area.top;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    return header;
+}
+
+} // namespace
+
+std::vector<char> ScreenPixels(const RECT& area) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0)
-        return false;
+        return {};
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -17,14 +32,8 @@ bool SaveScreenPicture(const RECT& area, const std::string& path) {
         BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != FALSE;
     SelectObject(memory, old);
 
-    // Rows bottom up, each padded to four bytes, as the file keeps them.
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
+    // Rows bottom up, each padded to four bytes, as a BMP file keeps them.
+    BITMAPINFOHEADER header = PictureHeader(area);
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
     std::vector<char> pixels(rowBytes * static_cast<std::size_t>(height));
     const bool read = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
@@ -33,8 +42,15 @@ bool SaveScreenPicture(const RECT& area, const std::string& path) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     if (!copied || !read)
-        return false;
+        return {};
+    return pixels;
+}
 
+bool SaveScreenPicture(const RECT& area, const std::string& path) {
+    const std::vector<char> pixels = ScreenPixels(area);
+    if (pixels.empty())
+        return false;
+    const BITMAPINFOHEADER header = PictureHeader(area);
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42; // "BM"
     file.bfOffBits = sizeof file + sizeof header;

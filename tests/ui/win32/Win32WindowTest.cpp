@@ -209,7 +209,9 @@ TEST_F(Win32WindowTest, EscStopsALongJob) {
 
     EXPECT_EQ(form.StatusText(), "停止しました");
     EXPECT_TRUE(dialogs_.Messages.empty());
-    EXPECT_EQ(form.RunPanelText().rfind("停止: ", 0), 0u) << form.RunPanelText();
+    // Windows words: the job object ended the program with an exit code, not a signal.
+    EXPECT_EQ(form.RunPanelText().rfind("停止しました（終了コード ", 0), 0u) << form.RunPanelText();
+    EXPECT_EQ(form.RunPanelText().find("シグナル"), std::string::npos) << form.RunPanelText();
     EXPECT_TRUE(form.RunPanelFailure());
     // The box holds exactly what the stopped job wrote: nothing.
     EXPECT_EQ(TextOf(Control("Memo2")), "");

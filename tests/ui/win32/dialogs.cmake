@@ -1,7 +1,10 @@
 # The dialogs' tests under Wine.
-# The texts handed to and taken from the dialogs: no display needed.
-add_executable(win32_dialog_text_tests FileDialogTextTest.cpp MessageWrapTest.cpp)
+# The texts handed to and taken from the dialogs, and the choice of how the help is
+# shown: no display needed.
+add_executable(win32_dialog_text_tests FileDialogTextTest.cpp MessageWrapTest.cpp HelpBrowserTest.cpp)
 target_link_libraries(win32_dialog_text_tests PRIVATE velbrask_win32_dialogs GTest::gtest_main)
+target_include_directories(win32_dialog_text_tests BEFORE PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/helpers/windows)
 gtest_discover_tests(win32_dialog_text_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES)
 

@@ -5,6 +5,9 @@ add_executable(win32_window_tests
     WindowTestSupport.h
     Win32WindowTest.cpp
     Win32WindowKeysTest.cpp
+    Win32WindowPaintTest.cpp
+    ScreenPicture.h
+    ScreenPicture.cpp
     OutputBoxTest.cpp
 )
 target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window GTest::gtest_main)
