@@ -1,6 +1,7 @@
 // Standard input copied from a descriptor while the job runs: every byte in order, the
 // child's input closed at the source's end, and no more read than the child takes.
 #include "ConsoleRedirect.h"
+#include "SameBytes.h"
 #include "StartHelper.h"
 #include "TestSupport.h"
 
@@ -55,8 +56,7 @@ TEST(InputStreamTest, InputFromAnotherProcessIsPassedOnAsItComes) {
             StartHelper({kWriteStreams, "sleep=50", "out=" + std::to_string(kSize)}, pipe.write, 2);
         TestPipe::Close(pipe.write);
         const std::string output = RunWithInputFrom(pipe.read);
-        EXPECT_EQ(output.size(), kSize) << "nonblocking " << nonblocking;
-        EXPECT_TRUE(output == Pattern(kSize));
+        EXPECT_TRUE(SameBytes(output, Pattern(kSize))) << "nonblocking " << nonblocking;
         EXPECT_EQ(WaitFor(writer), 0);
     }
 }

@@ -1,6 +1,7 @@
 // How a job ends: stopped politely or by force with every process of it, or by itself
 // while a process it left behind still holds its output; and what the run reports.
 #include "ConsoleRedirect.h"
+#include "SameBytes.h"
 #include "TestSupport.h"
 
 #include <chrono>
@@ -20,7 +21,15 @@ struct Ended {
     RunResult result;
     pid_t program = 0; // from the job's first line: "PID OTHERPID"
     pid_t other = 0;
+    double stopAsked = 0; // seconds from just before the start to the stop's request
+    double ended = 0;     // seconds from just before the start to the run's end
 };
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 void ReadPids(Ended& run) {
     std::istringstream(run.output) >> run.program >> run.other;
@@ -34,14 +43,17 @@ Ended RunAndStop(const std::string& line, const std::string& readyText, int sign
     RunHooks hooks;
     hooks.OnError = [&](const char* data, std::size_t size) { run.error.append(data, size); };
     int asked = 0;
+    const Clock::time_point start = Clock::now();
     hooks.StopRequested = [&] {
         EXPECT_EQ(asked, 0) << "asked again once stopping";
         if (run.error.find(readyText) == std::string::npos)
             return 0;
         ++asked;
+        run.stopAsked = SecondsSince(start);
         return signal;
     };
     EXPECT_TRUE(RunRedirected(line, "", run.output, unused, hooks, &run.result));
+    run.ended = SecondsSince(start);
     ReadPids(run);
     return run;
 }
@@ -59,8 +71,11 @@ TEST(JobStopTest, PoliteSignalEndsTheProgramAndWhatItStartedKeepingTheOutput) {
     EXPECT_EQ(run.result.Signal, SIGTERM);
     EXPECT_EQ(run.result.ExitStatus, 128 + SIGTERM);
     const std::string firstLine = run.output.substr(0, run.output.find('\n') + 1);
-    EXPECT_TRUE(run.output == firstLine + Pattern(100000));
+    EXPECT_TRUE(SameBytes(run.output, firstLine + Pattern(100000)));
     ExpectAllGone(run);
+    // Every process obeyed at once: the run ends then, not after the grace (bounded
+    // loosely for a busy machine; the grace is 2 s).
+    EXPECT_LT(run.ended - run.stopAsked, 1.0);
 }
 
 TEST(JobStopTest, ProgramIgnoringThePoliteSignalIsKilledAfterTheGrace) {
@@ -77,7 +92,12 @@ TEST(JobStopTest, ProcessLeftBehindByAStoppedProgramIsKilledAfterTheGrace) {
     Ended run = RunAndStop(kIgnoreSigterm + " --main-obeys", "ready", SIGTERM);
     EXPECT_TRUE(run.result.Stopped);
     EXPECT_EQ(run.result.Signal, SIGTERM); // the program obeyed; its member did not
-    EXPECT_GE(run.result.Seconds, 0);
+    // The program's end is the moment it obeyed, not the end of the run.
+    EXPECT_LT(run.result.Seconds, run.stopAsked + 1.0);
+    // The member had its grace and was killed once it had passed.
+    const double grace = kStopGraceMilliseconds / 1000.0;
+    EXPECT_GE(run.ended - run.stopAsked, grace);
+    EXPECT_LT(run.ended - run.stopAsked, grace + 1.0);
     ExpectAllGone(run);
 }
 
@@ -96,12 +116,17 @@ TEST(JobStopTest, NoStopAnswerLetsTheJobRunToItsEnd) {
 TEST(JobEndTest, RunEndsWithTheProgramWhileItsBackgroundProcessHoldsTheOutput) {
     const int descriptors = OpenDescriptorCount();
     Ended run;
+    const Clock::time_point start = Clock::now();
     RunRedirected(kLeaveBackground + " 5 0 300000", "", run.output, run.error, {}, &run.result);
+    run.ended = SecondsSince(start);
     ReadPids(run);
+    // The run ends a short quiet time after the program, long before the holder lets
+    // the output go (bounded loosely for a busy machine).
+    EXPECT_LT(run.ended - run.result.Seconds, 1.0);
     EXPECT_EQ(run.result.ExitStatus, 5);
     EXPECT_FALSE(run.result.Stopped);
     const std::string firstLine = run.output.substr(0, run.output.find('\n') + 1);
-    EXPECT_TRUE(run.output == firstLine + Pattern(300000));
+    EXPECT_TRUE(SameBytes(run.output, firstLine + Pattern(300000)));
     EXPECT_EQ(run.error, "last words\n");
     // The holder was neither waited for nor ended, and our ends of its pipes are closed.
     ASSERT_GT(run.other, 0);
@@ -146,7 +171,7 @@ TEST(JobEndTest, ErrorWrittenLastBeforeExitingIsKeptWhole) {
         std::string output, error;
         RunRedirected(kWriteStreams + " out=10 err=1000000", "", output, error);
         ASSERT_EQ(error.size(), 1000000u) << "round " << round;
-        ASSERT_TRUE(error == Pattern(1000000)) << "round " << round;
+        ASSERT_TRUE(SameBytes(error, Pattern(1000000))) << "round " << round;
     }
 }
 

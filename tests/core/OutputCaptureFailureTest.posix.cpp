@@ -4,6 +4,7 @@
 #include "CaptureTestSupport.h"
 #include "ExecuteJob.h"
 #include "OutputCapture.h"
+#include "SameBytes.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,14 @@ TEST(OutputCapture, AFullDiskKeepsWhatWasKept) {
 
     const std::size_t memoryLimit = 1u << 20;
     OutputCapture capture(memoryLimit);
+    // The same pieces, held whole in memory: what the capture must keep.
+    OutputCapture whole(64u << 20);
     const std::string text = MixedText(16u << 20);
-    const std::string expected = UniformLineBreaks(text);
     std::size_t accepted = 0;
     bool failed = false;
     for (std::size_t at = 0; at < text.size() && !failed; at += 65536) {
         failed = !capture.Append(text.data() + at, 65536);
+        whole.Append(text.data() + at, 65536);
         accepted += failed ? 0 : 1;
     }
     const std::size_t kept = capture.Size();
@@ -59,9 +62,9 @@ TEST(OutputCapture, AFullDiskKeepsWhatWasKept) {
     EXPECT_TRUE(refusedMore);
     EXPECT_GT(accepted, 0u);
     EXPECT_EQ(error, OSErrorMessage(EFBIG));
-    // The file holds up to its limit, and the batch it refused is still kept.
+    // The file holds up to its limit, and every byte it refused is still kept: all that
+    // came up to the failure, in order.
     EXPECT_GE(kept, memoryLimit + (3u << 20));
     EXPECT_EQ(capture.Size(), kept);
-    ASSERT_EQ(shown.size(), kept);
-    EXPECT_TRUE(shown == expected.substr(0, kept));
+    EXPECT_TRUE(SameBytes(shown, whole.Text()));
 }

@@ -2,6 +2,7 @@
 // of the job, input streams in as the job takes it, output is written whole or the
 // failure is reported, and --timeout ends the job.
 #include "ConsoleRedirect.h"
+#include "SameBytes.h"
 #include "StartHelper.h"
 #include "VelbraskRunSupport.h"
 
@@ -20,6 +21,18 @@ void MakeNonblocking(int fd) {
 
 int OpenFile(const std::string& path, int flags) {
     return ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+}
+
+// Waits (up to 10 s) until the pipe read at `readEnd` is full.
+bool WaitUntilFull(int readEnd) {
+    const int capacity = ::fcntl(readEnd, F_GETPIPE_SZ);
+    int held = 0;
+    for (int waited = 0; waited < 10000; ++waited) {
+        if (::ioctl(readEnd, FIONREAD, &held) == 0 && held >= capacity)
+            return true;
+        ::usleep(1000);
+    }
+    return false;
 }
 
 // Waits (up to 10 s) until the file holds `text`.
@@ -73,11 +86,7 @@ TEST_F(VelbraskRunControl, StopSignalIsActedOnWhileOutputWaitsForAReader) {
     pid_t run =
         StartVelbraskRun({Job(HELPER_WRITE_FOREVER)}, folder.Path(), devNull, neverRead.write, err);
     TestPipe::Close(neverRead.write);
-    const int capacity = ::fcntl(neverRead.read, F_GETPIPE_SZ);
-    for (int waited = 0, held = 0; held < capacity && waited < 10000; ++waited) {
-        ::ioctl(neverRead.read, FIONREAD, &held);
-        ::usleep(1000);
-    }
+    EXPECT_TRUE(WaitUntilFull(neverRead.read));
     ::kill(run, SIGTERM);
     EXPECT_EQ(ExitStatusOf(run), 128 + SIGTERM);
 }
@@ -121,7 +130,8 @@ TEST_F(VelbraskRunControl, NonblockingOutputReadSlowlyGetsEveryByte) {
     pid_t run = StartVelbraskRun({Job(HELPER_WRITE_STREAMS, "out=" + std::to_string(kSize))},
                                  folder.Path(), devNull, output.write, err);
     TestPipe::Close(output.write);
-    ::usleep(200000); // long enough for the pipe to fill and velbrask-run to find it full
+    // A full pipe: velbrask-run's next write finds no room and has to wait for the reader.
+    EXPECT_TRUE(WaitUntilFull(output.read));
     std::string received;
     char buffer[4096];
     for (ssize_t got; (got = ::read(output.read, buffer, sizeof buffer)) != 0;) {
@@ -129,8 +139,7 @@ TEST_F(VelbraskRunControl, NonblockingOutputReadSlowlyGetsEveryByte) {
             received.append(buffer, static_cast<std::size_t>(got));
     }
     EXPECT_EQ(ExitStatusOf(run), 0);
-    EXPECT_EQ(received.size(), kSize);
-    EXPECT_TRUE(received == Pattern(kSize));
+    EXPECT_TRUE(SameBytes(received, Pattern(kSize)));
     EXPECT_EQ(ReadBytes(errPath), "");
 }
 
@@ -179,7 +188,7 @@ TEST_F(VelbraskRunControl, ErrorWrittenLastBeforeExitingIsPassedOnWhole) {
         ASSERT_EQ(ExitStatusOf(run), 0);
         const std::string error = ReadBytes(errPath);
         ASSERT_EQ(error.size(), 1000000u) << "round " << round;
-        ASSERT_TRUE(error == Pattern(1000000)) << "round " << round;
+        ASSERT_TRUE(SameBytes(error, Pattern(1000000))) << "round " << round;
     }
 }
 

@@ -141,6 +141,25 @@ class WindowBigEditTest : public QObject {
         ExpectIndexAsFresh();
     }
 
+    // Typing goes back to where it was after something was typed elsewhere: each text
+    // stays where it was typed.
+    void typingBackAfterTypingElsewhere() {
+        ToLine(2);
+        Press({{Qt::Key_Right, {}, 2}});
+        Type(QStringLiteral("abc"));
+        ToLine(4);
+        Press({{Qt::Key_Right, {}, 2}});
+        Type(QStringLiteral("X"));
+        ToLine(2);
+        Press({{Qt::Key_Right, {}, 5}});
+        Type(QStringLiteral("Y"));
+        text_.insert(LineStart(text_, 4) + 2, "X");
+        text_.insert(LineStart(text_, 2) + 2, "abcY");
+        QCOMPARE(CopiedRow(), QStringLiteral("liabcY"));
+        QCOMPARE(Box()->Text(), Shown(text_));
+        ExpectIndexAsFresh();
+    }
+
     // The cursor is drawn while the view has the focus, and only then.
     void theCursorIsDrawnWithTheFocus() {
         ToLine(2);
@@ -332,6 +351,33 @@ class WindowBigEditTest : public QObject {
         Press({{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Right, {}, 341}});
         QTest::keyClick(View(), Qt::Key_A);
         QVERIFY(Box()->Text().startsWith(QString(341, QChar(0x65E5)) + u'a' + QChar(0x65E5)));
+        ExpectIndexAsFresh();
+    }
+
+    // An edit in a long first line right after the text came, before the index has
+    // reached the line's end: the index goes on from the edit as if built afresh.
+    void anEditBeforeTheIndexReachesTheLinesEnd_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<int>("removed");
+        QTest::newRow("a character") << int(Qt::Key_Q) << QStringLiteral("q") << 0;
+        QTest::newRow("a line break") << int(Qt::Key_Return) << QStringLiteral("\n") << 0;
+        QTest::newRow("a deletion") << int(Qt::Key_Delete) << QString() << 1;
+    }
+    void anEditBeforeTheIndexReachesTheLinesEnd() {
+        QFETCH(int, key);
+        QFETCH(QString, inserted);
+        QFETCH(int, removed);
+        std::string text = std::string(3u << 20, 'x') + "\n" + Lines(1, 1000);
+        text_ = text;
+        QVERIFY(Box()->ReplaceText(std::move(text)));
+        Box()->setFocus();
+        // No event has been handled since: the line's pieces are not all indexed yet.
+        QVERIFY(Bar()->maximum() < int((3u << 20) / TLazyTextView::kMaxPieceBytes));
+        Press({{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Right, {}, 10}});
+        QTest::keyClick(View(), Qt::Key(key));
+        text_.replace(10, static_cast<std::size_t>(removed), inserted.toStdString());
+        QCOMPARE(Box()->Text(), Shown(text_));
         ExpectIndexAsFresh();
     }
 
