@@ -41,9 +41,9 @@ EFolderError::EFolderError(const std::string& folder, int errorCode)
       Folder(folder), ErrorCode(errorCode) {}
 
 void EnterWorkingFolder(const std::string& folderText) {
-    const std::string& folder = folderText.empty() ? ProgramFolder : folderText;
+    const std::string folder = JobFolderPath(folderText);
     if (const int errorCode = ChangeCurrentFolder(folder))
-        throw EFolderError(folder, errorCode);
+        throw EFolderError(folderText.empty() ? folder : folderText, errorCode);
 }
 
 std::string UniformLineBreaks(const std::string& text) {

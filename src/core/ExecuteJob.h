@@ -16,9 +16,11 @@ class EFolderError : public std::runtime_error {
     int ErrorCode;
 };
 
-// Makes `folderText` the current directory, or ProgramFolder when it is empty. A folder
-// that cannot be entered throws EFolderError and leaves the current directory as it
-// was: the job must not run anywhere else.
+// Makes the folder that `folderText` names the current directory (JobFolderPath: a
+// relative name against StartFolder, EmptyFolderPath() when it is empty). A folder that
+// cannot be entered throws EFolderError, naming the field's text (or the folder an
+// empty field stands for), and leaves the current directory as it was: the job must not
+// run anywhere else.
 void EnterWorkingFolder(const std::string& folderText);
 
 // CR LF, a lone CR and a lone LF each become one LF (the boxes' line break).

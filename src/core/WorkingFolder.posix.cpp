@@ -6,3 +6,9 @@
 int ChangeCurrentFolder(const std::string& folder) {
     return ::chdir(folder.c_str()) == 0 ? 0 : errno;
 }
+
+std::string FolderAgainst(const std::string& base, const std::string& folder) {
+    if (base.empty() || folder.empty() || folder.front() == '/')
+        return folder;
+    return base + folder;
+}

@@ -48,7 +48,7 @@ std::string ChooserStartFolder(const std::string& fieldText, const std::string& 
     const PathStyle style = HostPathStyle();
     const char separator = PathSeparator(style);
     const std::string here = CurrentDirectory();
-    std::string working = ExpandPath(folderText.empty() ? ProgramFolder : folderText, style, here);
+    std::string working = ExpandPath(JobFolderPath(folderText), style, here);
     if (working.size() > 1 && working.back() == separator)
         working.pop_back();
     for (const std::string& name : CandidateNames(fieldText)) {

@@ -5,5 +5,5 @@
 
 // The folder of the first name in `fieldText` (quotes removed; a relative name taken
 // against the working folder) when that folder exists; else the working folder
-// (`folderText`, or ProgramFolder when it is empty) when it exists; else empty.
+// (JobFolderPath of `folderText`) when it exists; else empty.
 std::string ChooserStartFolder(const std::string& fieldText, const std::string& folderText);

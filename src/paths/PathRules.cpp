@@ -19,7 +19,12 @@ bool IsCp932LeadByte(unsigned char byte) {
 }
 
 void UpdateBaseFolder(const std::string& folderText, PathStyle style) {
-    BaseFolder = folderText.empty() ? ProgramFolder : folderText;
+    // The folder Execute enters for the same text: a relative one against the start
+    // folder. The joined name is normalised, so that a ".." in the typed text leaves a
+    // folder rather than counting as one; a full name typed stays exactly as typed.
+    BaseFolder = JobFolderPath(folderText);
+    if (!folderText.empty() && BaseFolder != folderText)
+        BaseFolder = ExpandPath(BaseFolder, style, StartFolder);
     // Tested by byte: a folder ending in a double-byte character whose trail byte is 0x5C
     // (such as ソ) gets no backslash, and its last folder is then left out of the base.
     if (!BaseFolder.empty() && BaseFolder.back() != PathSeparator(style))

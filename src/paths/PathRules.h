@@ -18,8 +18,9 @@ bool IsCp932LeadByte(unsigned char byte);
 // The folder relative names are formed against; written only by UpdateBaseFolder.
 extern std::string BaseFolder;
 
-// BaseFolder := folderText exactly as typed, or ProgramFolder when folderText is empty;
-// one separator appended when its last byte is not one. An empty result (no program
+// BaseFolder := JobFolderPath(folderText): the folder text as typed, a relative one
+// joined to StartFolder (and normalised), or EmptyFolderPath() when it is empty; one
+// separator appended when its last byte is not one. An empty result (no program
 // folder known yet) stays empty, so that chosen names then stay full names.
 void UpdateBaseFolder(const std::string& folderText, PathStyle style = HostPathStyle());
 

@@ -91,8 +91,12 @@ int RunJobFile(const RunOptions& options) {
 
 int main(int argc, char** argv) {
     try {
-        // An empty folder field means this program's own folder, as for the window.
+        // The folders a job's folder field is taken against, as for the window: a
+        // relative one against this folder, an empty one this program's own folder or,
+        // when that cannot be written (installed), this folder too.
+        StartFolder = CurrentFolderPath();
         ProgramFolder = ProgramFileFolder();
+        ProgramFolderReadOnly = !ProgramFolderWritable();
         RunOptions options = ParseRunOptions(CountedArguments(argc, argv));
         if (options.Help) {
             WriteAllTo(STDOUT_FILENO, RunUsageText());

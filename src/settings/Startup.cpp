@@ -3,12 +3,18 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::string SettingsPathForArgument(const std::string& argument, const std::string& programFolder) {
+std::string SettingsPathForArgument(const std::string& argument, const std::string& programFolder,
+                                    const std::string& startFolder) {
     if (argument.find('/') != std::string::npos)
         return argument;
+    struct stat info {};
+    const std::string here = startFolder + argument;
+    if (!startFolder.empty() && ::stat(here.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        return here;
     return programFolder + argument;
 }
 
@@ -31,6 +37,25 @@ std::string ProgramFileFolder() {
     std::string path = ProgramFilePath();
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string CurrentFolderPath() {
+    // No fixed limit: the buffer grows until the whole directory fits.
+    std::string buffer(256, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    if (buffer.back() != '/')
+        buffer += '/';
+    return buffer;
+}
+
+bool ProgramFolderWritable() {
+    const std::string folder = ProgramFileFolder();
+    return !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
 }
 
 std::string ChangeFileExtension(const std::string& path, const std::string& extension) {
@@ -139,8 +164,7 @@ std::string SettingsFileProposal(const std::string& programPath, bool programFol
 
 std::string ProposedSettingsFile() {
     const std::string program = ProgramFilePath();
-    const std::string folder = FolderOf(program);
-    const bool writable = !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
+    const bool writable = ProgramFolderWritable();
     const std::string proposal = SettingsFileProposal(
         program, writable, Environment("XDG_CONFIG_HOME"), Environment("HOME"));
     if (!writable)

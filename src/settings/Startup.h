@@ -7,8 +7,11 @@
 std::vector<std::string> CountedArguments(int argc, const char* const* argv);
 
 // The settings file for the single argument: the argument itself when it contains the
-// path separator, else programFolder followed by it.
-std::string SettingsPathForArgument(const std::string& argument, const std::string& programFolder);
+// path separator, else programFolder followed by it. On Linux a name without '/' is
+// first looked for in `startFolder` (the folder the program was started in, ending in
+// '/'), as a terminal's user means it: that file when it exists there.
+std::string SettingsPathForArgument(const std::string& argument, const std::string& programFolder,
+                                    const std::string& startFolder = std::string());
 
 // The running program file's full path, found from the process itself (/proc/self/exe),
 // not from the current directory.
@@ -16,6 +19,15 @@ std::string ProgramFilePath();
 
 // The folder of ProgramFilePath(), ending in the separator.
 std::string ProgramFileFolder();
+
+// The process's current directory, ending in the separator; empty when it cannot be
+// read. Taken at start-up as StartFolder.
+std::string CurrentFolderPath();
+
+// Whether the program's own folder can be written. Where it cannot (an installed
+// program), Load and Save propose the user's configuration folder, and an empty folder
+// field and the base of relative names are the folder the program was started in.
+bool ProgramFolderWritable();
 
 // The program file's path with its extension (what follows the last "." of the file
 // name) replaced by `extension`, or `extension` appended when it has none.

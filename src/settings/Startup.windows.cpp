@@ -30,7 +30,9 @@ std::size_t AfterLastSeparator(const std::string& path, const char* separators) 
 
 } // namespace
 
-std::string SettingsPathForArgument(const std::string& argument, const std::string& programFolder) {
+std::string SettingsPathForArgument(const std::string& argument, const std::string& programFolder,
+                                    const std::string& /*startFolder*/) {
+    // Windows keeps the rule as it stands: a bare name is the program folder's.
     // By byte: a trail byte 0x5C counts as a backslash here.
     if (argument.find('\\') != std::string::npos)
         return argument;
@@ -57,6 +59,28 @@ std::string ProgramFilePath() {
 std::string ProgramFileFolder() {
     const std::string path = ProgramFilePath();
     return path.substr(0, AfterLastSeparator(path, "\\"));
+}
+
+std::string CurrentFolderPath() {
+    const DWORD size = GetCurrentDirectoryA(0, nullptr);
+    if (size == 0)
+        return {};
+    std::string buffer(size, '\0');
+    const DWORD length = GetCurrentDirectoryA(size, buffer.data());
+    if (length == 0 || length >= size)
+        return {};
+    buffer.resize(length);
+    // By character: a folder ending in ソ (trail byte 0x5C) still needs its separator
+    // before relative names are joined to it.
+    if (AfterLastSeparator(buffer, "\\") != buffer.size())
+        buffer += '\\';
+    return buffer;
+}
+
+bool ProgramFolderWritable() {
+    // A Windows program keeps its files in a folder of its own (the zip is unpacked where
+    // the user can write), as the settings-file proposal below assumes too.
+    return true;
 }
 
 std::string ChangeFileExtension(const std::string& path, const std::string& extension) {

@@ -113,6 +113,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     void SetRunPanel(const std::string& text, bool failure) override;
     void SetStopEnabled(bool enabled) override;
     void FocusButton(const std::string& name) override;
+    std::string FocusedControl() override;
     void CloseWindow() override;
     void CloseWindowLater() override;
     void EndApplication() override;

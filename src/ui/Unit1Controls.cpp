@@ -158,6 +158,17 @@ void TForm1::FocusButton(const std::string& name) {
     }
 }
 
+std::string TForm1::FocusedControl() {
+    // The window's own focus widget, kept while the window is inactive; a control's
+    // inner part stands for the named control around it.
+    for (QWidget* widget = focusWidget(); widget && widget != this;
+         widget = widget->parentWidget()) {
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_"))
+            return widget->objectName().toStdString();
+    }
+    return {};
+}
+
 void TForm1::CloseWindow() {
     close();
 }

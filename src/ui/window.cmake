@@ -37,3 +37,4 @@ endif()
 
 add_executable(velbrask main.cpp)
 target_link_libraries(velbrask PRIVATE velbrask_window)
+target_compile_definitions(velbrask PRIVATE VELBRASK_VERSION="${PROJECT_VERSION}")

@@ -1,6 +1,7 @@
 #include "ExecuteJob.h"
 #include "ProgramFolder.h"
 #include "TestSupport.h"
+#include "WorkingFolder.h"
 
 #include <cerrno>
 #include <csignal>
@@ -78,12 +79,37 @@ TEST_F(WorkingFolderTest, FolderThatCannotBeEnteredThrowsAndChangesNothing) {
     }
 }
 
-TEST_F(WorkingFolderTest, RelativeFolderIsTakenFromTheCurrentFolder) {
-    EnterWorkingFolder("sub");
-    EXPECT_EQ(CurrentFolder(), work / "sub");
-    std::filesystem::create_directory("sub");
-    EnterWorkingFolder("sub"); // a second Execute goes one level deeper
-    EXPECT_EQ(CurrentFolder(), work / "sub/sub");
+// A relative folder is taken against the folder the program was started in, so a
+// second Execute enters the same folder as the first; before start-up has recorded that
+// folder, against the current one.
+TEST_F(WorkingFolderTest, RelativeFolderIsTakenFromTheStartFolder) {
+    std::filesystem::create_directory(work / "sub/sub");
+    const std::string keepStart = StartFolder;
+    for (const std::string& start : {work.Path() + "/", std::string()}) {
+        StartFolder = start;
+        std::filesystem::current_path(work.Path());
+        EnterWorkingFolder("sub");
+        EXPECT_EQ(CurrentFolder(), work / "sub");
+        EnterWorkingFolder("sub");
+        EXPECT_EQ(CurrentFolder(), start.empty() ? work / "sub/sub" : work / "sub") << start;
+        if (!start.empty()) {
+            EnterWorkingFolder("sub/..");
+            EXPECT_EQ(std::filesystem::canonical(CurrentFolder()).string(), work.Path());
+        }
+    }
+    StartFolder = keepStart;
+}
+
+TEST(FolderAgainstTest, RelativeNamesAreJoinedToTheBaseAndFullNamesStand) {
+    struct Case {
+        std::string base, folder, result;
+    };
+    for (const Case& c :
+         {Case{"/start/", "sub", "/start/sub"}, Case{"/start/", "../up", "/start/../up"},
+          Case{"/start/", "/full", "/full"}, Case{"/start/", " ", "/start/ "},
+          Case{"", "sub", "sub"}, Case{"/start/", "", ""}}) {
+        EXPECT_EQ(FolderAgainst(c.base, c.folder), c.result) << c.base << " + " << c.folder;
+    }
 }
 
 TEST_F(WorkingFolderTest, ExecuteRunsTheJobInItsFolder) {

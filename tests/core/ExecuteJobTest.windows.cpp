@@ -3,6 +3,7 @@
 #include "ExecuteJob.h"
 #include "ProgramFolder.h"
 #include "TestSupport.h"
+#include "WorkingFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -37,6 +38,25 @@ TEST(WindowsExecute, RunsInTheFolderFieldOrElseTheProgramFolder) {
     EXPECT_EQ(ExecuteJob(job, "").Output, field.Path());
     job.Folder = "";
     EXPECT_EQ(ExecuteJob(job, "").Output, program.Path());
+}
+
+// A relative folder field is joined to the start folder the way the system would take
+// it with the start folder current.
+TEST(WindowsExecute, FolderAgainstTakesEachKindOfNameAsTheSystemDoes) {
+    struct Case {
+        std::string base, folder, result;
+    };
+    for (const Case& c :
+         {Case{"C:\\start\\", "sub", "C:\\start\\sub"},
+          Case{"C:\\start\\", "..\\up", "C:\\start\\..\\up"},
+          Case{"C:\\start\\", "D:\\full", "D:\\full"}, Case{"C:\\start\\", "d:/full", "d:/full"},
+          Case{"C:\\start\\", "\\root", "C:\\root"},
+          Case{"\\\\srv\\share\\start\\", "\\root", "\\\\srv\\share\\root"},
+          Case{"C:\\start\\", "\\\\srv\\share", "\\\\srv\\share"},
+          Case{"C:\\start\\", "c:sub", "C:\\start\\sub"}, Case{"C:\\start\\", "D:sub", "D:sub"},
+          Case{"", "sub", "sub"}}) {
+        EXPECT_EQ(FolderAgainst(c.base, c.folder), c.result) << c.base << " + " << c.folder;
+    }
 }
 
 // A folder that cannot be entered stops the job before it starts, with the system's

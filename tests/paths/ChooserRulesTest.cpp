@@ -70,6 +70,34 @@ INSTANTIATE_TEST_SUITE_P(
                     // No program folder yet: nothing to form names against.
                     BaseCase{kPosix, "", "", ""}, BaseCase{kWin, "", "", ""}));
 
+// A relative folder text is taken against the folder the program was started in, as
+// Execute takes it, so chosen names become relative to the folder the job runs in; an
+// installed program's empty folder text is that folder too.
+TEST(UpdateBaseFolderTest, RelativeAndInstalledEmptyFoldersAreTakenAgainstTheStartFolder) {
+    ProgramFolderScope scope("/opt/tools/");
+    const std::string savedStart = StartFolder;
+    StartFolder = "/home/user/jobs/";
+    struct Case {
+        bool readOnly;
+        std::string folderText, base, chosen, field;
+    };
+    for (const Case& c :
+         {Case{false, "examples", "/home/user/jobs/examples/", "/home/user/jobs/examples/a.txt",
+               "a.txt"},
+          Case{false, "../data", "/home/user/data/", "/home/user/data/in.txt", "in.txt"},
+          Case{false, "/work", "/work/", "/work/in.txt", "in.txt"},
+          Case{false, "", "/opt/tools/", "/opt/tools/in.txt", "in.txt"},
+          Case{true, "", "/home/user/jobs/", "/home/user/jobs/in.txt", "in.txt"}}) {
+        ProgramFolderReadOnly = c.readOnly;
+        UpdateBaseFolder(c.folderText, kPosix);
+        EXPECT_EQ(BaseFolder, c.base) << c.folderText;
+        EXPECT_EQ(SingleNameFieldText(c.chosen, false, c.folderText, kPosix, "/elsewhere"), c.field)
+            << c.folderText;
+    }
+    ProgramFolderReadOnly = false;
+    StartFolder = savedStart;
+}
+
 struct ChooserCase {
     const char* what;
     PathStyle style;

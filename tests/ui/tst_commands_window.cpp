@@ -166,7 +166,7 @@ class WindowCommandsTest : public QObject {
     void loadProposesProgramIniEveryTime();
     void loadOrSaveCancelledChangesNothing_data();
     void loadOrSaveCancelledChangesNothing();
-    void loadMissingFileEmptiesJob();
+    void loadMissingFileSaysSoAndChangesNothing();
     void saveFailureShowsErrorAndKeepsCaption();
     void saveRefusesAValueThatWouldBeCut();
     void bytesThatAreNotUtf8AreKept();
@@ -266,6 +266,9 @@ void WindowCommandsTest::saveThenLoadRestoresEverything() {
 
 void WindowCommandsTest::loadProposesProgramIniEveryTime() {
     const QString first = Path("first.ini");
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
     dialogs_->FileAnswers.push_back(QStringList{first});
     dialogs_->FileAnswers.push_back(std::nullopt);
     ui().Button2->click();
@@ -298,16 +301,20 @@ void WindowCommandsTest::loadOrSaveCancelledChangesNothing() {
     QVERIFY(dialogs_->Errors.isEmpty() && dialogs_->Messages.isEmpty());
 }
 
-void WindowCommandsTest::loadMissingFileEmptiesJob() {
+void WindowCommandsTest::loadMissingFileSaysSoAndChangesNothing() {
+    // A mistyped name (the dialog takes names that do not exist) must not wipe the job.
     ui().Edit1->setText(QStringLiteral("tool"));
     ui().CheckBox1->setChecked(true);
     window_->SetOutMode(1);
+    const WindowValues before = Values();
     const QString missing = Path("new job.ini");
     dialogs_->FileAnswers.push_back(QStringList{missing});
     ui().Button2->click();
-    QVERIFY(Values() == WindowValues());
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Velbrask - ") + missing);
-    QVERIFY(dialogs_->Errors.isEmpty() && dialogs_->Messages.isEmpty());
+    QVERIFY(Values() == before);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Velbrask"));
+    QCOMPARE(dialogs_->Messages,
+             QStringList{QStringLiteral("ファイル ") + missing + QStringLiteral(" がありません")});
+    QVERIFY(dialogs_->Errors.isEmpty());
     QVERIFY(!QFile::exists(missing));
 }
 

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
@@ -137,9 +138,15 @@ class WindowExecuteTest : public QObject {
 
         QVERIFY(dialogs_.Messages.empty());
         QCOMPARE(dialogs_.Errors.size(), std::size_t(1));
+        // The system's message under a line naming what was tried.
         const QString message = QString::fromStdString(OSErrorMessage(ENOENT));
-        QCOMPARE(dialogs_.Errors.front().Text, message + u'.');
+        QCOMPARE(dialogs_.Errors.front().Text,
+                 QStringLiteral("実行できません: /nonexistent-velbrask-folder/program\r\n") +
+                     message + u'.');
         QVERIFY(message.startsWith(QStringLiteral("システムエラー。コード：2.\r\n")));
+        // The run panel tells what became of this Execute.
+        QCOMPARE(window_->RunStatusPanel()->text(), QStringLiteral("開始できません"));
+        QVERIFY(window_->RunStatusPanel()->styleSheet().contains(QStringLiteral("color")));
         QCOMPARE(window_->StatusText(), QString());
         QCOMPARE(TForm1::BoxText(*ui().Memo2), QStringLiteral("previous output"));
         QCOMPARE(TForm1::BoxText(*ui().Memo3), QStringLiteral("previous error"));

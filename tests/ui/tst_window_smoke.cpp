@@ -89,6 +89,32 @@ class WindowSmokeTest : public QObject {
     }
 
   private slots:
+    // --help and --version print and end, with no window and no display needed (the
+    // environment offers none, so a window would end the program with an error).
+    void helpAndVersionPrintAndStartNoWindow() {
+        struct Case {
+            const char* argument;
+            const char* starts;
+        };
+        for (const Case& c :
+             {Case{"--help", "Usage: velbrask [JOB.ini]\n"}, Case{"--version", "Velbrask 1.2\n"}}) {
+            QProcess program;
+            ProcessStopper stop{program};
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("DISPLAY"));
+            environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            program.setProcessEnvironment(environment);
+            program.start(QStringLiteral(VELBRASK_PROGRAM), {QString::fromLatin1(c.argument)});
+            QVERIFY(program.waitForFinished(30000));
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+            const QString output = QString::fromUtf8(program.readAllStandardOutput());
+            QVERIFY2(output.startsWith(QString::fromUtf8(c.starts)), qPrintable(output));
+            QCOMPARE(program.readAllStandardError(), QByteArray());
+        }
+    }
+
     void theWindowMapsOnARealDisplay() {
         if (xvfb_.isEmpty() || xwininfo_.isEmpty() || xprop_.isEmpty())
             QSKIP("Xvfb, xwininfo or xprop is not installed");

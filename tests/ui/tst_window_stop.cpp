@@ -77,17 +77,23 @@ class WindowStopTest : public QObject {
             enabledWhileRunning = ui().Button11->isEnabled();
             QTest::qWait(150); // the running time is shown at least every 100 ms
             shownWhileRunning = RunPanel();
-            if (byKey)
+            if (byKey) {
                 QTest::keyClick(window_.get(), Qt::Key_Escape);
-            else
+            } else {
+                ui().Button11->setFocus(Qt::MouseFocusReason); // as the click gives it
                 ui().Button11->click();
+            }
         });
         const auto started = std::chrono::steady_clock::now();
+        ui().Button7->setFocus(Qt::MouseFocusReason);
         ui().Button7->click();
         const auto took = std::chrono::steady_clock::now() - started;
 
         QVERIFY(took < std::chrono::seconds(20)); // ended by the stop, not by the program
         QVERIFY(enabledWhileRunning);
+        // The focus is back on 実行, not on the next button (終了), where Enter would ask
+        // to end the program.
+        QCOMPARE(window_->focusWidget(), ui().Button7);
         QVERIFY2(shownWhileRunning.startsWith(QStringLiteral("実行中 ")),
                  qPrintable(shownWhileRunning));
         QVERIFY(!ui().Button11->isEnabled());
@@ -112,7 +118,11 @@ class WindowStopTest : public QObject {
         QFETCH(QString, panel);
         QFETCH(bool, standsOut);
         Job(HELPER_EXIT_WITH, parameters);
+        bool stopWhileShown = true;
+        dialogs_.WhileMessageShown = [&] { stopWhileShown = ui().Button11->isEnabled(); };
         ui().Button7->click();
+        // The job has ended before its box comes up: 停止 is off.
+        QVERIFY(!stopWhileShown);
         // The described box and status text are unchanged; the exit is told beside them.
         QCOMPARE(dialogs_.Messages.size(), std::size_t(1));
         QCOMPARE(dialogs_.Messages.front().Text, Done);

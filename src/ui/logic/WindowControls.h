@@ -36,6 +36,9 @@ class WindowControls : public SettingsControls {
     virtual void SetStopEnabled(bool enabled) = 0;
     // Gives the keyboard focus to the control of that name ("Button7").
     virtual void FocusButton(const std::string& name) = 0;
+    // The name of the window's control that has the keyboard focus ("Button11"); empty
+    // when none has it.
+    virtual std::string FocusedControl() = 0;
 
     // Closes the window as the user's closing does (the logic's CloseRequested decides).
     virtual void CloseWindow() = 0;

@@ -51,6 +51,9 @@ void WindowLogic::Edit1Change() {
 }
 
 void WindowLogic::FormCreate() {
+    // Taken before anything changes the current directory: relative folders, and an
+    // installed program's empty folder, mean this folder for the whole run.
+    StartFolder = CurrentFolderPath();
     const std::vector<std::string> counted = CountedArguments();
     if (counted.size() > 1) {
         dialogs_.ShowMessage("パラメータは一つです");
@@ -58,9 +61,12 @@ void WindowLogic::FormCreate() {
         controls_.EndApplication();
         return;
     }
-    if (counted.size() == 1)
-        LoadSettings(SettingsPathForArgument(counted.front(), ProgramFileFolder()), controls_);
+    if (counted.size() == 1) {
+        settingsFile_ = SettingsPathForArgument(counted.front(), ProgramFileFolder(), StartFolder);
+        LoadSettings(settingsFile_, controls_);
+    }
     ProgramFolder = ProgramFileFolder();
+    ProgramFolderReadOnly = !ProgramFolderWritable();
 }
 
 void WindowLogic::FormActivate() {

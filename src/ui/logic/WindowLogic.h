@@ -73,6 +73,7 @@ class WindowLogic {
   private:
     void RunSingleChooser(int dialog, SettingKey field, SettingKey fullPath);
     void ShowRunState();
+    void ShowRunFailure(const std::string& text);
     void ShowRunProgress();
     void ShowRunEnd(const JobResult& result);
     void ShowException(const char* message);
@@ -87,9 +88,16 @@ class WindowLogic {
     RunningJobs jobs_;
     std::chrono::steady_clock::time_point progressShown_;
     bool closeAfterJobs_ = false;
+    // The control that had the focus when the outermost job started: it gets the focus
+    // back when 停止 had it at the end (a disabled button keeps no focus).
+    std::string focusBeforeRun_;
     bool closeAgreed_ = false;
     // The desktop session's end was agreed to: its closing of the window asks no more.
     bool sessionEndAgreed_ = false;
+
+    // The settings file last loaded or saved (the one the caption names): what Save
+    // proposes. Empty until then.
+    std::string settingsFile_;
 
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.

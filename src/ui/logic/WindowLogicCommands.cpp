@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -62,12 +63,11 @@ FileChoice SaveDialog2() {
     return choice;
 }
 
-// Runs a settings-file dialog proposing the program's settings file; the chosen path, or
-// nothing when it was cancelled.
-bool ChooseSettingsFile(WindowLogicDialogs& dialogs, FileChoice choice, std::string& path) {
-    // Beside the program, or in the user's configuration folder when the program's
-    // folder cannot be written (installed under /usr).
-    choice.FileName = ProposedSettingsFile();
+// Runs a settings-file dialog proposing `proposal`; the chosen path, or nothing when it
+// was cancelled.
+bool ChooseSettingsFile(WindowLogicDialogs& dialogs, FileChoice choice, const std::string& proposal,
+                        std::string& path) {
+    choice.FileName = proposal;
     std::vector<std::string> chosen;
     if (!dialogs.RunFileDialog(choice, chosen) || chosen.empty())
         return false;
@@ -75,22 +75,42 @@ bool ChooseSettingsFile(WindowLogicDialogs& dialogs, FileChoice choice, std::str
     return true;
 }
 
+// Nothing exists under `path` (as opposed to a file that exists but cannot be read).
+bool IsMissingFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 } // namespace
 
 // --- Settings files ---
 
 void WindowLogic::Button2Click() {
+    // Load proposes the program's settings file every time: beside the program, or in
+    // the user's configuration folder when the program's folder cannot be written.
     std::string path;
-    if (ChooseSettingsFile(dialogs_, OpenDialog(2), path))
-        LoadSettings(path, controls_);
+    if (!ChooseSettingsFile(dialogs_, OpenDialog(2), ProposedSettingsFile(), path))
+        return;
+    // The dialog takes typed names of files that do not exist; a mistyped one must not
+    // wipe the job.
+    if (IsMissingFile(path)) {
+        dialogs_.ShowMessage("ファイル " + path + " がありません");
+        return;
+    }
+    LoadSettings(path, controls_);
+    settingsFile_ = path;
 }
 
 void WindowLogic::Button8Click() {
+    // Save proposes the file the job came from or was last saved to (the caption's).
     // A file that cannot be written raises EIniFileException, which the handler guard
     // shows; the caption then stays as it was.
     std::string path;
-    if (ChooseSettingsFile(dialogs_, SaveDialog2(), path))
-        SaveSettings(path, controls_);
+    if (!ChooseSettingsFile(dialogs_, SaveDialog2(),
+                            settingsFile_.empty() ? ProposedSettingsFile() : settingsFile_, path))
+        return;
+    SaveSettings(path, controls_);
+    settingsFile_ = path;
 }
 
 // --- The parameter file in the text editor ---

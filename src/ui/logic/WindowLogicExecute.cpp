@@ -3,8 +3,10 @@
 // texts and the order of the end (boxes, "終了しました" box, status text) stay as they were.
 #include "WindowLogic.h"
 
+#include "CommandLine.h"
 #include "ExecuteJob.h"
 #include "OutputCapture.h"
+#include "ProcessStart.h"
 
 #include <chrono>
 #include <memory>
@@ -72,16 +74,38 @@ class LiveBoxes {
 
 void WindowLogic::Button7Click() {
     const JobSettings job = CurrentJob();
-    EnterWorkingFolder(job.Folder);
+    try {
+        EnterWorkingFolder(job.Folder);
+    } catch (const EFolderError&) {
+        // The panel tells what became of this Execute, never what an earlier one did.
+        ShowRunFailure("フォルダに移動できません");
+        throw;
+    }
     controls_.SetStatusText(std::string());
     const std::string input = controls_.InputText();
 
+    if (!jobs_.Any())
+        focusBeforeRun_ = controls_.FocusedControl();
     const std::size_t place = jobs_.Begin();
+    // The job leaves the running jobs once it has ended (before the "終了しました" box,
+    // so that 停止 is off while the box is up), or on any way out. A run that ends
+    // without a result says so in the panel, which then never keeps the running time.
     struct EndOfJob {
         WindowLogic& Logic;
-        ~EndOfJob() {
+        const char* Failure = "中断しました";
+        bool Ended = false;
+        void Now() {
+            if (Ended)
+                return;
+            Ended = true;
             Logic.jobs_.End();
             Logic.ShowRunState();
+        }
+        ~EndOfJob() {
+            if (Ended)
+                return;
+            Logic.ShowRunFailure(Failure);
+            Now();
         }
     } endOfJob{*this};
     ShowRunState();
@@ -102,10 +126,21 @@ void WindowLogic::Button7Click() {
             jobs_.Stop(place);
         return jobs_.StopAnswer(place);
     };
-    const JobResult result = RunJob(job, input, hooks);
+    JobResult result;
+    try {
+        result = RunJob(job, input, hooks);
+    } catch (const EOSError& error) {
+        // The system's message stays; the line above it names what was tried.
+        endOfJob.Failure = "開始できません";
+        const std::string program = SplitCommandLine(ComposeCommandLine(job)).front();
+        throw std::runtime_error(
+            "実行できません: " + (program.empty() ? "実行ファイルの指定がありません" : program) +
+            "\r\n" + error.what());
+    }
     live.Update();
     live.End();
     ShowRunEnd(result);
+    endOfJob.Now();
 
     if (closeAfterJobs_) {
         // Closing the window stopped the jobs: the outermost one closes it once it ended.
@@ -132,6 +167,11 @@ void WindowLogic::Button11Click() {
 
 void WindowLogic::ShowRunState() {
     const bool running = jobs_.Any();
+    // 停止 is about to be disabled while it has the focus (it was clicked): the focus
+    // goes back where it was before the run, not to the next button (終了).
+    if (!running && controls_.FocusedControl() == "Button11")
+        controls_.FocusButton(
+            focusBeforeRun_.empty() || focusBeforeRun_ == "Button11" ? "Button7" : focusBeforeRun_);
     controls_.SetStopEnabled(running);
     if (running) {
         controls_.SetRunPanel(RunningStatusText(jobs_.InnermostSeconds()), false);
@@ -149,4 +189,8 @@ void WindowLogic::ShowRunProgress() {
 void WindowLogic::ShowRunEnd(const JobResult& result) {
     // A failure stands out; the described status texts stay in panel 0.
     controls_.SetRunPanel(EndStatusText(result), EndedInFailure(result));
+}
+
+void WindowLogic::ShowRunFailure(const std::string& text) {
+    controls_.SetRunPanel(text, true);
 }

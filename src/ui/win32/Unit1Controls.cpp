@@ -167,10 +167,22 @@ void TForm1::SetRunPanel(const std::string& text, bool failure) {
 
 void TForm1::SetStopEnabled(bool enabled) {
     HWND stop = Control("Button11");
-    // A disabled control keeps no focus: Execute takes it over.
+    // A disabled control keeps no focus. The logic has already moved it where it was
+    // before the run; this is the last resort.
     if (!enabled && GetFocus() == stop)
         SetFocus(Control("Button7"));
     EnableWindow(stop, enabled ? TRUE : FALSE);
+}
+
+std::string TForm1::FocusedControl() {
+    const HWND focused = GetFocus();
+    if (!focused)
+        return {};
+    for (const ControlEntry& control : controls_) {
+        if (control.Handle == focused || control.Items[0] == focused || control.Items[1] == focused)
+            return control.Description->Name;
+    }
+    return {};
 }
 
 void TForm1::FocusButton(const std::string& name) {

@@ -66,10 +66,15 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         RunPanelFailure = failure;
     }
     void SetStopEnabled(bool enabled) override {
+        Log.push_back(enabled ? "stop:on" : "stop:off");
         StopEnabled = enabled;
         StopEverEnabled = StopEverEnabled || enabled;
+        // As a toolkit does: a disabled button's focus moves on to the next button.
+        if (!enabled && Focus == "Button11")
+            Focus = "Button10";
     }
     void FocusButton(const std::string& name) override { Focus = name; }
+    std::string FocusedControl() override { return Focus; }
     void CloseWindow() override {
         Log.push_back("close");
         if (Logic->CloseRequested())

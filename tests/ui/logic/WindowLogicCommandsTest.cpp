@@ -19,8 +19,13 @@ const std::string Preview = " [コマンド] ";
 class WindowLogicStartupTest : public ::testing::Test {
   protected:
     void SetUp() override { ProgramFolder.clear(); }
-    void TearDown() override { ProgramFolder.clear(); }
+    void TearDown() override {
+        ProgramFolder.clear();
+        StartFolder.clear();
+        ProgramFolderReadOnly = false;
+    }
     TemporaryFolder folder_;
+    CurrentFolderKeeper keeper_;
 };
 
 TEST_F(WindowLogicStartupTest, NoArgumentLoadsNothingAndFocusesLoad) {
@@ -50,6 +55,31 @@ TEST_F(WindowLogicStartupTest, OneArgumentLoadsTheFileAndFocusesExecute) {
     EXPECT_EQ(front.Focus, "Button7");
     // Nothing runs by itself.
     EXPECT_TRUE(front.Messages.empty());
+}
+
+// A bare name is the file in the folder the program was started in when there is one
+// (a terminal's user means that file), else the program folder's.
+TEST_F(WindowLogicStartupTest, ABareNameIsLookedForInTheStartFolderFirst) {
+    WriteWholeFile(folder_ / "here.ini", "[Setting]\nExeFile=here.exe\n");
+    std::filesystem::create_directory(folder_ / "folder.ini");
+    std::filesystem::current_path(folder_.Path());
+    struct Case {
+        std::string argument;
+        std::string path;
+        std::string exeFile;
+    };
+    for (const Case& c :
+         {Case{"here.ini", folder_ / "here.ini", "here.exe"},
+          Case{"velbrask-not-here.ini", ProgramFileFolder() + "velbrask-not-here.ini", ""},
+          Case{"folder.ini", ProgramFileFolder() + "folder.ini", ""}}) {
+        ScriptedFrontEnd front({c.argument});
+        front.Logic->FormCreate();
+        EXPECT_EQ(front.Caption, "Velbrask - " + c.path);
+        EXPECT_EQ(front.Texts[SettingKey::ExeFile], c.exeFile);
+        // The file is the one Save proposes, wherever the job's runs take the folder.
+        front.Logic->Button8Click();
+        EXPECT_EQ(front.FileRequests.back().FileName, c.path);
+    }
 }
 
 TEST_F(WindowLogicStartupTest, TwoArgumentsSayOneAndEndTheProgram) {
@@ -161,6 +191,49 @@ TEST_F(WindowLogicSettingsTest, SaveThenLoadCarriesEveryValue) {
     ASSERT_EQ(loaded.FileRequests.size(), 1u);
     EXPECT_FALSE(loaded.FileRequests[0].Save);
     EXPECT_TRUE(loaded.FileRequests[0].AcceptMissing);
+}
+
+// A mistyped name in the Load dialog (which takes names of missing files) is reported
+// and the job stays as it was.
+TEST_F(WindowLogicSettingsTest, LoadingAMissingFileSaysSoAndChangesNothing) {
+    const std::string path = folder_ / "job.ini";
+    WriteWholeFile(path, "[Setting]\nExeFile=kept.exe\n");
+    front_.FileAnswers.push_back(std::vector<std::string>{path});
+    front_.Logic->Button2Click();
+    for (const std::string& missing : {folder_ / "mistyped.ini", folder_ / "no-folder/job.ini"}) {
+        front_.Messages.clear();
+        front_.FileAnswers.push_back(std::vector<std::string>{missing});
+        front_.Logic->Button2Click();
+        EXPECT_EQ(front_.Messages,
+                  std::vector<std::string>{"ファイル " + missing + " がありません"});
+        EXPECT_EQ(front_.Texts[SettingKey::ExeFile], "kept.exe");
+        EXPECT_EQ(front_.Caption, "Velbrask - " + path);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "mistyped.ini"));
+}
+
+// Save proposes the file the caption names (last loaded or saved); Load keeps proposing
+// the program's own settings file.
+TEST_F(WindowLogicSettingsTest, SaveProposesTheFileLastLoadedOrSaved) {
+    const std::string loaded = folder_ / "loaded.ini";
+    const std::string saved = folder_ / "saved.ini";
+    WriteWholeFile(loaded, "[Setting]\nExeFile=a.exe\n");
+    front_.FileAnswers = {std::nullopt, std::vector<std::string>{loaded},
+                          std::nullopt, std::vector<std::string>{saved},
+                          std::nullopt, std::nullopt};
+    front_.Logic->Button8Click(); // cancelled
+    front_.Logic->Button2Click(); // loads
+    front_.Logic->Button8Click(); // cancelled
+    front_.Logic->Button8Click(); // saves elsewhere
+    front_.Logic->Button8Click(); // cancelled
+    front_.Logic->Button2Click(); // cancelled
+    ASSERT_EQ(front_.FileRequests.size(), 6u);
+    const std::string proposals[] = {
+        ProposedSettingsFile(), ProposedSettingsFile(), loaded, loaded, saved,
+        ProposedSettingsFile()};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(front_.FileRequests[i].FileName, proposals[i]) << "dialog " << i;
+    EXPECT_TRUE(front_.Errors.empty());
 }
 
 TEST_F(WindowLogicSettingsTest, CancelledDialogsChangeNothing) {

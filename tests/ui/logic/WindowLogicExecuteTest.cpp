@@ -2,14 +2,29 @@
 // "終了しました" box, status text), the input box's text, Stop, closing while a job runs,
 // and a failed start.
 #include "ExecuteJob.h"
+#include "ProgramFolder.h"
 #include "ScriptedFrontEnd.h"
 #include "TestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
 
 const std::string Done = "終了しました";
+
+// Puts the process-wide folders and the current directory back after a test.
+struct FolderScope {
+    std::string start = StartFolder;
+    std::string program = ProgramFolder;
+    bool readOnly = ProgramFolderReadOnly;
+    CurrentFolderKeeper keeper;
+    ~FolderScope() {
+        StartFolder = start;
+        ProgramFolder = program;
+        ProgramFolderReadOnly = readOnly;
+    }
+};
 
 class WindowLogicExecuteTest : public ::testing::Test {
   protected:
@@ -33,11 +48,16 @@ TEST_F(WindowLogicExecuteTest, BoxesThenMessageThenStatus) {
     Job(HELPER_WRITE_STREAMS, "out=600 err=40");
     std::string statusWhileShown = "not shown";
     std::string outputWhileShown;
+    bool stopWhileShown = true;
     front_.WhileMessageShown = [&] {
         statusWhileShown = front_.Status;
         outputWhileShown = Shown(OutputBox::Output);
+        stopWhileShown = front_.StopEnabled;
     };
     Execute();
+    // The job has ended: 停止 is off before the box comes up.
+    EXPECT_FALSE(stopWhileShown);
+    EXPECT_LT(front_.Place("stop:off"), front_.Place("message:" + Done));
 
     EXPECT_TRUE(front_.Errors.empty());
     ASSERT_EQ(front_.Messages, std::vector<std::string>{Done});
@@ -76,6 +96,32 @@ TEST_F(WindowLogicExecuteTest, ANonZeroExitCodeStandsOutButStillEndsNormally) {
     EXPECT_EQ(front_.Messages, std::vector<std::string>{Done});
     EXPECT_EQ(front_.RunPanel.rfind("終了コード 3（", 0), 0u) << front_.RunPanel;
     EXPECT_TRUE(front_.RunPanelFailure);
+}
+
+// 停止 clicked (it takes the focus) or Esc (the focus stays): after the stop the focus
+// is where it was before the run, never on the button after 停止 (終了).
+TEST_F(WindowLogicExecuteTest, AfterStopTheFocusGoesBackWhereItWas) {
+    struct Case {
+        std::string before; // focus when Execute starts
+        std::string during; // focus when the stop comes
+        std::string after;
+    };
+    for (const Case& c :
+         {Case{"Button7", "Button11", "Button7"}, Case{"Edit2", "Button11", "Edit2"},
+          Case{"", "Button11", "Button7"}, Case{"Button7", "Memo1", "Memo1"}}) {
+        Job(HELPER_WRITE_FOREVER, "");
+        front_.Focus = c.before;
+        front_.EventDispatches = 0;
+        front_.WhileRunning = [&] {
+            if (front_.EventDispatches == 3) {
+                front_.Focus = c.during;
+                front_.Logic->Button11Click();
+            }
+        };
+        Execute();
+        EXPECT_EQ(front_.Status, "停止しました");
+        EXPECT_EQ(front_.Focus, c.after) << c.before << " / " << c.during;
+    }
 }
 
 TEST_F(WindowLogicExecuteTest, StopEndsTheJobAndKeepsItsOutput) {
@@ -134,7 +180,12 @@ TEST_F(WindowLogicExecuteTest, AFailedStartLeavesBoxesAndStatusAsTheyWere) {
     Shown(OutputBox::Output) = "previous output";
     Execute();
     ASSERT_EQ(front_.Errors.size(), 1u);
-    EXPECT_EQ(front_.Errors[0].rfind("システムエラー。コード：2.\r\n", 0), 0u) << front_.Errors[0];
+    // The system's message, under a line that names what was tried.
+    EXPECT_EQ(front_.Errors[0].rfind("実行できません: " + (folder_ / "no-such-program") +
+                                         "\r\nシステムエラー。コード：2.\r\n",
+                                     0),
+              0u)
+        << front_.Errors[0];
     EXPECT_EQ(front_.Errors[0].back(), '.');
     EXPECT_TRUE(front_.Messages.empty());
     EXPECT_EQ(front_.Status, "");
@@ -154,6 +205,95 @@ TEST_F(WindowLogicExecuteTest, AFolderThatCannotBeEnteredRunsNothing) {
         front_.Errors[0].rfind("フォルダ " + (folder_ / "missing") + " に移動できません。", 0), 0u);
     EXPECT_TRUE(front_.Log.empty());
     EXPECT_FALSE(front_.StopEverEnabled);
+}
+
+// Whatever the run before it showed, the run panel tells what became of this Execute.
+TEST_F(WindowLogicExecuteTest, TheRunPanelTellsWhatBecameOfEachExecute) {
+    struct Case {
+        const char* what;
+        std::string program;
+        std::string folder;
+        std::string panel;
+    };
+    const Case cases[] = {
+        {"a program that cannot be started", "velbrask-no-such-program", folder_.Path(),
+         "開始できません"},
+        {"an empty executable field", "", folder_.Path(), "開始できません"},
+        {"a folder that cannot be entered", HELPER_EXIT_WITH, folder_ / "missing",
+         "フォルダに移動できません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* before : {"0", "3"}) {
+            Job(HELPER_EXIT_WITH, before);
+            Execute();
+            front_.SetText(SettingKey::ExeFile, c.program);
+            front_.SetText(SettingKey::Folder, c.folder);
+            front_.Errors.clear();
+            Execute();
+            EXPECT_EQ(front_.Errors.size(), 1u);
+            EXPECT_EQ(front_.RunPanel, c.panel) << "after exit code " << before;
+            EXPECT_TRUE(front_.RunPanelFailure);
+            EXPECT_FALSE(front_.StopEnabled);
+        }
+    }
+}
+
+// A relative folder names the same folder, taken against the folder the program was
+// started in, however often Execute has entered it.
+TEST_F(WindowLogicExecuteTest, ARelativeFolderMeansTheSameFolderEveryTime) {
+    FolderScope scope;
+    std::filesystem::create_directories(folder_ / "sub/sub");
+    std::filesystem::current_path(folder_.Path());
+    front_.Logic->FormCreate();
+    Job(HELPER_PRINT_CWD, "");
+    front_.SetText(SettingKey::Folder, "sub");
+    for (int run = 1; run <= 2; ++run) {
+        Execute();
+        EXPECT_TRUE(front_.Errors.empty()) << front_.Errors.front();
+        EXPECT_EQ(Shown(OutputBox::Output), folder_ / "sub") << "run " << run;
+    }
+}
+
+// The project's example, opened as the README says (from the source folder): it runs
+// twice in a row.
+TEST_F(WindowLogicExecuteTest, TheExampleJobRunsTwiceInARow) {
+    FolderScope scope;
+    std::filesystem::current_path(VELBRASK_SOURCE_DIR);
+    ScriptedFrontEnd front({"examples/sort-names.ini"});
+    front.Logic->FormCreate();
+    for (int run = 1; run <= 2; ++run) {
+        front.Logic->RunGuarded([&front] { front.Logic->Button7Click(); });
+        EXPECT_TRUE(front.Errors.empty()) << "run " << run << ": " << front.Errors.front();
+        EXPECT_FALSE(front.Boxes[OutputBox::Output].Text.empty()) << "run " << run;
+        EXPECT_EQ(front.Boxes[OutputBox::Error].Text, "") << "run " << run;
+    }
+}
+
+// Installed (the program's folder cannot be written), an empty folder field is the
+// folder the program was started in, for Execute and for relative names alike.
+TEST_F(WindowLogicExecuteTest, AnInstalledProgramsEmptyFolderIsTheStartFolder) {
+    FolderScope scope;
+    TemporaryFolder program;
+    std::filesystem::create_directory(folder_ / "elsewhere");
+    for (const bool readOnly : {false, true}) {
+        StartFolder = folder_.Path() + "/";
+        ProgramFolder = program.Path() + "/";
+        ProgramFolderReadOnly = readOnly;
+        std::filesystem::current_path(folder_ / "elsewhere");
+        const std::string expected = readOnly ? folder_.Path() : program.Path();
+        Job(HELPER_PRINT_CWD, "");
+        front_.SetText(SettingKey::Folder, "");
+        front_.SetText(SettingKey::InputFile, ""); // else the helper writes into that file
+        Execute();
+        EXPECT_TRUE(front_.Errors.empty()) << front_.Errors.front();
+        EXPECT_EQ(Shown(OutputBox::Output), expected) << "read-only " << readOnly;
+
+        front_.SetFlag(SettingKey::FullPathInputFile, false);
+        front_.FileAnswers.push_back(std::vector<std::string>{expected + "/in.txt"});
+        front_.Logic->Button4Click();
+        EXPECT_EQ(front_.Texts[SettingKey::InputFile], "in.txt ") << "read-only " << readOnly;
+    }
 }
 
 TEST_F(WindowLogicExecuteTest, ANestedExecuteEndsFirstAndTheOuterOneShowsItsOwnOutput) {

@@ -3,12 +3,17 @@
 // and answers as the test scripted it, without a modal loop.
 #include "WindowLogicDialogs.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class ScriptedDialogs : public WindowLogicDialogs {
   public:
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowMessage(const std::string& text) override {
+        Messages.push_back(text);
+        if (WhileMessageShown)
+            WhileMessageShown();
+    }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
     bool ConfirmExit() override {
         ++ExitQuestions;
@@ -25,6 +30,7 @@ class ScriptedDialogs : public WindowLogicDialogs {
 
     std::vector<std::string> FileAnswer;
     std::vector<std::string> Messages;
+    std::function<void()> WhileMessageShown; // runs as if while the box were up
     std::vector<std::string> Errors;
     int ExitQuestions = 0;
     bool ExitAnswer = true;

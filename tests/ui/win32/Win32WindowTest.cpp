@@ -218,6 +218,56 @@ TEST_F(Win32WindowTest, EscStopsALongJob) {
     EXPECT_FALSE(IsWindowEnabled(Control("Button11")));
 }
 
+// After every Execute the run panel (drawn by this window) tells what became of it,
+// never the run before; 停止 is off while the end box is up.
+TEST_F(Win32WindowTest, TheRunPanelTellsWhatBecameOfEachExecute) {
+    TForm1& form = Start();
+    Type("Edit1", HelperProgram("exit_with"));
+    Type("Edit2", "3");
+    Type("Edit6", folder_.Path());
+    bool stopWhileShown = true;
+    dialogs_.WhileMessageShown = [&] {
+        stopWhileShown = IsWindowEnabled(Control("Button11")) != FALSE;
+    };
+    PressKey(form, Control("Button7"), VK_RETURN);
+    EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{Done});
+    EXPECT_FALSE(stopWhileShown);
+
+    struct Case {
+        std::string program, folder, panel, firstLine;
+    };
+    for (const Case& c :
+         {Case{"nosuch.exe", folder_.Path(), "開始できません", "実行できません: nosuch.exe\r\n"},
+          Case{HelperProgram("exit_with"), folder_ / "absent", "フォルダに移動できません",
+               "フォルダ " + (folder_ / "absent") + " に移動できません。\r\n"}}) {
+        dialogs_.Errors.clear();
+        Type("Edit1", c.program);
+        Type("Edit6", c.folder);
+        PressKey(form, Control("Button7"), VK_RETURN);
+        ASSERT_EQ(dialogs_.Errors.size(), 1u) << c.program;
+        EXPECT_EQ(dialogs_.Errors[0].rfind(c.firstLine, 0), 0u) << dialogs_.Errors[0];
+        EXPECT_EQ(form.RunPanelText(), c.panel);
+        EXPECT_TRUE(form.RunPanelFailure());
+        EXPECT_FALSE(IsWindowEnabled(Control("Button11")));
+    }
+}
+
+// A click on 停止 takes the focus; once the job has stopped it is back where it was
+// before the run (here 実行, which Enter pressed).
+TEST_F(Win32WindowTest, AfterAClickOnStopTheFocusIsBackOnExecute) {
+    TForm1& form = Start();
+    Type("Edit1", HelperProgram("write_streams"));
+    Type("Edit2", "sleep=30000");
+    Type("Edit6", folder_.Path());
+    // The click waits in the queue until the running job dispatches the window's messages.
+    PostMessageA(Control("Button11"), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageA(Control("Button11"), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    SetFocus(Control("Button7"));
+    PressKey(form, Control("Button7"), VK_RETURN);
+    EXPECT_EQ(form.StatusText(), "停止しました");
+    EXPECT_EQ(GetFocus(), Control("Button7")) << form.FocusedControl();
+}
+
 // The red pixels of the status bar's run panel, as drawn now.
 int RedPixelsOfRunPanel(HWND bar) {
     RECT part = {};
