@@ -10,7 +10,10 @@
 #include <algorithm>
 
 void InstallFontStandIn() {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    // VL PGothic draws U+005C as a backslash; IPAPGothic, kept as the second choice,
+    // draws it as a yen sign, which would make every Linux path look wrong.
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});
 }
 
 void CentreOnScreen(QWidget* window) {
