@@ -31,15 +31,21 @@ QScreen* ScreenFor(QWidget* window) {
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
+// The width of the frame the desktop put around the window on each side; none while it
+// has not framed it (or never does).
+QMargins FrameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
 void FitAndCentre(QWidget* window) {
     QScreen* screen = ScreenFor(window);
     if (screen == nullptr)
         return;
     const QRect usable = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QMargins margins = FrameMargins(window);
     const QSize fitted = window->size().boundedTo(usable.size().shrunkBy(margins));
     if (fitted != window->size())
         window->resize(fitted);
@@ -51,22 +57,42 @@ void FitAndCentre(QWidget* window) {
     window->move(corner);
 }
 
-// Places the window again once it is shown and its frame is known.
+// Places the window again once it is shown and its frame is known. A desktop frames a
+// window some time after showing it and then moves it into the frame, so each move or
+// resize looks again at the frame until one has come: only a new frame moves the window,
+// never the user's moves.
 class PlaceWhenShown : public QObject {
   public:
     using QObject::QObject;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
-            window->removeEventFilter(this);
-            deleteLater();
-            // After the events of the showing, by when the desktop has framed it.
-            QTimer::singleShot(0, window, [window] { FitAndCentre(window); });
+        auto* window = static_cast<QWidget*>(watched);
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show ||
+            ((type == QEvent::Move || type == QEvent::Resize) && window->isVisible())) {
+            // After the events of the showing or the framing.
+            QTimer::singleShot(0, this, [this, window] { Refit(window); });
         }
         return false;
     }
+
+  private:
+    void Refit(QWidget* window) {
+        const QMargins margins = FrameMargins(window);
+        if (placed_ && margins == margins_)
+            return;
+        placed_ = true;
+        margins_ = margins;
+        FitAndCentre(window);
+        if (!margins.isNull()) {
+            window->removeEventFilter(this);
+            deleteLater();
+        }
+    }
+
+    bool placed_ = false;
+    QMargins margins_;
 };
 
 } // namespace
