@@ -92,6 +92,12 @@ void TForm1::SetUpControls() {
     runPanel_->setTextFormat(Qt::PlainText);
     ui_->StatusBar1->addPermanentWidget(runPanel_);
 
+    for (QPlainTextEdit* box :
+         std::initializer_list<QPlainTextEdit*>{ui_->Memo1, ui_->Memo2, ui_->Memo3}) {
+        StyleTextBox(box);
+        box->document()->setDocumentMargin(kTextBoxMargin);
+    }
+
     stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     stopKey_->setEnabled(false);
 

@@ -1,9 +1,15 @@
 #include "WindowLook.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOption>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +31,35 @@ void CentreOnScreen(QWidget* window) {
 }
 
 namespace {
+
+// The application's style with two changes for the text boxes: a box with the focus draws
+// its frame in the highlight colour, as the style does for a single-line field, and a
+// scroll bar as short as the described 65 pixel boxes' still has room for its thumb.
+class TextBoxStyle : public QProxyStyle {
+  public:
+    TextBoxStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_Frame || !(option->state & State_HasFocus))
+            return;
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::Highlight).darker(125));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_ScrollBarSliderMin ? std::min(value, kShortestThumb) : value;
+    }
+
+  private:
+    static constexpr int kShortestThumb = 8;
+};
 
 QScreen* ScreenFor(QWidget* window) {
     QScreen* screen = window->screen();
@@ -101,4 +136,13 @@ void PlaceOnScreen(QWidget* window) {
     FitAndCentre(window);
     if (!window->isVisible())
         window->installEventFilter(new PlaceWhenShown(window));
+}
+
+void StyleTextBox(QAbstractScrollArea* box) {
+    auto* style = new TextBoxStyle;
+    style->setParent(box);
+    box->setStyle(style);
+    // A widget's style is not handed down to its children.
+    box->verticalScrollBar()->setStyle(style);
+    box->horizontalScrollBar()->setStyle(style);
 }
