@@ -2,6 +2,7 @@
 // bar: which changes rebuild it and which do not.
 #include "tst_window_support.h"
 
+#include "ElidingLabel.h"
 #include "SettingsFile.h"
 
 #include <QApplication>
@@ -439,6 +440,33 @@ class WindowPreviewTest : public QObject {
         QCOMPARE(job.InMode(), 1);
         QVERIFY(job.FullPathParaFile);
         QVERIFY(!job.FullPathExeFile);
+    }
+
+    // A preview longer than the panel ends in "…" before the run panel; the panel still
+    // holds the whole text.
+    void aLongPreviewIsCutWithAnEllipsis() {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->SetRunPanel("終了コード 0", false);
+        const QString program = QStringLiteral("/usr/local/bin/") + QString(200, u'p');
+        ui().Edit1->setText(program);
+        QCOMPARE(window_->StatusText(), Prefix + program + QStringLiteral("    "));
+        auto* panel = dynamic_cast<ElidingLabel*>(window_->StatusPanel());
+        QVERIFY(panel);
+        auto* runPanel = window_->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        QTRY_VERIFY(runPanel->isVisible() && runPanel->width() > 0);
+        const QRect shown = panel->geometry();
+        QVERIFY(shown.right() < runPanel->geometry().left());
+        const QString drawn = panel->ShownText();
+        QVERIFY2(drawn.endsWith(QChar(0x2026)), qPrintable(drawn));
+        QVERIFY(drawn.startsWith(Prefix + QStringLiteral("/usr/local/bin/p")));
+        QVERIFY(panel->fontMetrics().horizontalAdvance(drawn) <= panel->contentsRect().width());
+        // What is drawn: the cut text, not the whole one.
+        const QImage image = panel->grab().toImage();
+        ElidingLabel whole(panel->text());
+        whole.setFont(panel->font());
+        whole.resize(10000, panel->height());
+        QVERIFY(image != whole.grab(QRect(QPoint(), panel->size())).toImage());
     }
 
     void longTextsAreKeptWhole() {
