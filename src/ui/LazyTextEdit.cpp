@@ -157,6 +157,7 @@ void TLazyTextView::EnsureCursorVisible() {
     if (piece.Number < top_.Number || (piece.Number == top_.Number && row < topRow_)) {
         top_ = piece;
         topRow_ = row;
+        lift_ = 0;
     } else {
         // Rows from the top of the view to the cursor's row, counted as far as a screen.
         int rows = -topRow_;
@@ -191,6 +192,7 @@ bool TLazyTextView::MoveKey(QKeyEvent& event) {
             anchor_ = cursor_;
         top_ = Piece{};
         topRow_ = 0;
+        lift_ = 0;
         follow_ = ShowsEnd();
         SyncScrollBar();
         viewport()->update();
@@ -309,6 +311,7 @@ void TLazyTextView::Replace(std::size_t at, std::size_t removed, const std::stri
     if (top_.Start > first.Start && !(known && top_.Start >= resync)) {
         top_ = first;
         topRow_ = 0;
+        lift_ = 0;
     }
     text_.Replace(at, removed, inserted);
     size_ = text_.Size();

@@ -1,6 +1,7 @@
 #include "LazyTextView.h"
 
 #include "OutputCapture.h"
+#include "WindowLook.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,13 +15,14 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// As QPlainTextEdit: the document margin and the tab stops.
-constexpr int kMargin = 4;
+// As the text boxes' editor: the document margin and the tab stops.
+constexpr int kMargin = kTextBoxMargin;
 constexpr qreal kTabStop = 80;
 // A piece that runs to the end of the bytes shown has no next start yet.
 constexpr std::size_t kNoStart = SIZE_MAX;
@@ -111,6 +113,7 @@ void TLazyTextView::Restart() {
     IndexFromScan();
     top_ = Piece{};
     topRow_ = 0;
+    lift_ = 0;
     follow_ = false;
     shown_ = scan_;
     sinceShown_.start();
@@ -458,8 +461,37 @@ int TLazyTextView::VisibleRows() const {
     return std::max(1, (viewport()->height() - kMargin) / rowHeight);
 }
 
+int TLazyTextView::RowsToFill() const {
+    const int rowHeight = std::max(1, QFontMetrics(font()).lineSpacing());
+    const int room = viewport()->height() - kMargin;
+    return std::max(1, (room + rowHeight - 1) / rowHeight);
+}
+
+int TLazyTextView::ShownRows() const {
+    return lift_ > 0 ? RowsToFill() : VisibleRows();
+}
+
+// How far the rows from the top row on must be lifted for the last one to end at the
+// bottom of the view: none when they fit below the margin.
+int TLazyTextView::LiftForLast() const {
+    qreal height = 0;
+    for (Piece piece = top_;; piece = Next(piece)) {
+        QTextLayout layout(PieceText(piece.Start));
+        LayOut(layout);
+        const int skipped =
+            piece.Number == top_.Number ? std::min(topRow_, layout.lineCount() - 1) : 0;
+        height += layout.boundingRect().height() - (skipped > 0 ? layout.lineAt(skipped).y() : 0);
+        if (layout.lineCount() == 0)
+            height += QFontMetrics(font()).lineSpacing();
+        if (IsLast(piece) || height > viewport()->height())
+            break;
+    }
+    const int lift = kMargin + static_cast<int>(std::ceil(height)) - viewport()->height();
+    return std::max(0, std::min(lift, kMargin + QFontMetrics(font()).lineSpacing() - 1));
+}
+
 bool TLazyTextView::ShowsEnd() const {
-    int room = VisibleRows() + topRow_;
+    int room = ShownRows() + topRow_;
     for (Piece piece = top_;; piece = Next(piece)) {
         room -= RowCount(piece.Start);
         if (room < 0)
@@ -470,6 +502,7 @@ bool TLazyTextView::ShowsEnd() const {
 }
 
 void TLazyTextView::ScrollRows(int rows) {
+    lift_ = 0;
     while (rows > 0) {
         const int count = RowCount(top_.Start);
         if (topRow_ + rows < count) {
@@ -507,12 +540,17 @@ void TLazyTextView::ScrollRows(int rows) {
     viewport()->update();
 }
 
-// The last row indexed so far at the bottom of the view.
+// The last row indexed so far at the bottom of the view, and above it as many rows as
+// there is room for: where the room is not a whole number of rows, the top row shows in
+// part.
 void TLazyTextView::ScrollToLast() {
     top_ = scan_;
     topRow_ = RowCount(top_.Start) - 1;
-    ScrollRows(1 - VisibleRows());
+    ScrollRows(1 - RowsToFill());
+    lift_ = LiftForLast();
     follow_ = true;
+    SyncScrollBar();
+    viewport()->update();
 }
 
 void TLazyTextView::ScrollToEnd() {
@@ -529,7 +567,7 @@ void TLazyTextView::SyncScrollBar() {
     QScrollBar* bar = verticalScrollBar();
     const std::size_t scale = ScrollScale();
     bar->setRange(0, static_cast<int>((PieceCount() - 1) / scale));
-    bar->setPageStep(VisibleRows());
+    bar->setPageStep(ShownRows());
     bar->setSingleStep(1);
     bar->setValue(static_cast<int>(top_.Number / scale));
     syncing_ = false;
@@ -540,13 +578,18 @@ void TLazyTextView::scrollContentsBy(int, int) {
         return;
     top_ = Numbered(static_cast<std::size_t>(verticalScrollBar()->value()) * ScrollScale());
     topRow_ = 0;
+    lift_ = 0;
     follow_ = ShowsEnd();
     viewport()->update();
 }
 
 void TLazyTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    SyncScrollBar();
+    // A view that showed the end goes on showing it, filled from the bottom.
+    if (follow_)
+        ScrollToLast();
+    else
+        SyncScrollBar();
 }
 
 void TLazyTextView::paintEvent(QPaintEvent*) {
@@ -555,7 +598,7 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
     painter.setPen(colours.color(QPalette::Text));
     const Position from = Before(anchor_, cursor_) ? anchor_ : cursor_;
     const Position to = Before(anchor_, cursor_) ? cursor_ : anchor_;
-    qreal y = kMargin;
+    qreal y = kMargin - lift_;
     for (Piece piece = top_; y < viewport()->height(); piece = Next(piece)) {
         QTextLayout layout(PieceText(piece.Start));
         LayOut(layout);
@@ -587,7 +630,7 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
 }
 
 TLazyTextView::Position TLazyTextView::PositionAt(QPoint point) const {
-    qreal y = kMargin;
+    qreal y = kMargin - lift_;
     for (Piece piece = top_;; piece = Next(piece)) {
         QTextLayout layout(PieceText(piece.Start));
         LayOut(layout);

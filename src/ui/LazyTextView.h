@@ -63,7 +63,8 @@ class TLazyTextView : public QAbstractScrollArea {
     bool ShowsEnd() const;
     // Whether the view goes on showing the end as the text grows.
     bool Follows() const { return follow_; }
-    // Scrolls so that the last row indexed is at the bottom; the view then follows the end.
+    // Scrolls so that the last row indexed ends at the bottom with as many rows above it as
+    // there is room for; the view then follows the end.
     void ShowLast() { ScrollToLast(); }
     // The byte where the topmost piece shown starts.
     std::size_t TopStart() const { return top_.Start; }
@@ -148,6 +149,9 @@ class TLazyTextView : public QAbstractScrollArea {
     void LayOut(QTextLayout& layout) const;
     int RowCount(std::size_t start) const;
     int VisibleRows() const;
+    int RowsToFill() const;
+    int ShownRows() const;
+    int LiftForLast() const;
     void ScrollRows(int rows);
     void ScrollToLast();
     void ScrollToEnd();
@@ -193,6 +197,7 @@ class TLazyTextView : public QAbstractScrollArea {
     bool follow_ = false; // the view goes to the end as it grows
     Piece top_;
     int topRow_ = 0;
+    int lift_ = 0; // pixels the rows are drawn higher, so that the last one ends at the bottom
     Position anchor_;
     Position cursor_;
     bool readOnly_ = false;

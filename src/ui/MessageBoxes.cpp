@@ -104,6 +104,13 @@ void ShowApplicationMessage(QWidget* owner, const QString& text, MessageIcon ico
 
     auto* column = new QVBoxLayout(&box);
     column->setSizeConstraint(QLayout::SetFixedSize);
+    // A box as narrow as a short text would leave the desktop's title bar no room for the
+    // title beside its buttons, and the title would be cut to "V...sk".
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int titleBarHeight = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    column->addStrut(QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) +
+                     4 * titleBarHeight);
     column->addLayout(row);
     column->addWidget(buttons);
     ok->setFocus();

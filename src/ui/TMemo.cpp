@@ -2,6 +2,7 @@
 
 #include "LazyTextView.h"
 #include "OutputCapture.h"
+#include "WindowLook.h"
 
 #include <QResizeEvent>
 #include <QTextBlock>
@@ -139,6 +140,7 @@ TLazyTextView* TMemo::PrepareView() {
         view_ = new TLazyTextView(this);
         view_->setObjectName(objectName() + QStringLiteral("View"));
         view_->setFrameStyle(frameStyle());
+        StyleTextBox(view_);
         view_->hide();
         // Tab moves from the view to what follows the box.
         QWidget::setTabOrder(this, view_);

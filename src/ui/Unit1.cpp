@@ -2,6 +2,7 @@
 // the window logic.
 #include "Unit1.h"
 
+#include "ElidingLabel.h"
 #include "QtWindowDialogs.h"
 #include "TMemo.h"
 #include "Unit1Layout.h"
@@ -80,8 +81,9 @@ void TForm1::SetUpControls() {
     ui_->RadioGroup1->CollectItems();
     ui_->RadioGroup2->CollectItems();
 
-    // The status bar's one panel: as wide as the bar, its text cut at the right edge.
-    statusPanel_ = new QLabel(ui_->StatusBar1);
+    // The status bar's one panel: as wide as the bar, its text cut with "…" where the
+    // run panel begins.
+    statusPanel_ = new ElidingLabel(ui_->StatusBar1);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel0"));
     statusPanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusPanel_->setTextFormat(Qt::PlainText);
@@ -91,6 +93,12 @@ void TForm1::SetUpControls() {
     runPanel_->setObjectName(QStringLiteral("StatusPanel1"));
     runPanel_->setTextFormat(Qt::PlainText);
     ui_->StatusBar1->addPermanentWidget(runPanel_);
+
+    for (QPlainTextEdit* box :
+         std::initializer_list<QPlainTextEdit*>{ui_->Memo1, ui_->Memo2, ui_->Memo3}) {
+        StyleTextBox(box);
+        box->document()->setDocumentMargin(kTextBoxMargin);
+    }
 
     stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     stopKey_->setEnabled(false);

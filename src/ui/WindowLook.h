@@ -1,9 +1,10 @@
 #pragma once
 // What the tool's windows and boxes share in how they look and where they stand.
+class QAbstractScrollArea;
 class QWidget;
 
-// Lets "ＭＳ Ｐゴシック" be drawn with IPAPGothic (same metrics) where it is not installed.
-// Safe to call more than once.
+// Lets "ＭＳ Ｐゴシック" be drawn with a proportional Japanese font where it is not
+// installed: VL PGothic, else IPAPGothic. Safe to call more than once.
 void InstallFontStandIn();
 
 // Moves a shown window so that its frame is centred on its screen's usable area.
@@ -13,3 +14,11 @@ void CentreOnScreen(QWidget* window);
 // where it cannot be centred its title bar stays on the screen. Once the window is first
 // shown, this is done again with the frame the desktop gave it.
 void PlaceOnScreen(QWidget* window);
+
+// The blank between a text box's frame and its text: thin, so that the described 65 pixel
+// box holds three lines.
+constexpr int kTextBoxMargin = 1;
+
+// Makes the text box `box` draw a focus frame while it has the focus, as the single-line
+// fields do, and keeps a thumb on its scroll bars however short they are.
+void StyleTextBox(QAbstractScrollArea* box);

@@ -6,6 +6,7 @@ add_library(velbrask_window STATIC
     Unit1Layout.h Unit1Layout.cpp
     ToolkitTranslations.h ToolkitTranslations.cpp
     GrowingLayout.h GrowingLayout.cpp
+    ElidingLabel.h ElidingLabel.cpp
     FieldText.h FieldText.cpp
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp

@@ -157,11 +157,63 @@ class PackageTest : public QObject {
                 Installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/velbrask.png").arg(size));
             QVERIFY2(QFileInfo(icon).size() > 0, qPrintable(icon));
         }
+        // Compressed, as Debian's policy asks.
         for (const char* page : {"velbrask.1", "velbrask-run.1"}) {
             const QString path =
                 Installed(QStringLiteral("share/man/man1/") + QString::fromLatin1(page));
-            QVERIFY2(Contents(path).startsWith(".TH "), qPrintable(path));
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+            const Outcome text = Run(QStringLiteral("gzip"), {QStringLiteral("-dc"), path + ".gz"});
+            QVERIFY2(text.ExitCode == 0 && text.Output.startsWith(QStringLiteral(".TH ")),
+                     qPrintable(path + ".gz: " + text.Errors));
         }
+    }
+
+    void copyrightAndChangelog() {
+        const QString doc = Installed(QStringLiteral("share/doc/velbrask/"));
+        QVERIFY(Contents(doc + "copyright").contains("Copyright (C) 2026 Velbrask"));
+        const Outcome changelog =
+            Run(QStringLiteral("gzip"), {QStringLiteral("-dc"), doc + "changelog.gz"});
+        QVERIFY2(changelog.ExitCode == 0, qPrintable(changelog.Errors));
+        // Its newest entry is this version.
+        QVERIFY2(changelog.Output.startsWith(QStringLiteral("velbrask (" VELBRASK_VERSION ") ")),
+                 qPrintable(changelog.Output));
+    }
+
+    // The example job runs from the package whatever folder it is started in.
+    void exampleJobRunsFromAnyFolder() {
+        const QString example =
+            Installed(QStringLiteral("share/doc/velbrask/examples/sort-names.ini"));
+        QVERIFY2(QFileInfo::exists(example), qPrintable(example));
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        for (const QString& start : {elsewhere.path(), QStringLiteral("/"), Root()}) {
+            QProcess runner;
+            runner.setWorkingDirectory(start);
+            runner.start(Installed(QStringLiteral("bin/velbrask-run")), {example});
+            runner.closeWriteChannel();
+            QVERIFY(runner.waitForFinished(60000));
+            const QString output = QString::fromUtf8(runner.readAllStandardOutput());
+            QVERIFY2(runner.exitCode() == 0,
+                     qPrintable(start + ": " + QString::fromUtf8(runner.readAllStandardError())));
+            const QStringList names = output.split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(names.size(), 8);
+            QCOMPARE(names.front(), QStringLiteral("Aoki Mei"));
+            QVERIFY(names.contains(QStringLiteral("佐藤 花子")));
+        }
+    }
+
+    // Lintian finds no error in the package; its warnings are shown.
+    void lintianFindsNoError() {
+        const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+        if (lintian.isEmpty())
+            QSKIP("lintian is not installed");
+        const Outcome checked =
+            Run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error"),
+                          QStringLiteral("--tag-display-limit"), QStringLiteral("0"), package_});
+        for (const QString& line : checked.Output.split(u'\n', Qt::SkipEmptyParts))
+            qInfo("lintian: %s", qPrintable(line));
+        QVERIFY2(checked.ExitCode == 0, qPrintable(checked.Output + checked.Errors));
+        QVERIFY2(!checked.Output.contains(QStringLiteral("E: ")), qPrintable(checked.Output));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "QtWindowDialogs.h"
 #include "RadioGroup.h"
+#include "TMemo.h"
 #include "ToolkitTranslations.h"
 #include "tst_commands_modal.h"
 
@@ -14,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +37,20 @@ QRect IndicatorInGroup(QRadioButton* item) {
     const QRect indicator =
         item->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, item);
     return indicator.translated(item->pos());
+}
+
+// The pixels of `control`'s outermost two rings, where a frame is drawn.
+QVector<QRgb> FramePixels(QWidget* control) {
+    const QImage image = control->grab().toImage();
+    QVector<QRgb> ring;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool onEdge = x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2;
+            if (onEdge)
+                ring.push_back(image.pixel(x, y));
+        }
+    }
+    return ring;
 }
 
 } // namespace
@@ -242,6 +258,35 @@ class WindowDesktopTest : public QObject {
         QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
     }
 
+    // The three text boxes, and a box showing a large text, frame themselves in the
+    // focus as the single-line fields do.
+    void textBoxesShowTheirFocusFrame_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("Edit1") << "Edit1" << false;
+        QTest::newRow("Memo1") << "Memo1" << false;
+        QTest::newRow("Memo2") << "Memo2" << false;
+        QTest::newRow("Memo3") << "Memo3" << false;
+        QTest::newRow("Memo2 large") << "Memo2" << true;
+    }
+    void textBoxesShowTheirFocusFrame() {
+        QFETCH(QString, name);
+        QFETCH(bool, large);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        if (large) {
+            QVERIFY(ui().Memo2->ReplaceText(std::string(TMemo::kLazyThreshold + 10, 'x')));
+            QVERIFY(ui().Memo2->IsLazy());
+        }
+        auto* control = window_->findChild<QWidget*>(name);
+        ui().Button7->setFocus();
+        QTRY_VERIFY(ui().Button7->hasFocus());
+        const QVector<QRgb> without = FramePixels(control);
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus() || control->focusProxy()->hasFocus());
+        QVERIFY(FramePixels(control) != without);
+    }
+
     void redirectionItemExplainsItself() {
         // " >" is no redirection (no shell runs): hovering over it says so.
         window_->show();
@@ -277,7 +322,8 @@ class WindowDesktopTest : public QObject {
         const QStringList english{"Look in:", "File &name:", "Files of type:", "Cancel"};
         for (int i = 0; i < words.size(); ++i) {
             QVERIFY2(words[i] != english[i], qPrintable(words[i]));
-            QVERIFY2(words[i].contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"))),
+            QVERIFY2(words[i].contains(QRegularExpression(
+                         QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"))),
                      qPrintable(words[i]));
         }
         // The context menu of a text box.
@@ -288,7 +334,8 @@ class WindowDesktopTest : public QObject {
                 items << action->text();
         QVERIFY(!items.contains(QStringLiteral("&Undo")));
         QVERIFY(!items.contains(QStringLiteral("Select All")));
-        QVERIFY2(items.join(QString()).contains(QStringLiteral("元に戻す")), qPrintable(items.join('|')));
+        QVERIFY2(items.join(QString()).contains(QStringLiteral("元に戻す")),
+                 qPrintable(items.join('|')));
     }
 };
 

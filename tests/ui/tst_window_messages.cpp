@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTimer>
 
@@ -161,6 +163,30 @@ class WindowMessagesTest : public QObject {
                     screen.width() / 2);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY((seen.Geometry.center() - area.center()).manhattanLength() <= 2);
+    }
+
+    // A short text makes a narrow box; its title still fits a title bar with its buttons.
+    void aNarrowBoxKeepsItsTitleWhole() {
+        QtWindowDialogs dialogs(nullptr);
+        BoxSeen seen;
+        InspectNextBox(seen);
+        dialogs.ShowMessage(QStringLiteral("済"));
+        QStyleOptionTitleBar bar;
+        bar.rect = QRect(0, 0, seen.Geometry.width(),
+                         QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        bar.titleBarFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
+        bar.subControls = QStyle::SC_All;
+        bar.text = seen.Title;
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        bar.fontMetrics = QFontMetrics(titleFont);
+        const QRect label = QApplication::style()->subControlRect(QStyle::CC_TitleBar, &bar,
+                                                                  QStyle::SC_TitleBarLabel);
+        QVERIFY2(bar.fontMetrics.horizontalAdvance(seen.Title) <= label.width(),
+                 qPrintable(QStringLiteral("box %1 wide, title room %2")
+                                .arg(seen.Geometry.width())
+                                .arg(label.width())));
     }
 
     void theErrorBoxHasTheErrorIcon() {

@@ -2,15 +2,18 @@
 // bar: which changes rebuild it and which do not.
 #include "tst_window_support.h"
 
+#include "ElidingLabel.h"
 #include "SettingsFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -18,12 +21,57 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
 
 const QString Prefix = QStringLiteral(" [コマンド] ");
 const QString Sentinel = QStringLiteral("untouched");
+
+// `character` drawn in black on white in `font` made large enough to measure its shape.
+QImage Drawn(QFont font, QChar character) {
+    font.setPixelSize(64);
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString(character));
+    return image;
+}
+
+// How far the ink's middle in the lower half of `image` lies right of the ink's middle
+// in its upper half, against the height of the ink.
+double Lean(const QImage& image) {
+    double sumX[2] = {0, 0};
+    double count[2] = {0, 0};
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (bottom < top)
+        return 0;
+    const int middle = (top + bottom) / 2;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                const int half = y <= middle ? 0 : 1;
+                sumX[half] += x;
+                count[half] += 1;
+            }
+        }
+    }
+    if (count[0] == 0 || count[1] == 0)
+        return 0;
+    return (sumX[1] / count[1] - sumX[0] / count[0]) / (bottom - top + 1);
+}
 
 void WriteFile(const QString& path, const std::string& text) {
     std::ofstream file(path.toStdString(), std::ios::binary);
@@ -191,7 +239,22 @@ class WindowPreviewTest : public QObject {
         QCOMPARE(control->font().pixelSize(), pixels);
         QCOMPARE(control->font().bold(), bold);
         // Where the window's own font is missing, its stand-in draws.
-        QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("IPAPGothic"));
+        QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("VL PGothic"));
+    }
+
+    // The fields and boxes draw a path's backslash as a backslash, not as the yen sign
+    // that some Japanese fonts put at U+005C.
+    void backslashIsDrawnAsABackslash() {
+        for (const char* name : {"Edit1", "Memo1"}) {
+            auto* control = window_->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY(control);
+            const QImage backslash = Drawn(control->font(), QChar(0x5C));
+            const QImage yen = Drawn(control->font(), QChar(0xA5));
+            QVERIFY2(backslash != yen, name);
+            // A backslash leans to the right going down; a yen sign stands upright.
+            QVERIFY2(Lean(backslash) > 0.1, name);
+            QVERIFY2(qAbs(Lean(yen)) < 0.05, name);
+        }
     }
 
     void onlyTheStatusBarFollowsAResize() {
@@ -377,6 +440,33 @@ class WindowPreviewTest : public QObject {
         QCOMPARE(job.InMode(), 1);
         QVERIFY(job.FullPathParaFile);
         QVERIFY(!job.FullPathExeFile);
+    }
+
+    // A preview longer than the panel ends in "…" before the run panel; the panel still
+    // holds the whole text.
+    void aLongPreviewIsCutWithAnEllipsis() {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->SetRunPanel("終了コード 0", false);
+        const QString program = QStringLiteral("/usr/local/bin/") + QString(200, u'p');
+        ui().Edit1->setText(program);
+        QCOMPARE(window_->StatusText(), Prefix + program + QStringLiteral("    "));
+        auto* panel = dynamic_cast<ElidingLabel*>(window_->StatusPanel());
+        QVERIFY(panel);
+        auto* runPanel = window_->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        QTRY_VERIFY(runPanel->isVisible() && runPanel->width() > 0);
+        const QRect shown = panel->geometry();
+        QVERIFY(shown.right() < runPanel->geometry().left());
+        const QString drawn = panel->ShownText();
+        QVERIFY2(drawn.endsWith(QChar(0x2026)), qPrintable(drawn));
+        QVERIFY(drawn.startsWith(Prefix + QStringLiteral("/usr/local/bin/p")));
+        QVERIFY(panel->fontMetrics().horizontalAdvance(drawn) <= panel->contentsRect().width());
+        // What is drawn: the cut text, not the whole one.
+        const QImage image = panel->grab().toImage();
+        ElidingLabel whole(panel->text());
+        whole.setFont(panel->font());
+        whole.resize(10000, panel->height());
+        QVERIFY(image != whole.grab(QRect(QPoint(), panel->size())).toImage());
     }
 
     void longTextsAreKeptWhole() {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -42,11 +43,15 @@ class WindowSmokeTest : public QObject {
     QString xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     QString xwininfo_ = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
     QString xprop_ = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    QString openbox_ = QStandardPaths::findExecutable(QStringLiteral("openbox"));
 
     // Starts Xvfb with one screen of `size` (such as "1024x768") on a free display and
     // the program on it; gives the display and the program's top-level window.
+    // `beforeProgram` runs once the server is up, `environment` is added to the program's.
     void StartOnServer(QProcess& server, QProcess& program, const QString& size, QString& display,
-                       QString& window) {
+                       QString& window,
+                       const std::function<void(const QString&)>& beforeProgram = {},
+                       const QStringList& environmentAdded = {}) {
         // -displayfd 1: the server picks a free display and writes its number to stdout.
         server.start(xvfb_, {QStringLiteral("-displayfd"), QStringLiteral("1"),
                              QStringLiteral("-screen"), QStringLiteral("0"), size + "x24",
@@ -54,11 +59,15 @@ class WindowSmokeTest : public QObject {
         QVERIFY(server.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 30000));
         display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+        if (beforeProgram)
+            beforeProgram(display);
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("VELBRASK_SCREENSHOT"));
+        for (const QString& variable : environmentAdded)
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(VELBRASK_PROGRAM), {});
         QVERIFY(program.waitForStarted());
@@ -162,6 +171,90 @@ class WindowSmokeTest : public QObject {
         QVERIFY2(
             left >= 0 && top >= 0 && left + width <= 640 && top + height <= 480,
             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(left).arg(top).arg(width).arg(height)));
+    }
+
+    // Framed by a window manager, the whole window, title bar and frame included, lies
+    // on the screen: on 800x600, and on 1280x1024 at scale 2 (a 640x512 screen to Qt).
+    void theFramedWindowFitsTheScreen_data() {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("scale");
+        QTest::newRow("800x600") << "800x600"
+                                 << "1";
+        QTest::newRow("1280x1024 at scale 2") << "1280x1024"
+                                              << "2";
+    }
+    void theFramedWindowFitsTheScreen() {
+        QFETCH(QString, size);
+        QFETCH(QString, scale);
+        if (xvfb_.isEmpty() || xwininfo_.isEmpty() || xprop_.isEmpty() || openbox_.isEmpty())
+            QSKIP("Xvfb, xwininfo, xprop or openbox is not installed");
+        QProcess server;
+        ProcessStopper stopServer{server};
+        QProcess manager;
+        ProcessStopper stopManager{manager};
+        QProcess program;
+        ProcessStopper stopProgram{program};
+        QString display;
+        QString window;
+        const auto startManager = [&](const QString& on) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DISPLAY"), on);
+            manager.setProcessEnvironment(environment);
+            manager.start(openbox_, {QStringLiteral("--sm-disable")});
+            QVERIFY(manager.waitForStarted());
+            // The manager is up once it names itself on the root window.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return Run(xprop_, {QStringLiteral("-display"), on, QStringLiteral("-root"),
+                                        QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                        .contains(QStringLiteral("window id"));
+                },
+                30000));
+        };
+        StartOnServer(server, program, size, display, window, startManager,
+                      {QStringLiteral("QT_SCALE_FACTOR=") + scale});
+        if (QTest::currentTestFailed())
+            return;
+        // The frame's widths, once the manager has framed the window.
+        const QRegularExpression extents(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+        QRegularExpressionMatch frame;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                frame = extents.match(
+                    Run(xprop_, {QStringLiteral("-display"), display, QStringLiteral("-id"), window,
+                                 QStringLiteral("_NET_FRAME_EXTENTS")}));
+                return frame.hasMatch();
+            },
+            30000));
+        const int frameLeft = frame.captured(1).toInt();
+        const int frameRight = frame.captured(2).toInt();
+        const int frameTop = frame.captured(3).toInt();
+        const int frameBottom = frame.captured(4).toInt();
+        QVERIFY(frameTop > 0);
+        const int screenWidth = size.section(u'x', 0, 0).toInt();
+        const int screenHeight = size.section(u'x', 1, 1).toInt();
+        // The client's place and size on the screen, and whether it fits with its frame.
+        int left = 0, top = 0, width = 0, height = 0;
+        const auto fits = [&] {
+            left = WindowInfo(display, window, QStringLiteral("Absolute upper-left X"));
+            top = WindowInfo(display, window, QStringLiteral("Absolute upper-left Y"));
+            width = WindowInfo(display, window, QStringLiteral("Width"));
+            height = WindowInfo(display, window, QStringLiteral("Height"));
+            return left - frameLeft >= 0 && top - frameTop >= 0 &&
+                   left + width + frameRight <= screenWidth &&
+                   top + height + frameBottom <= screenHeight;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(fits(),
+                                  qPrintable(QStringLiteral("%1,%2 %3x%4 in a frame of %5 %6 %7 %8")
+                                                 .arg(left)
+                                                 .arg(top)
+                                                 .arg(width)
+                                                 .arg(height)
+                                                 .arg(frameLeft)
+                                                 .arg(frameTop)
+                                                 .arg(frameRight)
+                                                 .arg(frameBottom)),
+                                  10000);
     }
 
     void screenshotWithoutADisplay() {
