@@ -48,7 +48,5 @@ function(velbrask_windows_display_test target)
     set_target_properties(${target} PROPERTIES
         CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run-display)
     add_dependencies(${target} helper_hold_desktop)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES RUN_SERIAL TRUE LABELS display)
+    gtest_discover_tests(${target} PROPERTIES RUN_SERIAL TRUE LABELS display)
 endfunction()
