@@ -180,6 +180,14 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
     return ReadOpenedFile(file.Get());
 }
 
+std::optional<std::uint64_t> RegularFileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        !IsRegularFile(data.dwFileAttributes))
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 std::optional<FileForRewrite> OpenForRewrite(const std::string& path) {
     if (path.empty() || IsSeparator(path.back()))
         return std::nullopt;
@@ -213,4 +221,8 @@ bool ReplaceFile(const FileForRewrite& file, const std::string& contents) {
     if (ReplaceByRename(file, contents, cannotCreate))
         return true;
     return cannotCreate && file.exists && RewriteInPlace(file.target, contents);
+}
+
+bool CompleteInterruptedReplacements(const std::string&) {
+    return false;
 }

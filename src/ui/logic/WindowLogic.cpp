@@ -59,7 +59,8 @@ void WindowLogic::FormCreate() {
         return;
     }
     if (counted.size() == 1)
-        LoadSettings(SettingsPathForArgument(counted.front(), ProgramFileFolder()), controls_);
+        ShowSettingsNotice(
+            LoadSettings(SettingsPathForArgument(counted.front(), ProgramFileFolder()), controls_));
     ProgramFolder = ProgramFileFolder();
 }
 

@@ -82,7 +82,7 @@ bool ChooseSettingsFile(WindowLogicDialogs& dialogs, FileChoice choice, std::str
 void WindowLogic::Button2Click() {
     std::string path;
     if (ChooseSettingsFile(dialogs_, OpenDialog(2), path))
-        LoadSettings(path, controls_);
+        ShowSettingsNotice(LoadSettings(path, controls_));
 }
 
 void WindowLogic::Button8Click() {
@@ -90,7 +90,14 @@ void WindowLogic::Button8Click() {
     // shows; the caption then stays as it was.
     std::string path;
     if (ChooseSettingsFile(dialogs_, SaveDialog2(), path))
-        SaveSettings(path, controls_);
+        ShowSettingsNotice(SaveSettings(path, controls_));
+}
+
+void WindowLogic::ShowSettingsNotice(const std::string& notice) {
+    // An interrupted Save completed first is worth a word; the preview comes back with
+    // the next change.
+    if (!notice.empty())
+        controls_.SetStatusText(notice);
 }
 
 // --- The parameter file in the text editor ---

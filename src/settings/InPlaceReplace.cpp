@@ -1,0 +1,294 @@
+#include "InPlaceReplace.h"
+
+#include "FileDescriptor.h"
+#include "TemporaryFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A companion holds a header and the new contents:
+//   "velbrask companion 1\n"
+//   "<device> <inode> <old size> <new size> <checksum> <path length>\n" "<path>\n"
+// The checksum (FNV-1a, 64 bits) and the sizes make a companion cut short by a kill or a
+// power loss recognisable: such a one is dropped, since the rewrite had not begun.
+const char kCompanionTitle[] = "velbrask companion 1\n";
+
+struct Companion {
+    std::uint64_t Device = 0, Inode = 0, OldSize = 0, NewSize = 0, Checksum = 0;
+    std::string Target;
+    std::string Contents;
+};
+
+std::uint64_t Checksum(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string CompanionBytes(const Companion& c) {
+    char numbers[160];
+    std::snprintf(
+        numbers, sizeof numbers, "%llu %llu %llu %llu %llx %zu\n",
+        static_cast<unsigned long long>(c.Device), static_cast<unsigned long long>(c.Inode),
+        static_cast<unsigned long long>(c.OldSize), static_cast<unsigned long long>(c.NewSize),
+        static_cast<unsigned long long>(c.Checksum), c.Target.size());
+    return kCompanionTitle + std::string(numbers) + c.Target + "\n" + c.Contents;
+}
+
+// The companion in `bytes`, when it is whole.
+bool ParseCompanion(const std::string& bytes, Companion& c) {
+    const std::size_t title = sizeof kCompanionTitle - 1;
+    if (bytes.compare(0, title, kCompanionTitle) != 0)
+        return false;
+    const std::size_t lineEnd = bytes.find('\n', title);
+    if (lineEnd == std::string::npos)
+        return false;
+    unsigned long long device = 0, inode = 0, oldSize = 0, newSize = 0, checksum = 0;
+    std::size_t pathLength = 0;
+    const std::string numbers = bytes.substr(title, lineEnd - title);
+    if (std::sscanf(numbers.c_str(), "%llu %llu %llu %llu %llx %zu", &device, &inode, &oldSize,
+                    &newSize, &checksum, &pathLength) != 6)
+        return false;
+    const std::size_t pathStart = lineEnd + 1;
+    if (pathLength > bytes.size() - pathStart || bytes.size() - pathStart - pathLength < 1 ||
+        bytes[pathStart + pathLength] != '\n')
+        return false;
+    const std::size_t contentsStart = pathStart + pathLength + 1;
+    if (bytes.size() - contentsStart != newSize)
+        return false;
+    c.Device = device;
+    c.Inode = inode;
+    c.OldSize = oldSize;
+    c.NewSize = newSize;
+    c.Checksum = checksum;
+    c.Target = bytes.substr(pathStart, pathLength);
+    c.Contents = bytes.substr(contentsStart);
+    return Checksum(c.Contents) == c.Checksum;
+}
+
+void FlushFolder(const std::string& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : std::string();
+}
+
+// The state folder, made (0700) when missing; empty when there is none.
+std::string MadeStateFolder() {
+    const std::string folder = StateFolderFor(Environment("XDG_STATE_HOME"), Environment("HOME"));
+    if (folder.empty())
+        return folder;
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1))
+        ::mkdir(folder.substr(0, slash).c_str(), 0700);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return folder;
+}
+
+// Opens a new companion for `target`: beside it, else (a folder that takes no new file)
+// in the user's state folder. `folder` receives the folder it is in.
+int OpenCompanion(const std::string& target, std::string& path, std::string& folder) {
+    folder = FolderOf(target);
+    int fd = CreateTemporaryBeside(target, TemporaryKind::Companion, S_IRUSR | S_IWUSR, path);
+    if (fd >= 0)
+        return fd;
+    folder = MadeStateFolder();
+    return folder.empty() ? -1 : CreateCompanionIn(folder, path);
+}
+
+// Writes the companion durably: its bytes and then its name. Its path in `path`.
+bool WriteCompanion(const Companion& companion, std::string& path) {
+    std::string folder;
+    FileDescriptor fd(OpenCompanion(companion.Target, path, folder));
+    if (fd.get() < 0)
+        return false;
+    const bool written = WriteAll(fd.get(), CompanionBytes(companion)) && ::fsync(fd.get()) == 0;
+    if (!(fd.close() && written)) {
+        ::unlink(path.c_str());
+        return false;
+    }
+    FlushFolder(folder);
+    return true;
+}
+
+// Gives the file at `target` exactly `contents`. The room for a longer text is reserved
+// before a byte is overwritten, so a full disk or a size limit fails while the old
+// contents are still whole.
+bool RewriteInPlace(const std::string& target, const std::string& contents) {
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
+        return false;
+    const off_t oldSize = info.st_size;
+    const off_t newSize = static_cast<off_t>(contents.size());
+    if (newSize > oldSize && ::posix_fallocate(fd.get(), 0, newSize) != 0) {
+        (void)!::ftruncate(fd.get(), oldSize);
+        return false;
+    }
+    bool written = WriteAll(fd.get(), contents) && ::ftruncate(fd.get(), newSize) == 0;
+    written = written && ::fsync(fd.get()) == 0;
+    return fd.close() && written;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    std::string absolute = resolved;
+    std::free(resolved);
+    return absolute;
+}
+
+} // namespace
+
+std::string StateFolderFor(const std::string& stateHome, const std::string& home) {
+    if (!stateHome.empty() && stateHome.front() == '/')
+        return stateHome + "/velbrask";
+    if (!home.empty())
+        return home + "/.local/state/velbrask";
+    return {};
+}
+
+bool ReplaceInPlace(const FileForRewrite& file, const std::string& contents) {
+    Companion companion;
+    struct stat info {};
+    companion.Target = AbsolutePath(file.target);
+    if (companion.Target.empty() || ::stat(companion.Target.c_str(), &info) != 0)
+        return false;
+    companion.Device = static_cast<std::uint64_t>(info.st_dev);
+    companion.Inode = static_cast<std::uint64_t>(info.st_ino);
+    companion.OldSize = static_cast<std::uint64_t>(info.st_size);
+    companion.NewSize = contents.size();
+    companion.Checksum = Checksum(contents);
+    companion.Contents = contents;
+    std::string companionPath;
+    if (!WriteCompanion(companion, companionPath))
+        return RewriteInPlace(file.target, contents);
+    if (!RewriteInPlace(file.target, contents)) {
+        // A failure leaves the file as it was: mostly no byte has changed (the room is
+        // reserved first), else the old contents are put back. Should even that fail, the
+        // companion stays and a later Load or Save completes the new contents.
+        if (ReadRegularFile(file.target) == file.contents ||
+            RewriteInPlace(file.target, file.contents))
+            ::unlink(companionPath.c_str());
+        return false;
+    }
+    ::unlink(companionPath.c_str());
+    return true;
+}
+
+namespace {
+
+struct FileIdentity {
+    std::uint64_t Device = 0, Inode = 0;
+    bool Exists = false;
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+    FileIdentity identity;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        identity.Device = static_cast<std::uint64_t>(info.st_dev);
+        identity.Inode = static_cast<std::uint64_t>(info.st_ino);
+        identity.Exists = true;
+    }
+    return identity;
+}
+
+bool Names(const Companion& c, const FileIdentity& file) {
+    return file.Exists && c.Device == file.Device && c.Inode == file.Inode;
+}
+
+// The companions in `folder` whose writer is gone: regular files of this user's (a file
+// planted by someone else is never written into the target).
+std::vector<std::string> LeftCompanions(const std::string& folder) {
+    std::vector<std::string> found;
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), ::closedir);
+    if (!entries)
+        return found;
+    while (const dirent* entry = ::readdir(entries.get())) {
+        TemporaryName name;
+        if (!IsCompanionName(entry->d_name, name) || !IsWriterGone(name.Writer))
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid())
+            found.push_back(path);
+    }
+    return found;
+}
+
+// Completes the rewrite that `c` records when its target still is the file the writer
+// was rewriting: a size the rewrite can leave (the old, the new, or the room reserved for
+// it). Any other size means the file was changed since, and that change stays.
+enum class Settled { Completed, Dropped, Failed };
+Settled Complete(const Companion& c) {
+    struct stat info {};
+    if (::stat(c.Target.c_str(), &info) != 0)
+        return Settled::Dropped;
+    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+    if (size != c.OldSize && size != c.NewSize && size != std::max(c.OldSize, c.NewSize))
+        return Settled::Dropped;
+    return RewriteInPlace(c.Target, c.Contents) ? Settled::Completed : Settled::Failed;
+}
+
+} // namespace
+
+bool CompleteInterruptedReplacements(const std::string& path) {
+    if (path.empty())
+        return false;
+    // The file a symbolic link names, as a replacement takes it.
+    struct stat linkInfo {};
+    const bool isLink = ::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode);
+    const std::string target = isLink ? AbsolutePath(path) : path;
+    if (target.empty())
+        return false;
+    RemoveStaleTemporaries(target);
+    const FileIdentity identity = IdentityOf(target);
+    std::vector<std::string> companions = LeftCompanions(FolderOf(target));
+    const std::string stateFolder =
+        StateFolderFor(Environment("XDG_STATE_HOME"), Environment("HOME"));
+    if (!stateFolder.empty()) {
+        for (std::string& companion : LeftCompanions(stateFolder))
+            companions.push_back(std::move(companion));
+    }
+    bool completed = false;
+    for (const std::string& companionPath : companions) {
+        Companion c;
+        const std::optional<std::string> bytes = ReadRegularFile(companionPath);
+        // Cut short: the rewrite had not begun.
+        bool done = !bytes || !ParseCompanion(*bytes, c);
+        if (!done && Names(c, identity)) {
+            const Settled settled = Complete(c);
+            completed = completed || settled == Settled::Completed;
+            done = settled != Settled::Failed;
+        } else if (!done) {
+            // Another file's: left to that file's own Load or Save, unless the file it
+            // names is no longer there.
+            done = !Names(c, IdentityOf(c.Target));
+        }
+        if (done)
+            ::unlink(companionPath.c_str());
+    }
+    return completed;
+}
