@@ -80,6 +80,13 @@ bool ParseCompanion(const std::string& bytes, Companion& c) {
     return Checksum(c.Contents) == c.Checksum;
 }
 
+// Whether `bytes` are a companion, or the start of one cut short.
+bool MayBeCompanion(const std::string& bytes) {
+    const std::size_t title = sizeof kCompanionTitle - 1;
+    const std::size_t compared = std::min(bytes.size(), title);
+    return bytes.compare(0, compared, kCompanionTitle, compared) == 0;
+}
+
 void FlushFolder(const std::string& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0)
@@ -242,14 +249,14 @@ std::vector<std::string> LeftCompanions(const std::string& folder) {
 // was rewriting: a size the rewrite can leave (the old, the new, or the room reserved for
 // it). Any other size means the file was changed since, and that change stays.
 enum class Settled { Completed, Dropped, Failed };
-Settled Complete(const Companion& c) {
+Settled Complete(const Companion& c, const std::string& target) {
     struct stat info {};
-    if (::stat(c.Target.c_str(), &info) != 0)
+    if (::stat(target.c_str(), &info) != 0)
         return Settled::Dropped;
     const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
     if (size != c.OldSize && size != c.NewSize && size != std::max(c.OldSize, c.NewSize))
         return Settled::Dropped;
-    return RewriteInPlace(c.Target, c.Contents) ? Settled::Completed : Settled::Failed;
+    return RewriteInPlace(target, c.Contents) ? Settled::Completed : Settled::Failed;
 }
 
 } // namespace
@@ -276,10 +283,13 @@ bool CompleteInterruptedReplacements(const std::string& path) {
     for (const std::string& companionPath : companions) {
         Companion c;
         const std::optional<std::string> bytes = ReadRegularFile(companionPath);
+        // A file of that name that is no companion is not ours to remove.
+        if (!bytes || !MayBeCompanion(*bytes))
+            continue;
         // Cut short: the rewrite had not begun.
-        bool done = !bytes || !ParseCompanion(*bytes, c);
+        bool done = !ParseCompanion(*bytes, c);
         if (!done && Names(c, identity)) {
-            const Settled settled = Complete(c);
+            const Settled settled = Complete(c, target);
             completed = completed || settled == Settled::Completed;
             done = settled != Settled::Failed;
         } else if (!done) {

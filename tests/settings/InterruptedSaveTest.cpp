@@ -176,6 +176,30 @@ TEST_F(InterruptedSave, TemporaryFileOfAKilledWriterGoesAtTheNextLoadOrSave) {
     }
 }
 
+// Files of the companions' naming whose writer is gone: those cut short before their
+// header was whole are removed (the rewrite had not begun, the file is as it was); one
+// that holds something else is not ours and stays.
+TEST_F(InterruptedSave, OnlyCompanionsAreTakenForCompanions) {
+    const std::string path = folder_ / "job.ini";
+    WriteBytes(path, "[Setting]\nExeFile=sort\n");
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stem = ".job.ini." + std::to_string(gone) + "-1-";
+    const std::vector<std::pair<std::string, bool>> files = {
+        {"", false}, {"velbrask comp", false}, {"my own notes\n", true}};
+    for (std::size_t i = 0; i < files.size(); ++i)
+        WriteBytes(folder_ / (stem + std::to_string(i) + ".save"), files[i].first);
+    EXPECT_TRUE(Load(path).empty());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(std::filesystem::exists(folder_ / (stem + std::to_string(i) + ".save")),
+                  files[i].second)
+            << files[i].first;
+    EXPECT_EQ(ReadBytes(path), "[Setting]\nExeFile=sort\n");
+}
+
 // Saves of a hard-linked file killed at random moments, small and large: the next Load
 // never sees a torn file and nothing is left behind. (bench/settings_bench.cpp runs many
 // more rounds and reports the figures.)
