@@ -1,5 +1,6 @@
 #include "InPlaceReplace.h"
 
+#include "CompanionFormat.h"
 #include "FileDescriptor.h"
 #include "TemporaryFile.h"
 
@@ -16,76 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A companion holds a header and the new contents:
-//   "velbrask companion 1\n"
-//   "<device> <inode> <old size> <new size> <checksum> <path length>\n" "<path>\n"
-// The checksum (FNV-1a, 64 bits) and the sizes make a companion cut short by a kill or a
-// power loss recognisable: such a one is dropped, since the rewrite had not begun.
-const char kCompanionTitle[] = "velbrask companion 1\n";
-
-struct Companion {
-    std::uint64_t Device = 0, Inode = 0, OldSize = 0, NewSize = 0, Checksum = 0;
-    std::string Target;
-    std::string Contents;
-};
-
-std::uint64_t Checksum(const std::string& bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char byte : bytes) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-std::string CompanionBytes(const Companion& c) {
-    char numbers[160];
-    std::snprintf(
-        numbers, sizeof numbers, "%llu %llu %llu %llu %llx %zu\n",
-        static_cast<unsigned long long>(c.Device), static_cast<unsigned long long>(c.Inode),
-        static_cast<unsigned long long>(c.OldSize), static_cast<unsigned long long>(c.NewSize),
-        static_cast<unsigned long long>(c.Checksum), c.Target.size());
-    return kCompanionTitle + std::string(numbers) + c.Target + "\n" + c.Contents;
-}
-
-// The companion in `bytes`, when it is whole.
-bool ParseCompanion(const std::string& bytes, Companion& c) {
-    const std::size_t title = sizeof kCompanionTitle - 1;
-    if (bytes.compare(0, title, kCompanionTitle) != 0)
-        return false;
-    const std::size_t lineEnd = bytes.find('\n', title);
-    if (lineEnd == std::string::npos)
-        return false;
-    unsigned long long device = 0, inode = 0, oldSize = 0, newSize = 0, checksum = 0;
-    std::size_t pathLength = 0;
-    const std::string numbers = bytes.substr(title, lineEnd - title);
-    if (std::sscanf(numbers.c_str(), "%llu %llu %llu %llu %llx %zu", &device, &inode, &oldSize,
-                    &newSize, &checksum, &pathLength) != 6)
-        return false;
-    const std::size_t pathStart = lineEnd + 1;
-    if (pathLength > bytes.size() - pathStart || bytes.size() - pathStart - pathLength < 1 ||
-        bytes[pathStart + pathLength] != '\n')
-        return false;
-    const std::size_t contentsStart = pathStart + pathLength + 1;
-    if (bytes.size() - contentsStart != newSize)
-        return false;
-    c.Device = device;
-    c.Inode = inode;
-    c.OldSize = oldSize;
-    c.NewSize = newSize;
-    c.Checksum = checksum;
-    c.Target = bytes.substr(pathStart, pathLength);
-    c.Contents = bytes.substr(contentsStart);
-    return Checksum(c.Contents) == c.Checksum;
-}
-
-// Whether `bytes` are a companion, or the start of one cut short.
-bool MayBeCompanion(const std::string& bytes) {
-    const std::size_t title = sizeof kCompanionTitle - 1;
-    const std::size_t compared = std::min(bytes.size(), title);
-    return bytes.compare(0, compared, kCompanionTitle, compared) == 0;
-}
 
 void FlushFolder(const std::string& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -176,17 +107,13 @@ std::string StateFolderFor(const std::string& stateHome, const std::string& home
 }
 
 bool ReplaceInPlace(const FileForRewrite& file, const std::string& contents) {
-    Companion companion;
     struct stat info {};
-    companion.Target = AbsolutePath(file.target);
-    if (companion.Target.empty() || ::stat(companion.Target.c_str(), &info) != 0)
+    const std::string target = AbsolutePath(file.target);
+    if (target.empty() || ::stat(target.c_str(), &info) != 0)
         return false;
-    companion.Device = static_cast<std::uint64_t>(info.st_dev);
-    companion.Inode = static_cast<std::uint64_t>(info.st_ino);
-    companion.OldSize = static_cast<std::uint64_t>(info.st_size);
-    companion.NewSize = contents.size();
-    companion.Checksum = Checksum(contents);
-    companion.Contents = contents;
+    const Companion companion = MakeCompanion(target, static_cast<std::uint64_t>(info.st_dev),
+                                              static_cast<std::uint64_t>(info.st_ino),
+                                              static_cast<std::uint64_t>(info.st_size), contents);
     std::string companionPath;
     if (!WriteCompanion(companion, companionPath))
         return RewriteInPlace(file.target, contents);
@@ -222,7 +149,7 @@ FileIdentity IdentityOf(const std::string& path) {
 }
 
 bool Names(const Companion& c, const FileIdentity& file) {
-    return file.Exists && c.Device == file.Device && c.Inode == file.Inode;
+    return file.Exists && c.Device == file.Device && c.FileId == file.Inode;
 }
 
 // The companions in `folder` whose writer is gone: regular files of this user's (a file
@@ -253,8 +180,7 @@ Settled Complete(const Companion& c, const std::string& target) {
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0)
         return Settled::Dropped;
-    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
-    if (size != c.OldSize && size != c.NewSize && size != std::max(c.OldSize, c.NewSize))
+    if (!SizeFitsRewrite(c, static_cast<std::uint64_t>(info.st_size)))
         return Settled::Dropped;
     return RewriteInPlace(target, c.Contents) ? Settled::Completed : Settled::Failed;
 }
