@@ -207,13 +207,12 @@ TEST_F(InterruptedSave, SavesKilledAtRandomMomentsLeaveOldOrNewContentsWhole) {
     struct Case {
         std::size_t Bytes;
         int Rounds;
-        int MaxDelayMicros;
     };
-    for (const Case& c : {Case{4096, 40, 3000}, Case{1000000, 10, 100000}}) {
+    for (const Case& c : {Case{4096, 40}, Case{1000000, 10}}) {
         TempFolder folder;
         const KillRoundsResult result =
             RunKillRounds(HELPER_SAVE_LOOP, folder.Path(), c.Bytes, true, c.Rounds,
-                          c.MaxDelayMicros, 20 + static_cast<unsigned>(c.Bytes));
+                          20 + static_cast<unsigned>(c.Bytes));
         EXPECT_EQ(result.Rounds, c.Rounds);
         EXPECT_EQ(result.Torn, 0) << c.Bytes;
         EXPECT_EQ(result.Leftovers, 0) << testing::PrintToString(result.LeftNames);

@@ -9,6 +9,7 @@
 #include "SettingsFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <string>
 #include <sys/inotify.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -181,11 +183,12 @@ inline std::vector<std::string> EntriesOf(const std::string& folder) {
 
 // Runs `rounds` rounds on a hard-linked file (the in-place route) or a file of one name
 // (the rename route) of about `fillerBytes` bytes in `folder`, killing the saver after
-// 0 … `maxDelayMicros` µs of saving. The user's state folder is set to one inside
-// `folder` for the run.
+// a random time of saving: up to as long as the saver took from its start to its first
+// two Saves, so that the kills fall on every step of a Save. The user's state folder is
+// set to one inside `folder` for the run.
 inline KillRoundsResult RunKillRounds(const std::string& helper, const std::string& folder,
                                       std::size_t fillerBytes, bool hardLinked, int rounds,
-                                      int maxDelayMicros, unsigned seed) {
+                                      unsigned seed) {
     using namespace kill_rounds;
     const std::string path = folder + "/job.ini";
     const std::string link = folder + "/other-name.ini";
@@ -215,16 +218,17 @@ inline KillRoundsResult RunKillRounds(const std::string& helper, const std::stri
     std::sort(expected.begin(), expected.end());
 
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(0, maxDelayMicros);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
     KillRoundsResult result;
     for (int round = 0; round < rounds; ++round) {
         int output = -1;
+        const auto start = std::chrono::steady_clock::now();
         const pid_t saver = StartSaver(helper, path, output);
         if (saver < 0)
             break;
         const bool ready = WaitForReady(output);
         if (ready)
-            ::usleep(static_cast<useconds_t>(delay(random)));
+            std::this_thread::sleep_for((std::chrono::steady_clock::now() - start) * share(random));
         ::kill(saver, SIGKILL);
         int status = 0;
         ::waitpid(saver, &status, 0);
