@@ -4,10 +4,8 @@
 #include "FileDescriptor.h"
 #include "TemporaryFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
