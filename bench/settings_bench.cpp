@@ -1,10 +1,12 @@
 // The settings files' benchmarks: Load of 1, 8 and 64 MiB files in the shapes that made
 // reading slow (lines without "=", "[" lines without "]", many keys, CR-only line ends),
-// and Save into a 100 MB file, by rename and in place. Prints figures; asserts none.
-// Usage: velbrask_settings_bench [--quick] [--only=load,save] [--sizes=MIB,...] [--runs=N]
+// Save into a 60 MB file, by rename and in place, and (only with --only=kill) Saves killed
+// at random moments. Prints figures; asserts none.
+// Usage: velbrask_settings_bench [--quick] [--only=load,save,kill] [--sizes=MIB,...] [--runs=N]
 #include "BenchSupport.h"
 #include "FileReplace.h"
 #include "JobSettings.h"
+#include "KillRounds.h"
 #include "Machine.h"
 #include "SettingsFile.h"
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -130,7 +133,8 @@ double TimeSave(const std::string& path, int round) {
 }
 
 void SaveSection(const Options& options, const std::string& folder) {
-    const std::size_t size = options.Quick ? 10'000'000 : 100'000'000;
+    // Below the 64 MiB that a settings file may hold.
+    const std::size_t size = options.Quick ? 10'000'000 : 60'000'000;
     const int rounds = options.Quick ? 3 : options.Runs;
     std::printf("\n## Save: SaveSettings into a %s MB file holding other sections "
                 "(median of %d, each with a changed value; flushed to disk)\n\n",
@@ -157,6 +161,38 @@ void SaveSection(const Options& options, const std::string& folder) {
     }
 }
 
+// Saves killed at random moments (tests/settings/KillRounds.h): a hard-linked file is
+// rewritten in place behind a companion, against the same file with one name, which is
+// replaced by a rename.
+void KillSection(const Options& options, const std::string& folder) {
+    std::printf("\n## Save killed with SIGKILL at random moments, then Load\n\n");
+    std::printf("| file | route | rounds | torn | files left | completed by Load | s |\n"
+                "|---|---|---:|---:|---:|---:|---:|\n");
+    struct Case {
+        const char* Name;
+        std::size_t Bytes;
+        int Rounds;
+    };
+    const int scale = options.Quick ? 5 : 1;
+    for (const Case& c : {Case{"4 KB", 4096, 200}, Case{"8.8 MB", 8800000, 100}}) {
+        for (const bool hardLinked : {true, false}) {
+            const std::string caseFolder =
+                folder + "/kill-" + std::to_string(c.Bytes) + (hardLinked ? "-linked" : "-single");
+            ::mkdir(caseFolder.c_str(), 0700);
+            const double start = Now();
+            const KillRoundsResult result =
+                RunKillRounds(HELPER_SAVE_LOOP, caseFolder, c.Bytes, hardLinked, c.Rounds / scale,
+                              7 + static_cast<unsigned>(c.Bytes));
+            std::printf("| %s | %s | %d | %d | %d | %d | %s |%s\n", c.Name,
+                        hardLinked ? "in place, two hard links" : "renamed over, one name",
+                        result.Rounds, result.Torn, result.Leftovers, result.Completed,
+                        Fixed(Now() - start, 1).c_str(),
+                        result.HelperFailed > 0 ? " (the saver failed by itself!)" : "");
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,7 +216,7 @@ int main(int argc, char** argv) {
         } else if (argument.rfind("--runs=", 0) == 0) {
             options.Runs = std::max(1, std::stoi(argument.substr(7)));
         } else {
-            std::cerr << "usage: velbrask_settings_bench [--quick] [--only=load,save] "
+            std::cerr << "usage: velbrask_settings_bench [--quick] [--only=load,save,kill] "
                          "[--sizes=MIB,...] [--runs=N]\n";
             return 2;
         }
@@ -191,6 +227,9 @@ int main(int argc, char** argv) {
         LoadSection(options, folder.Path());
     if (options.Wants("save"))
         SaveSection(options, folder.Path());
+    // Minutes long: only when asked for.
+    if (std::find(options.Only.begin(), options.Only.end(), "kill") != options.Only.end())
+        KillSection(options, folder.Path());
     std::printf("\nload average after: %s\n", LoadAverage().c_str());
     return 0;
 }

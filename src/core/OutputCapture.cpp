@@ -3,6 +3,7 @@
 #include "SpillFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -12,15 +13,44 @@ namespace {
 // so that a stream of small reads costs few writes.
 constexpr std::size_t kWriteBatch = 1 << 20;
 
+// "16 GiB", "300 MiB", or bytes for a size of neither unit.
+std::string SizeText(std::uint64_t bytes) {
+    if (bytes != 0 && bytes % (std::uint64_t(1) << 30) == 0)
+        return std::to_string(bytes >> 30) + " GiB";
+    if (bytes != 0 && bytes % (std::uint64_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " バイト";
+}
+
 } // namespace
+
+SpillLimits DefaultSpillLimits() {
+    SpillLimits limits;
+    const char* text = std::getenv(kSpillLimitVariable);
+    if (text == nullptr || *text == '\0' || std::strspn(text, "0123456789") != std::strlen(text))
+        return limits;
+    std::uint64_t mebibytes = 0;
+    for (const char* digit = text; *digit != '\0'; ++digit) {
+        // A number too large to mean anything leaves no limit short of the disk's.
+        if (mebibytes > (UINT64_MAX >> 20) / 10) {
+            limits.FileLimit = UINT64_MAX;
+            return limits;
+        }
+        mebibytes = mebibytes * 10 + static_cast<std::uint64_t>(*digit - '0');
+    }
+    if (mebibytes > 0)
+        limits.FileLimit = std::min(mebibytes, UINT64_MAX >> 20) << 20;
+    return limits;
+}
 
 // The kept bytes, in order: `memory`, then `fileSize` bytes in the file, then `pending`
 // (bound for the file, or kept here once the file failed). The lock lets a view read
 // while another thread appends.
 struct OutputCapture::State {
-    explicit State(std::size_t limit) : memoryLimit(limit) {}
+    State(std::size_t limit, SpillLimits spill) : memoryLimit(limit), spillLimits(spill) {}
 
     std::size_t memoryLimit;
+    SpillLimits spillLimits;
     mutable std::mutex lock;
     std::string memory;
     SpillFile file;
@@ -34,6 +64,7 @@ struct OutputCapture::State {
     std::size_t Size() const { return memory.size() + fileSize + pending.size(); }
     bool Store(const char* data, std::size_t size);
     bool Flush();
+    bool RoomForPending();
 };
 
 bool OutputCapture::State::Store(const char* data, std::size_t size) {
@@ -60,7 +91,33 @@ bool OutputCapture::State::Store(const char* data, std::size_t size) {
     return pending.size() < kWriteBatch || Flush();
 }
 
+// Whether the file may take `pending` within its limits; when not, `error` says which
+// limit and where. A file system that cannot tell its free space is left to fail by itself.
+bool OutputCapture::State::RoomForPending() {
+    const SpillLimits& limits = spillLimits;
+    if (fileSize + pending.size() > limits.FileLimit) {
+        error = "一時ファイルが上限の " + SizeText(limits.FileLimit) + " に達しました (フォルダ " +
+                file.Folder() + ")。上限は環境変数 " + kSpillLimitVariable +
+                " に MiB 単位で指定できます。";
+        return false;
+    }
+    std::uint64_t available = 0, total = 0;
+    if (!file.FreeSpace(available, total))
+        return true;
+    const std::uint64_t keep =
+        std::max(limits.MinimumFreeBytes, total / 100 * limits.MinimumFreePercent);
+    if (available < pending.size() || available - pending.size() < keep) {
+        error = "フォルダ " + file.Folder() + " の空き容量が " + SizeText(keep) +
+                " を下回るため、これ以上書き込みません。";
+        return false;
+    }
+    return true;
+}
+
 bool OutputCapture::State::Flush() {
+    // What the file may not take stays here, readable; nothing more is taken.
+    if (!RoomForPending())
+        return false;
     const std::size_t written = file.Write(pending.data(), pending.size(), error);
     fileSize += written;
     pending.erase(0, written);
@@ -68,7 +125,8 @@ bool OutputCapture::State::Flush() {
     return error.empty();
 }
 
-OutputCapture::OutputCapture(std::size_t memoryLimit) : state_(new State(memoryLimit)) {}
+OutputCapture::OutputCapture(std::size_t memoryLimit, SpillLimits spillLimits)
+    : state_(new State(memoryLimit, spillLimits)) {}
 
 OutputCapture::~OutputCapture() {
     delete state_;

@@ -4,21 +4,40 @@
 // up to a limit and beyond it in an unlinked temporary file, so that an endless output
 // never exhausts memory. A view reads it while it grows, also from another thread.
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+// How far the temporary file may grow. An endless output must not fill the disk (or, where
+// the temporary folder is in memory, the memory): the file stops short of the larger of
+// MinimumFreeBytes and MinimumFreePercent of its file system, and at FileLimit bytes.
+struct SpillLimits {
+    static constexpr std::uint64_t kDefaultFileLimit = std::uint64_t(16) << 30;
+    std::uint64_t FileLimit = kDefaultFileLimit;
+    std::uint64_t MinimumFreeBytes = std::uint64_t(1) << 30;
+    unsigned MinimumFreePercent = 5;
+};
+
+// The environment variable that sets a user's own FileLimit, in MiB (decimal).
+inline constexpr const char* kSpillLimitVariable = "VELBRASK_SPILL_LIMIT_MIB";
+
+// The default limits, FileLimit taken from kSpillLimitVariable when it holds a decimal
+// number of MiB above 0.
+SpillLimits DefaultSpillLimits();
 
 class OutputCapture {
   public:
     static constexpr std::size_t kDefaultMemoryLimit = std::size_t(64) << 20;
 
-    explicit OutputCapture(std::size_t memoryLimit = kDefaultMemoryLimit);
+    explicit OutputCapture(std::size_t memoryLimit = kDefaultMemoryLimit,
+                           SpillLimits spillLimits = DefaultSpillLimits());
     ~OutputCapture();
     OutputCapture(const OutputCapture&) = delete;
     OutputCapture& operator=(const OutputCapture&) = delete;
 
     // Takes bytes as they arrive. A CR at the end is held until the next byte shows
     // whether an LF follows. Returns false once the temporary file cannot be written (the
-    // disk is full): what was kept stays readable, later bytes are dropped, and Error()
-    // says why.
+    // disk is full) or would pass its limits: what was kept stays readable, later bytes
+    // are dropped, and Error() says why and where.
     bool Append(const char* data, std::size_t size);
     // The stream has ended: a held CR becomes LF.
     void Finish();
@@ -35,8 +54,8 @@ class OutputCapture {
     std::string Text() const;
     // Whether the bytes went to the temporary file.
     bool Spilled() const;
-    // Why the temporary file could not be written (the system's message); empty while
-    // all is well.
+    // Why the temporary file could not be written (the system's message, or the limit
+    // it reached and its folder); empty while all is well.
     std::string Error() const;
 
   private:

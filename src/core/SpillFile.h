@@ -2,6 +2,7 @@
 // An unlinked temporary file that takes the part of an output held outside memory: bytes
 // are only ever added at its end and read back by offset. It is gone once closed.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class SpillFile {
@@ -19,7 +20,13 @@ class SpillFile {
     std::size_t Write(const char* data, std::size_t size, std::string& error);
     // Copies `size` bytes from `offset`; false when the system refused the read.
     bool ReadAt(std::size_t offset, std::size_t size, char* out) const;
+    // The folder the file was made in.
+    const std::string& Folder() const { return folder_; }
+    // The bytes still free for this user on the file's file system, and its whole size;
+    // false when the system cannot say.
+    bool FreeSpace(std::uint64_t& available, std::uint64_t& total) const;
 
   private:
     int descriptor_ = -1;
+    std::string folder_;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,7 @@ SpillFile::~SpillFile() {
 
 bool SpillFile::Open(std::string& error) {
     const std::string folder = TemporaryFolder();
+    folder_ = folder;
     // A file without a name where the file system offers it, else one named and
     // unlinked at once: either way nothing is left behind, whatever ends the program.
     descriptor_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -67,5 +69,14 @@ bool SpillFile::ReadAt(std::size_t offset, std::size_t size, char* out) const {
         else if (!(result < 0 && errno == EINTR))
             return false;
     }
+    return true;
+}
+
+bool SpillFile::FreeSpace(std::uint64_t& available, std::uint64_t& total) const {
+    struct statvfs info {};
+    if (::fstatvfs(descriptor_, &info) != 0)
+        return false;
+    available = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+    total = static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize;
     return true;
 }

@@ -14,13 +14,14 @@ HANDLE SystemHandle(int descriptor) {
 
 // A new, unique file in the system's temporary folder, that the system deletes once its
 // last handle is closed, even when the program is ended by force.
-HANDLE CreateDeletedOnClose(DWORD& error) {
+HANDLE CreateDeletedOnClose(std::string& folderPath, DWORD& error) {
     char folder[MAX_PATH + 1] = {};
     char name[MAX_PATH + 1] = {};
     if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "vbo", 0, name) == 0) {
         error = GetLastError();
         return INVALID_HANDLE_VALUE;
     }
+    folderPath = folder;
     // GetTempFileNameA made the file to reserve its name; it is opened again to be
     // deleted on close, and removed at once should that fail.
     HANDLE file =
@@ -42,7 +43,7 @@ SpillFile::~SpillFile() {
 
 bool SpillFile::Open(std::string& error) {
     DWORD code = 0;
-    HANDLE file = CreateDeletedOnClose(code);
+    HANDLE file = CreateDeletedOnClose(folder_, code);
     if (file == INVALID_HANDLE_VALUE) {
         error = OSErrorMessage(static_cast<int>(code));
         return false;
@@ -92,5 +93,14 @@ bool SpillFile::ReadAt(std::size_t offset, std::size_t size, char* out) const {
             return false;
         done += got;
     }
+    return true;
+}
+
+bool SpillFile::FreeSpace(std::uint64_t& available, std::uint64_t& total) const {
+    ULARGE_INTEGER forCaller{}, whole{}, free{};
+    if (!GetDiskFreeSpaceExA(folder_.c_str(), &forCaller, &whole, &free))
+        return false;
+    available = forCaller.QuadPart;
+    total = whole.QuadPart;
     return true;
 }

@@ -36,6 +36,9 @@ int RunJobFile(const RunOptions& options) {
     std::string problem = JobFileProblem(options.JobPath);
     if (!problem.empty())
         return Fail("cannot read the job file " + options.JobPath + ": " + problem);
+    if (IsOverSizeLimit(options.JobPath))
+        return Fail("cannot read the job file " + options.JobPath +
+                    ": larger than 64 MiB, no settings file is that large");
     JobSettings job;
     JobSettingsControls controls(job);
     LoadSettings(options.JobPath, controls);

@@ -2,6 +2,7 @@
 
 #include "ExtendedAttributes.h"
 #include "FileDescriptor.h"
+#include "InPlaceReplace.h"
 #include "TemporaryFile.h"
 
 #include <cerrno>
@@ -59,7 +60,8 @@ bool ReplaceByRename(const FileForRewrite& file, const std::string& contents, bo
         keepAttributes ? static_cast<mode_t>(S_IRUSR | S_IWUSR) : static_cast<mode_t>(0666);
 
     std::string temporaryPath;
-    FileDescriptor fd(CreateTemporaryBeside(file.target, mode, temporaryPath));
+    FileDescriptor fd(
+        CreateTemporaryBeside(file.target, TemporaryKind::Replacement, mode, temporaryPath));
     if (fd.get() < 0) {
         cannotCreate = errno == EACCES || errno == EPERM;
         return false;
@@ -78,30 +80,19 @@ bool ReplaceByRename(const FileForRewrite& file, const std::string& contents, bo
     return true;
 }
 
-// The in-place route: the same file, truncated to the new contents. The room for a
-// longer text is reserved before a byte is overwritten, so a full disk or a size limit
-// fails while the old contents are still whole.
-bool ReplaceInPlace(const FileForRewrite& file, const std::string& contents) {
-    FileDescriptor fd(::open(file.target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
-    const off_t oldSize = static_cast<off_t>(file.contents.size());
-    const off_t newSize = static_cast<off_t>(contents.size());
-    if (newSize > oldSize && ::posix_fallocate(fd.get(), 0, newSize) != 0) {
-        (void)!::ftruncate(fd.get(), oldSize);
-        return false;
-    }
-    bool written = WriteAll(fd.get(), contents) && ::ftruncate(fd.get(), newSize) == 0;
-    written = written && ::fsync(fd.get()) == 0;
-    return fd.close() && written;
-}
-
 } // namespace
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
     if (path.empty())
         return std::nullopt;
     return ReadOpenedRegularFile(path);
+}
+
+std::optional<std::uint64_t> RegularFileSize(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::optional<FileForRewrite> OpenForRewrite(const std::string& path) {

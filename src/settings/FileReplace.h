@@ -1,12 +1,17 @@
 #pragma once
 // Whole-file reading, and replacing a file's contents so that a failure leaves it as it
 // was.
+#include <cstdint>
 #include <optional>
 #include <string>
 
 // The bytes of a regular file; nothing when it is missing, not a regular file (a
 // folder, a FIFO, a device) or cannot be read.
 std::optional<std::string> ReadRegularFile(const std::string& path);
+
+// The size of a regular file, found without reading it; nothing when the path names no
+// regular file.
+std::optional<std::uint64_t> RegularFileSize(const std::string& path);
 
 // What a file to be rewritten holds now.
 struct FileForRewrite {
@@ -29,3 +34,9 @@ std::optional<FileForRewrite> OpenForRewrite(const std::string& path);
 // files of earlier, killed replacements are removed on the way. False, with the target
 // untouched, when a step fails.
 bool ReplaceFile(const FileForRewrite& file, const std::string& contents);
+
+// Settles what replacements of `path` that were killed part-way left behind, before the
+// file is read or written: an in-place rewrite is completed from its companion file,
+// temporary files whose writer is gone are removed. True when a rewrite was completed,
+// so the file now holds the contents of a Save that was interrupted.
+bool CompleteInterruptedReplacements(const std::string& path);

@@ -3,8 +3,12 @@
 // file rewritten in place.
 #include "FileReplace.h"
 
+#include "CompanionFormat.h"
+#include "WriterMark.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <windows.h>
 
 // windows.h names ReplaceFileA this way; here the name is the profile layer's own.
@@ -87,20 +91,57 @@ bool WriteAll(HANDLE file, const std::string& contents) {
     return true;
 }
 
-// A new file beside `target` that did not exist before; its path in `temporaryPath`.
-HANDLE CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
-    static unsigned counter = 0;
+const char kReplacementEnding[] = ".tmp";
+const char kCompanionEnding[] = ".save";
+
+// A new file `prefix` + the writer's mark + "-<n>" + `ending` that did not exist before;
+// its path in `path`. The mark lets a later Load or Save tell that its writer is gone.
+HANDLE CreateMarked(const std::string& prefix, const char* ending, std::string& path) {
+    static LONG counter = 0;
+    const std::string marked = prefix + MarkText(ThisWriter()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".%lu-%u-%lu.tmp", GetCurrentProcessId(), ++counter,
-                      GetTickCount());
-        temporaryPath = target + suffix;
-        HANDLE file = CreateFileA(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        path = marked + std::to_string(InterlockedIncrement(&counter)) + ending;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// A new file beside `target`: its name followed by "." and the marked ending.
+HANDLE CreateTemporaryBeside(const std::string& target, const char* ending, std::string& path) {
+    return CreateMarked(target + ".", ending, path);
+}
+
+// When `name` is `prefix` + a mark + "-<n>" + `ending`, that mark.
+bool IsMarkedName(const std::string& name, const std::string& prefix, const char* ending,
+                  WriterMark& mark) {
+    const std::string end = ending;
+    if (name.size() <= prefix.size() + end.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - end.size(), end.size(), end) != 0)
+        return false;
+    std::size_t at = prefix.size();
+    if (!ReadMark(name, at, mark) || at >= name.size() || name[at] != '-')
+        return false;
+    const std::size_t digits = at + 1;
+    const std::size_t stop = name.size() - end.size();
+    return stop > digits && name.find_first_not_of("0123456789", digits) == stop;
+}
+
+// The names in `folder` (with its separator) that match `pattern`.
+std::vector<std::string> NamesIn(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
 }
 
 // The file's number of names (hard links); 1 when the system cannot say.
@@ -142,7 +183,7 @@ bool RewriteInPlace(const std::string& target, const std::string& contents) {
 // for lack of rights in the folder.
 bool ReplaceByRename(const FileForRewrite& file, const std::string& contents, bool& cannotCreate) {
     std::string temporaryPath;
-    Handle temporary(CreateTemporaryBeside(file.target, temporaryPath));
+    Handle temporary(CreateTemporaryBeside(file.target, kReplacementEnding, temporaryPath));
     if (!temporary.IsOpen()) {
         cannotCreate = GetLastError() == ERROR_ACCESS_DENIED;
         return false;
@@ -168,6 +209,131 @@ bool ReplaceByRename(const FileForRewrite& file, const std::string& contents, bo
     return true;
 }
 
+struct FileIdentity {
+    std::uint64_t Device = 0, FileId = 0;
+    bool Exists = false;
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+    FileIdentity identity;
+    Handle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (file.IsOpen() && GetFileInformationByHandle(file.Get(), &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        identity.Device = information.dwVolumeSerialNumber;
+        identity.FileId = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                          information.nFileIndexLow;
+        identity.Exists = true;
+    }
+    return identity;
+}
+
+bool Names(const Companion& c, const FileIdentity& file) {
+    return file.Exists && c.Device == file.Device && c.FileId == file.FileId;
+}
+
+std::string FullPath(const std::string& path) {
+    char buffer[MAX_PATH * 2] = {};
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    return length == 0 || length >= sizeof buffer ? std::string() : std::string(buffer, length);
+}
+
+std::uint64_t SizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return UINT64_MAX;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The user's own folder for companions of files whose folder takes no new file:
+// %LOCALAPPDATA%\Velbrask, with its separator; empty when there is none.
+std::string StateFolder(bool make) {
+    const char* base = std::getenv("LOCALAPPDATA");
+    if (base == nullptr || *base == '\0')
+        return {};
+    const std::string folder = std::string(base) + "\\Velbrask";
+    if (make && !CreateDirectoryA(folder.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS)
+        return {};
+    return folder + "\\";
+}
+
+// A new companion for `target`: beside it, else (a folder that takes no new file) in the
+// state folder.
+HANDLE OpenCompanion(const std::string& target, std::string& path) {
+    HANDLE file = CreateTemporaryBeside(target, kCompanionEnding, path);
+    if (file != INVALID_HANDLE_VALUE)
+        return file;
+    const std::string folder = StateFolder(true);
+    return folder.empty() ? INVALID_HANDLE_VALUE : CreateMarked(folder, kCompanionEnding, path);
+}
+
+// Writes the companion whole and flushes it.
+bool WriteCompanion(const Companion& companion, std::string& path) {
+    Handle file(OpenCompanion(companion.Target, path));
+    if (!file.IsOpen())
+        return false;
+    const bool written = WriteAll(file.Get(), CompanionBytes(companion)) &&
+                         FlushFileBuffers(file.Get()) && file.Close();
+    if (!written)
+        DeleteFileA(path.c_str());
+    return written;
+}
+
+// The in-place route behind a companion, so that a process ended part-way leaves the new
+// contents whole in the companion, which the next Load or Save completes.
+bool ReplaceInPlace(const FileForRewrite& file, const std::string& contents) {
+    const std::string target = FullPath(file.target);
+    const FileIdentity identity = IdentityOf(target);
+    if (target.empty() || !identity.Exists)
+        return false;
+    const Companion companion =
+        MakeCompanion(target, identity.Device, identity.FileId, SizeOf(target), contents);
+    std::string companionPath;
+    if (!WriteCompanion(companion, companionPath))
+        return RewriteInPlace(file.target, contents);
+    if (!RewriteInPlace(file.target, contents)) {
+        // A failure leaves the file as it was, its old contents put back when needed;
+        // should that fail too, the companion completes the new ones later.
+        if (ReadRegularFile(file.target) == file.contents ||
+            RewriteInPlace(file.target, file.contents))
+            DeleteFileA(companionPath.c_str());
+        return false;
+    }
+    DeleteFileA(companionPath.c_str());
+    return true;
+}
+
+// The companions in `folder` whose writer is gone, by path: "<name>.<mark>-<n>.save"
+// beside a file, "<mark>-<n>.save" in the state folder.
+std::vector<std::string> LeftCompanions(const std::string& folder) {
+    const std::string ending = kCompanionEnding;
+    std::vector<std::string> found;
+    for (const std::string& name : NamesIn(folder, "*" + ending)) {
+        if (name.size() <= ending.size())
+            continue;
+        // The mark holds no dot: it starts after the last one before the ending.
+        const std::size_t dot = name.rfind('.', name.size() - ending.size() - 1);
+        const std::size_t start = dot == std::string::npos ? 0 : dot + 1;
+        WriterMark writer;
+        if (IsMarkedName(name, name.substr(0, start), kCompanionEnding, writer) &&
+            IsWriterGone(writer))
+            found.push_back(folder + name);
+    }
+    return found;
+}
+
+// Removes the temporary files of `target` whose writer is gone.
+void RemoveLeftTemporaries(const std::string& folder, const std::string& name) {
+    const std::string prefix = name + ".";
+    for (const std::string& entry : NamesIn(folder, prefix + "*" + kReplacementEnding)) {
+        WriterMark writer;
+        if (IsMarkedName(entry, prefix, kReplacementEnding, writer) && IsWriterGone(writer))
+            DeleteFileA((folder + entry).c_str());
+    }
+}
+
 } // namespace
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
@@ -178,6 +344,14 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
     if (!file.IsOpen())
         return std::nullopt;
     return ReadOpenedFile(file.Get());
+}
+
+std::optional<std::uint64_t> RegularFileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        !IsRegularFile(data.dwFileAttributes))
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 std::optional<FileForRewrite> OpenForRewrite(const std::string& path) {
@@ -208,9 +382,49 @@ std::optional<FileForRewrite> OpenForRewrite(const std::string& path) {
 
 bool ReplaceFile(const FileForRewrite& file, const std::string& contents) {
     if (file.exists && file.links > 1)
-        return RewriteInPlace(file.target, contents);
+        return ReplaceInPlace(file, contents);
     bool cannotCreate = false;
     if (ReplaceByRename(file, contents, cannotCreate))
         return true;
-    return cannotCreate && file.exists && RewriteInPlace(file.target, contents);
+    return cannotCreate && file.exists && ReplaceInPlace(file, contents);
+}
+
+bool CompleteInterruptedReplacements(const std::string& path) {
+    if (path.empty())
+        return false;
+    const std::string folder = FolderOf(path);
+    const std::string name = path.substr(folder.size());
+    RemoveLeftTemporaries(folder, name);
+    const FileIdentity identity = IdentityOf(path);
+    // Beside any name of the folder (a hard-linked file may be loaded through another).
+    std::vector<std::string> companions = LeftCompanions(folder);
+    const std::string stateFolder = StateFolder(false);
+    if (!stateFolder.empty()) {
+        for (std::string& companion : LeftCompanions(stateFolder))
+            companions.push_back(std::move(companion));
+    }
+    bool completed = false;
+    for (const std::string& companionPath : companions) {
+        const std::optional<std::string> bytes = ReadRegularFile(companionPath);
+        // A file of that name that is no companion is not ours to remove.
+        if (!bytes || !MayBeCompanion(*bytes))
+            continue;
+        Companion c;
+        // Cut short: the rewrite had not begun.
+        bool done = !ParseCompanion(*bytes, c);
+        if (!done && Names(c, identity)) {
+            if (!SizeFitsRewrite(c, SizeOf(path))) {
+                done = true; // changed since: that change stays
+            } else {
+                done = RewriteInPlace(path, c.Contents);
+                completed = completed || done;
+            }
+        } else if (!done) {
+            // Another file's: left to its own Load or Save, unless it is gone.
+            done = !Names(c, IdentityOf(c.Target));
+        }
+        if (done)
+            DeleteFileA(companionPath.c_str());
+    }
+    return completed;
 }

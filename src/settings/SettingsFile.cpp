@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "FileReplace.h"
 #include "ProfileFile.h"
 
 #include <string>
@@ -10,6 +11,15 @@ EIniFileException::EIniFileException(const std::string& path)
 
 EIniFileException::EIniFileException(WithMessage, const std::string& message)
     : std::runtime_error(message) {}
+
+bool IsOverSizeLimit(const std::string& path) {
+    const std::optional<std::uint64_t> size = RegularFileSize(path);
+    return size && *size > SettingsFileSizeLimit;
+}
+
+ESettingsFileTooLarge::ESettingsFileTooLarge(const std::string& path)
+    : EIniFileException(WithMessage{},
+                        path + " は 64 MiB を超えるため、設定ファイルとして扱えません") {}
 
 namespace {
 
@@ -75,7 +85,22 @@ void RefuseWhatCannotBeReadBack(const SettingKeyInfo& entry, const std::string& 
 
 } // namespace
 
-void LoadSettings(const std::string& path, SettingsControls& controls) {
+std::string InterruptedSaveNotice(const std::string& path) {
+    return "前回中断された保存を完了しました: " + path;
+}
+
+namespace {
+
+std::string SettleInterruptedSave(const std::string& path) {
+    return CompleteInterruptedReplacements(path) ? InterruptedSaveNotice(path) : std::string();
+}
+
+} // namespace
+
+std::string LoadSettings(const std::string& path, SettingsControls& controls) {
+    if (IsOverSizeLimit(path))
+        throw ESettingsFileTooLarge(path);
+    const std::string notice = SettleInterruptedSave(path);
     std::vector<ProfileKey> keys;
     for (const SettingKeyInfo& entry : SettingsTable)
         keys.push_back({entry.Section, entry.Name});
@@ -95,15 +120,21 @@ void LoadSettings(const std::string& path, SettingsControls& controls) {
         }
     }
     controls.SetCaption(CaptionFor(path));
+    return notice;
 }
 
-void SaveSettings(const std::string& path, SettingsControls& controls) {
+std::string SaveSettings(const std::string& path, SettingsControls& controls) {
     std::vector<ProfileEntry> entries;
     for (const SettingKeyInfo& entry : SettingsTable)
         entries.push_back({entry.Section, entry.Name, ValueToWrite(entry, controls)});
     for (std::size_t i = 0; i < entries.size(); ++i)
         RefuseWhatCannotBeReadBack(SettingsTable[i], entries[i].Value);
+    // Keeping the file's other lines means reading it whole.
+    if (IsOverSizeLimit(path))
+        throw ESettingsFileTooLarge(path);
+    const std::string notice = SettleInterruptedSave(path);
     if (!WriteProfileStrings(entries, path))
         throw EIniFileException(path);
     controls.SetCaption(CaptionFor(path));
+    return notice;
 }

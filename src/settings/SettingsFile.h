@@ -20,6 +20,19 @@ class EIniFileException : public std::runtime_error {
 
 struct SettingKeyInfo;
 
+// No settings file is larger than this; a larger one is refused before it is read, so
+// that a wrong file chosen by mistake costs neither the time nor the memory to read it.
+constexpr std::uint64_t SettingsFileSizeLimit = std::uint64_t(64) << 20;
+
+// True when `path` names a regular file larger than SettingsFileSizeLimit.
+bool IsOverSizeLimit(const std::string& path);
+
+// A settings file over the size limit: "%s は 64 MiB を超えるため、設定ファイルとして扱えません".
+class ESettingsFileTooLarge : public EIniFileException {
+  public:
+    explicit ESettingsFileTooLarge(const std::string& path);
+};
+
 // A value that a settings file cannot hold, refused before the file is touched. The
 // message names the key and the reason:
 //   "[Setting] Para の値が 2047 バイトを超えるため保存できません"
@@ -76,14 +89,23 @@ class SettingsControls {
 // Reads the twelve keys from one read of the file and hands them to `controls` in
 // order; missing or rejected values give empty texts, 0 and false. A text longer than
 // the read limit comes back cut (see WithinReadLimit). Caption "Velbrask - " + path.
-void LoadSettings(const std::string& path, SettingsControls& controls);
+// A file over the size limit throws ESettingsFileTooLarge, and nothing changes.
+// Before the file is read, what a Save killed part-way left is settled (see
+// CompleteInterruptedReplacements); when that completed an interrupted Save, the result
+// is a notice for the status bar (InterruptedSaveNotice), else it is empty.
+std::string LoadSettings(const std::string& path, SettingsControls& controls);
 
 // Takes the twelve values from `controls` in order and stores them with one replacement
 // of the file. A text that could not be read back as it is (longer than the read limit,
 // or holding a line break) throws ESettingValueException for the first such key; a file
-// that cannot be written throws EIniFileException. Either way the file stays as it was
+// that cannot be written throws EIniFileException, one over the size limit
+// ESettingsFileTooLarge. Either way the file stays as it was
 // and the caption unchanged; on success it becomes "Velbrask - " + path.
-void SaveSettings(const std::string& path, SettingsControls& controls);
+// An interrupted Save is settled first, as by LoadSettings, with the same result.
+std::string SaveSettings(const std::string& path, SettingsControls& controls);
+
+// "前回中断された保存を完了しました: " + path.
+std::string InterruptedSaveNotice(const std::string& path);
 
 // SettingsControls over a JobSettings value (for velbrask-run and tests).
 class JobSettingsControls : public SettingsControls {

@@ -68,3 +68,25 @@ TEST(OutputCapture, AFullDiskKeepsWhatWasKept) {
     EXPECT_EQ(capture.Size(), kept);
     EXPECT_TRUE(SameBytes(shown, whole.Text()));
 }
+
+// A user's own limit for the temporary file, in MiB; anything but a decimal number above
+// 0 leaves the default.
+TEST(OutputCapture, UsersFileLimitComesFromTheEnvironment) {
+    EnvironmentKeeper keeper(kSpillLimitVariable);
+    const std::uint64_t standard = SpillLimits::kDefaultFileLimit;
+    const std::vector<std::pair<std::string, std::uint64_t>> cases = {
+        {"1024", std::uint64_t(1) << 30},
+        {"1", std::uint64_t(1) << 20},
+        {"", standard},
+        {"0", standard},
+        {"12x", standard},
+        {"-5", standard},
+        {"0x10", standard},
+        {"99999999999999999999999", UINT64_MAX}};
+    for (const auto& [value, limit] : cases) {
+        ::setenv(kSpillLimitVariable, value.c_str(), 1);
+        EXPECT_EQ(DefaultSpillLimits().FileLimit, limit) << value;
+    }
+    ::unsetenv(kSpillLimitVariable);
+    EXPECT_EQ(DefaultSpillLimits().FileLimit, standard);
+}

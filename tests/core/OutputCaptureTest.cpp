@@ -178,3 +178,44 @@ TEST(OutputCapture, IsReadWhileAnotherThreadAppends) {
     EXPECT_TRUE(allRight);
     EXPECT_EQ(Captured(capture), text);
 }
+
+// An endless output stops at the temporary file's limits long before the disk is full:
+// the file's own limit, and the room that must stay free in its folder, given here as
+// more than any disk holds (as bytes, and as a share) so that the first batch for the
+// file is refused. Every kept byte stays readable in order, nothing more is taken, and
+// the reason names the limit and the folder.
+TEST(OutputCapture, TemporaryFileStopsAtItsLimits) {
+    const std::size_t memoryLimit = 1u << 20;
+    struct Case {
+        const char* name;
+        SpillLimits limits;
+        const char* reason;
+    };
+    std::vector<Case> cases(3);
+    cases[0] = {"file limit", {}, "上限の 3 MiB に達しました"};
+    cases[0].limits.FileLimit = 3u << 20;
+    cases[1] = {"free bytes", {}, "の空き容量が"};
+    cases[1].limits.MinimumFreeBytes = UINT64_MAX / 2;
+    cases[2] = {"free share", {}, "の空き容量が"};
+    cases[2].limits.MinimumFreeBytes = 0;
+    cases[2].limits.MinimumFreePercent = 100;
+    const std::string text = MixedText(16u << 20);
+    const std::string expected = UniformLineBreaks(text);
+    for (const Case& c : cases) {
+        CaptureFolder folder;
+        OutputCapture capture(memoryLimit, c.limits);
+        bool refused = false;
+        for (std::size_t at = 0; at < text.size() && !refused; at += 65536)
+            refused = !capture.Append(text.data() + at, 65536);
+        const std::size_t kept = capture.Size();
+        EXPECT_TRUE(refused) << c.name;
+        EXPECT_FALSE(capture.Append("more", 4)) << c.name;
+        EXPECT_EQ(capture.Size(), kept) << c.name;
+        EXPECT_NE(capture.Error().find(c.reason), std::string::npos) << capture.Error();
+        const std::string folderName = std::filesystem::path(folder.Path()).filename().string();
+        EXPECT_NE(capture.Error().find(folderName), std::string::npos) << capture.Error();
+        EXPECT_GE(kept, memoryLimit) << c.name;
+        EXPECT_LE(kept, memoryLimit + c.limits.FileLimit + (1u << 20) + 65536) << c.name;
+        EXPECT_TRUE(Captured(capture) == expected.substr(0, kept)) << c.name;
+    }
+}

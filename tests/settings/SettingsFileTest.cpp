@@ -2,6 +2,7 @@
 #include "JobSettings.h"
 #include "TempFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -192,6 +193,40 @@ TEST(Load, MissingFileEmptiesTheJobAndSetsTheCaption) {
     LoadSettings(folder / "absent.ini", controls);
     ExpectSameJob(job, JobSettings());
     EXPECT_EQ(controls.Caption, "Velbrask - " + (folder / "absent.ini"));
+}
+
+// A file chosen by mistake can be of any size: one over the limit is refused by its size
+// alone, before a byte of it is read, and the job, the caption and the file stay as they
+// were. The files are sparse, so they cost no disk.
+TEST(SizeLimit, LargerFileIsRefusedBeforeItIsRead) {
+    TempFolder folder;
+    const std::string atLimit = folder / "at-limit.ini";
+    const std::string over = folder / "over.ini";
+    WriteBytes(atLimit, "[Setting]\nExeFile=kept\n");
+    std::filesystem::resize_file(atLimit, SettingsFileSizeLimit);
+    EXPECT_EQ(Load(atLimit).ExeFile, "kept");
+
+    WriteBytes(over, "[Setting]\nExeFile=never read\n");
+    std::filesystem::resize_file(over, SettingsFileSizeLimit + 1);
+    const JobSettings sample = SampleJob();
+    for (const bool save : {false, true}) {
+        JobSettings job = sample;
+        JobSettingsControls controls(job);
+        controls.Caption = "Velbrask";
+        try {
+            if (save)
+                SaveSettings(over, controls);
+            else
+                LoadSettings(over, controls);
+            ADD_FAILURE() << "no exception, save " << save;
+        } catch (const ESettingsFileTooLarge& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      over + " は 64 MiB を超えるため、設定ファイルとして扱えません");
+        }
+        ExpectSameJob(job, sample);
+        EXPECT_EQ(controls.Caption, "Velbrask");
+        EXPECT_EQ(std::filesystem::file_size(over), SettingsFileSizeLimit + 1);
+    }
 }
 
 TEST(Save, KeepsOtherSectionsAndKeys) {

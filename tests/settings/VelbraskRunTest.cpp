@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,6 +196,9 @@ TEST(VelbraskRun, UnusableArgumentsOrJobFileEndWith125AndRunNothing) {
     TempFolder folder;
     const std::string job = SaveJob(folder / "job.ini", JobFor(HELPER_EXIT_WITH, "5"));
     WriteBytes(folder / "plain", "x");
+    // A job file over the settings files' size limit, sparse: refused unread.
+    const std::string huge = SaveJob(folder / "huge.ini", JobFor(HELPER_EXIT_WITH, "5"));
+    std::filesystem::resize_file(huge, SettingsFileSizeLimit + 1);
     const std::vector<std::vector<std::string>> cases = {{},
                                                          {job, job},
                                                          {"--frobnicate", job},
@@ -203,12 +207,16 @@ TEST(VelbraskRun, UnusableArgumentsOrJobFileEndWith125AndRunNothing) {
                                                          {folder / "plain/job.ini"},
                                                          {"--timeout", "soon", job},
                                                          {"--timeout=-1", job},
-                                                         {job, "--timeout"}};
+                                                         {job, "--timeout"},
+                                                         {huge}};
     for (const auto& arguments : cases) {
         Finished run = RunVelbraskRun(arguments, folder.Path(), folder);
         EXPECT_EQ(run.status, 125) << testing::PrintToString(arguments);
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error.rfind("velbrask-run: ", 0), 0u) << run.error;
+        if (arguments == std::vector<std::string>{huge}) {
+            EXPECT_NE(run.error.find("larger than 64 MiB"), std::string::npos) << run.error;
+        }
     }
 }
 

@@ -63,7 +63,7 @@ void WindowLogic::FormCreate() {
     }
     if (counted.size() == 1) {
         settingsFile_ = SettingsPathForArgument(counted.front(), ProgramFileFolder(), StartFolder);
-        LoadSettings(settingsFile_, controls_);
+        ShowSettingsNotice(LoadSettings(settingsFile_, controls_));
     }
     ProgramFolder = ProgramFileFolder();
     ProgramFolderReadOnly = !ProgramFolderWritable();

@@ -77,6 +77,7 @@ class WindowLogic {
     void ShowRunProgress();
     void ShowRunEnd(const JobResult& result);
     void ShowException(const char* message);
+    void ShowSettingsNotice(const std::string& notice);
 
     WindowControls& controls_;
     WindowLogicDialogs& dialogs_;

@@ -97,7 +97,7 @@ void WindowLogic::Button2Click() {
         dialogs_.ShowMessage("ファイル " + path + " がありません");
         return;
     }
-    LoadSettings(path, controls_);
+    ShowSettingsNotice(LoadSettings(path, controls_));
     settingsFile_ = path;
 }
 
@@ -109,8 +109,15 @@ void WindowLogic::Button8Click() {
     if (!ChooseSettingsFile(dialogs_, SaveDialog2(),
                             settingsFile_.empty() ? ProposedSettingsFile() : settingsFile_, path))
         return;
-    SaveSettings(path, controls_);
+    ShowSettingsNotice(SaveSettings(path, controls_));
     settingsFile_ = path;
+}
+
+void WindowLogic::ShowSettingsNotice(const std::string& notice) {
+    // An interrupted Save completed first is worth a word; the preview comes back with
+    // the next change.
+    if (!notice.empty())
+        controls_.SetStatusText(notice);
 }
 
 // --- The parameter file in the text editor ---

@@ -1,8 +1,10 @@
 // The window logic's start-up, command preview, commands and choosers against a scripted
 // front end, with real settings files in temporary folders.
 #include "CommandLine.h"
+#include "KillRounds.h"
 #include "ProgramFolder.h"
 #include "ScriptedFrontEnd.h"
+#include "SettingsFile.h"
 #include "Startup.h"
 #include "TestSupport.h"
 
@@ -252,6 +254,57 @@ TEST_F(WindowLogicSettingsTest, AFileThatCannotBeWrittenIsReportedAndTheCaptionK
     front_.Logic->RunGuarded([this] { front_.Logic->Button8Click(); });
     EXPECT_EQ(front_.Errors, std::vector<std::string>{path + " に書き込めません."});
     EXPECT_EQ(front_.Caption, "Velbrask");
+}
+
+// A file of over 64 MiB is refused unread, from the program's argument and from Load,
+// with a message; the window keeps its values. (The file is sparse.)
+TEST_F(WindowLogicSettingsTest, AFileOverTheSizeLimitIsRefusedWithAMessage) {
+    const std::string path = folder_ / "huge.ini";
+    WriteWholeFile(path, "[Setting]\nExeFile=never.exe\n");
+    std::filesystem::resize_file(path, SettingsFileSizeLimit + 1);
+    for (const bool atStartup : {true, false}) {
+        ScriptedFrontEnd front(atStartup ? std::vector<std::string>{path}
+                                         : std::vector<std::string>{});
+        front.SetText(SettingKey::ExeFile, "kept");
+        front.FileAnswers.push_back(std::vector<std::string>{path});
+        front.Logic->RunGuarded([&] {
+            if (atStartup)
+                front.Logic->FormCreate();
+            else
+                front.Logic->Button2Click();
+        });
+        EXPECT_EQ(front.Errors,
+                  std::vector<std::string>{
+                      path + " は 64 MiB を超えるため、設定ファイルとして扱えません."});
+        EXPECT_EQ(front.Texts[SettingKey::ExeFile], "kept");
+        EXPECT_EQ(front.Caption, "Velbrask");
+    }
+}
+
+// A Save killed part-way leaves its companion; the next Load, from the program's
+// argument or the Load command, completes it and the status bar says so.
+TEST_F(WindowLogicSettingsTest, AnInterruptedSaveIsCompletedAndTheStatusBarSaysSo) {
+    EnvironmentKeeper stateHome("XDG_STATE_HOME");
+    ::setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
+    const std::string path = folder_ / "job.ini";
+    kill_rounds::WriteFileBytes(path, kill_rounds::OldContents());
+    ASSERT_EQ(::link(path.c_str(), (folder_ / "other-name.ini").c_str()), 0);
+    for (const bool atStartup : {true, false}) {
+        const kill_rounds::StoppedSaver saver =
+            kill_rounds::StopSaverAt(path, folder_.Path(), IN_CLOSE_WRITE, ".save");
+        ASSERT_GE(saver.Pid, 0);
+        kill_rounds::Kill(saver.Pid);
+        ScriptedFrontEnd front(atStartup ? std::vector<std::string>{path}
+                                         : std::vector<std::string>{});
+        front.FileAnswers.push_back(std::vector<std::string>{path});
+        if (atStartup)
+            front.Logic->FormCreate();
+        else
+            front.Logic->Button2Click();
+        EXPECT_EQ(front.Status, InterruptedSaveNotice(path)) << "at start-up " << atStartup;
+        EXPECT_EQ(front.Texts[SettingKey::ExeFile], kill_rounds::NewJob().ExeFile);
+        EXPECT_FALSE(std::filesystem::exists(saver.File));
+    }
 }
 
 // --- The choosers ---
