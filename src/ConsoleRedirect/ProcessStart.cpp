@@ -1,7 +1,11 @@
 #include "ProcessStart.h"
 
+#include "ChildProcesses.h"
+
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,8 +57,9 @@ class SpawnSetup {
     int Duplicate(int fd, int target) {
         return posix_spawn_file_actions_adddup2(&actions_, fd, target);
     }
-    int Spawn(pid_t& pid, const std::string& path, const std::vector<char*>& argv) {
-        return posix_spawn(&pid, path.c_str(), &actions_, &attributes_, argv.data(), environ);
+    int Spawn(pid_t& pid, const std::string& path, const std::vector<char*>& argv,
+              char* const* environment = environ) {
+        return posix_spawn(&pid, path.c_str(), &actions_, &attributes_, argv.data(), environment);
     }
 
   private:
@@ -69,6 +74,20 @@ std::vector<char*> ArgumentArray(const std::vector<std::string>& arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     return argv;
+}
+
+// The tool's environment with PWD naming the current directory, where the program
+// starts: a shell or a program that trusts PWD would otherwise see the tool's folder.
+std::vector<std::string> EnvironmentHere() {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "PWD=", 4) != 0)
+            environment.emplace_back(*entry);
+    }
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here))
+        environment.push_back(std::string("PWD=") + here);
+    return environment;
 }
 
 struct Pipe {
@@ -124,6 +143,7 @@ int StartRedirected(const std::string& commandLine, RedirectedChild& child) {
     if (int error = FindProgram(arguments[0], path))
         return error;
 
+    const std::vector<std::string> environment = EnvironmentHere();
     Pipe input, output, error;
     for (Pipe* pipe : {&input, &output, &error}) {
         if (int failure = MakePipe(*pipe))
@@ -141,7 +161,8 @@ int StartRedirected(const std::string& commandLine, RedirectedChild& child) {
         failure = setup.CloseTheRest();
     pid_t pid = -1;
     if (failure == 0)
-        failure = setup.Spawn(pid, path, ArgumentArray(arguments));
+        failure =
+            setup.Spawn(pid, path, ArgumentArray(arguments), ArgumentArray(environment).data());
     if (failure != 0)
         return failure; // glibc has already reaped a child whose exec failed
 
@@ -174,15 +195,30 @@ int StartDetachedArguments(const std::vector<std::string>& arguments) {
     // handed to the system's reaper and the tool only waits for the short-lived middle.
     // Everything is prepared before the fork; the middle only spawns and exits, and its
     // exit code carries the spawn's error number.
+    // The middle tells the program's id: where the tool adopts orphans, the program
+    // becomes its child again, and must then be told apart from a job's processes.
+    Pipe started;
+    if (int error = MakePipe(started))
+        return error;
     pid_t middle = ::fork();
     if (middle < 0)
         return errno;
     if (middle == 0) {
         pid_t pid = -1;
-        ::_exit(setup.Spawn(pid, path, argv));
+        const int error = setup.Spawn(pid, path, argv);
+        if (error == 0 && ::write(started.Write.Get(), &pid, sizeof pid) != sizeof pid)
+            ::_exit(EIO);
+        ::_exit(error);
     }
+    started.Write.Reset();
     int status = 0;
     if (int error = WaitFor(middle, status))
         return error;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+    if (!WIFEXITED(status))
+        return ECHILD;
+    pid_t program = -1;
+    if (WEXITSTATUS(status) == 0 && ::read(started.Read.Get(), &program, sizeof program) ==
+                                        static_cast<ssize_t>(sizeof program))
+        StartedDetached(program);
+    return WEXITSTATUS(status);
 }

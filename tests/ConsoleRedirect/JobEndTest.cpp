@@ -7,6 +7,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace {
 
@@ -79,6 +80,49 @@ TEST(JobStopTest, ProcessLeftBehindByAStoppedProgramIsKilledAfterTheGrace) {
     EXPECT_EQ(run.result.Signal, SIGTERM); // the program obeyed; its member did not
     EXPECT_GE(run.result.Seconds, 0);
     ExpectAllGone(run);
+}
+
+// Runs the escaping job and stops it once the writer is out. Output is only counted.
+Ended RunEscapedAndStop(const std::string& arguments, int graceMilliseconds) {
+    Ended run;
+    std::size_t written = 0;
+    RunHooks hooks;
+    hooks.StopGraceMilliseconds = graceMilliseconds;
+    hooks.OnOutput = [&](const char*, std::size_t size) { written += size; };
+    hooks.OnError = [&](const char* data, std::size_t size) { run.error.append(data, size); };
+    hooks.StopRequested = [&] {
+        return run.error.find('\n') != std::string::npos && written > 0 ? SIGTERM : 0;
+    };
+    std::string unused;
+    EXPECT_TRUE(RunRedirected(std::string(HELPER_ESCAPE_JOB) + " " + arguments, "", unused, unused,
+                              hooks, &run.result));
+    std::istringstream(run.error) >> run.program >> run.other;
+    return run;
+}
+
+TEST(JobStopTest, StopReachesProcessesThatLeftTheGroupOrSessionAndTheRunEnds) {
+    // The writer goes on writing and holds the output: only stopping it ends the run.
+    for (const char* arguments : {"group", "setsid", "doublefork", "doublefork deaf"}) {
+        SCOPED_TRACE(arguments);
+        Ended run = RunEscapedAndStop(arguments, 300);
+        EXPECT_TRUE(run.result.Stopped);
+        EXPECT_EQ(run.result.Signal, SIGTERM);
+        ExpectAllGone(run);
+    }
+}
+
+TEST(JobStopTest, AdoptedProcessesAreReapedAndNoOtherChildIs) {
+    // A child of the caller's own, started before any run, stays the caller's to wait for.
+    pid_t own = ::fork();
+    if (own == 0)
+        ::_exit(7);
+    Ended run = RunEscapedAndStop("doublefork", 300);
+    ASSERT_GT(run.other, 0);
+    EXPECT_NE(::waitpid(run.other, nullptr, WNOHANG), run.other) << "reaped by the run";
+    Ended again = RunEscapedAndStop("doublefork", 300);
+    int status = 0;
+    EXPECT_EQ(::waitpid(own, &status, 0), own);
+    EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
 TEST(JobStopTest, NoStopAnswerLetsTheJobRunToItsEnd) {
