@@ -5,9 +5,11 @@
 
 namespace {
 
-// A number of seconds: a decimal number, 0 or more. False for anything else.
+// A number of seconds: decimal digits with at most one decimal point among or after them
+// ("1", "0.5", "2."). False for anything else: no sign, exponent, hexadecimal or blanks.
 bool ParseSeconds(const std::string& text, double& seconds) {
-    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ')
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+        text.find_first_of("0123456789") == std::string::npos || text.find('.') != text.rfind('.'))
         return false;
     char* end = nullptr;
     seconds = std::strtod(text.c_str(), &end);
@@ -37,8 +39,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& arguments) {
                 value = argument.substr(argument.find('=') + 1);
             else if (i + 1 < arguments.size())
                 value = arguments[++i];
-            if (!ParseSeconds(value, options.TimeoutSeconds))
-                options.Error = "--timeout needs a number of seconds, not '" + value + "'";
+            if (value.empty() && options.Error.empty())
+                options.Error = "--timeout needs a number of seconds";
+            else if (!ParseSeconds(value, options.TimeoutSeconds) && options.Error.empty())
+                options.Error = "--timeout needs a decimal number of seconds, not '" + value + "'";
         } else {
             options.Error = "unknown option " + argument;
         }

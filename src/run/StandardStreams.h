@@ -2,6 +2,18 @@
 // velbrask-run's standard input and the job file.
 #include <string>
 
+// Which of the standard descriptors 0, 1 and 2 velbrask-run was started without.
+struct ClosedStandardDescriptors {
+    bool Input = false;
+    bool Output = false;
+    bool Error = false;
+};
+
+// Called first: a standard descriptor that is closed gets the null device in its place,
+// so that no descriptor opened later lands there and takes what is meant for it. Says
+// which were closed.
+ClosedStandardDescriptors HoldStandardDescriptors();
+
 // The descriptor whose bytes the job reads: standard input, or -1 when it is a terminal
 // (someone typing is not the job's input) or closed. With -1 the job's input is closed
 // at once.

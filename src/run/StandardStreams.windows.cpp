@@ -46,3 +46,7 @@ std::string JobFileProblem(const std::string& path) {
     CloseHandle(file);
     return regular ? std::string() : "not a regular file";
 }
+
+ClosedStandardDescriptors HoldStandardDescriptors() {
+    return {}; // the console's handles are looked at where they are used
+}

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -171,7 +173,30 @@ TEST(VelbraskRun, DryRunPrintsTheCommandLineAndRunsNothing) {
                                   folder, {Input::Bytes, "not read"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "a.exe -v  in.txt  > out.txt\n");
-    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.error, "velbrask-run: no program file for 'a.exe': " +
+                             std::string(std::strerror(ENOENT)) + "\n");
+}
+
+TEST(VelbraskRun, DryRunSaysWhichFileTheProgramNameLeadsTo) {
+    // The job's folder is searched before PATH: a program planted there shows.
+    TempFolder folder;
+    ::mkdir((folder / "work").c_str(), 0700);
+    CopyProgram(HELPER_EXIT_WITH, folder / "work/sh");
+    JobSettings job = JobFor("sh", "-c exit");
+    for (const char* where : {"work", ""}) {
+        job.Folder = where[0] ? folder / where : "";
+        Finished run =
+            RunVelbraskRun({"--dry-run", SaveJob(folder / "job.ini", job)}, folder.Path(), folder);
+        EXPECT_EQ(run.status, 0);
+        std::string expected = "/sh";
+        if (where[0])
+            expected = folder / "work/sh";
+        EXPECT_EQ(run.error.rfind("velbrask-run: runs /", 0), 0u) << run.error;
+        EXPECT_NE(run.error.find(expected + "\n"), std::string::npos) << run.error;
+        if (!where[0]) {
+            EXPECT_EQ(run.error.find(folder.Path()), std::string::npos) << run.error;
+        }
+    }
 }
 
 TEST(VelbraskRun, StartFailurePrintsTheOSErrorAndEndsWith127) {
@@ -209,6 +234,20 @@ TEST(VelbraskRun, UnusableArgumentsOrJobFileEndWith125AndRunNothing) {
         EXPECT_EQ(run.status, 125) << testing::PrintToString(arguments);
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error.rfind("velbrask-run: ", 0), 0u) << run.error;
+    }
+    // Seconds are decimal; a value that is not, or is empty, is refused by the option's name.
+    for (const char* value : {"0x10", "", "1e2", "inf", " 1", "1.5.", "."}) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--timeout", value, job},
+              std::vector<std::string>{std::string("--timeout=") + value, job}}) {
+            Finished run = RunVelbraskRun(arguments, folder.Path(), folder);
+            EXPECT_EQ(run.status, 125) << testing::PrintToString(arguments);
+            const std::string expected =
+                value[0] ? "velbrask-run: --timeout needs a decimal number of seconds, not '" +
+                               std::string(value) + "'\n"
+                         : "velbrask-run: --timeout needs a number of seconds\n";
+            EXPECT_EQ(run.error.rfind(expected, 0), 0u) << run.error;
+        }
     }
 }
 
