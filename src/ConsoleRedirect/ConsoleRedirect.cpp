@@ -226,7 +226,7 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
             job.Wait(WNOHANG);
         if (job.StoppedBy() != suspendedBy) {
             suspendedBy = job.StoppedBy();
-            if (suspendedBy != 0 && hooks.OnJobSuspended)
+            if (hooks.OnJobSuspended)
                 hooks.OnJobSuspended(suspendedBy);
         }
         if (hooks.ProcessMessages)

@@ -45,9 +45,9 @@ struct RunHooks {
     std::function<int()> StopRequested;
     // How long a stopped job may take to end after the polite request.
     int StopGraceMilliseconds = kStopGraceMilliseconds;
-    // Told once when the program has been stopped (suspended) by signal N, as a job stops
-    // itself or is stopped by reading or writing a terminal that is not its own (Linux
-    // only). Stopping the job still ends it.
+    // Told when the program has been stopped (suspended) by signal N, as a job stops
+    // itself or is stopped by reading or writing a terminal that is not its own, and with
+    // 0 when it goes on again (Linux only). Stopping the job still ends it.
     std::function<void(int signal)> OnJobSuspended;
     // Asked with StopRequested: non-zero is a signal passed on to every process of the job,
     // which goes on running (Linux only).

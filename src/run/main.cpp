@@ -73,8 +73,9 @@ int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& close
     hooks.SignalToPassOn = TakeSignalToPassOn;
     // Nobody is there to continue a job that stopped itself: it would wait for ever.
     hooks.OnJobSuspended = [&](int signal) {
-        if (reason.SuspendedBy == 0)
-            reason.SuspendedBy = signal;
+        if (signal == 0 || reason.SuspendedBy != 0)
+            return;
+        reason.SuspendedBy = signal;
         WriteAllTo(STDERR_FILENO, "velbrask-run: the job's program was stopped by " +
                                       SignalName(signal) + "; ending the job\n");
     };
