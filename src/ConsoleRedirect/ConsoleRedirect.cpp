@@ -11,7 +11,10 @@
 #include <csignal>
 #include <memory>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +136,46 @@ class JobStop {
     RunClock::time_point nextLook_;
 };
 
+// Hands a terminal's foreground to the job's process group, and takes it back for the
+// caller's group when it goes, on every way out.
+class TerminalForeground {
+  public:
+    TerminalForeground(int terminal, pid_t group) : terminal_(terminal) {
+        given_ = terminal_ >= 0 && MoveTo(group);
+    }
+    ~TerminalForeground() {
+        if (given_)
+            MoveTo(::getpgrp());
+    }
+    TerminalForeground(const TerminalForeground&) = delete;
+    TerminalForeground& operator=(const TerminalForeground&) = delete;
+
+    // A program that touched the terminal before it was handed over was stopped for it;
+    // now that the terminal is its own it may go on. Once: a later stop is the job's own.
+    bool ContinueEarlyStop(pid_t group, int signal) {
+        if (!given_ || continued_ || (signal != SIGTTIN && signal != SIGTTOU))
+            return false;
+        continued_ = true;
+        return ::kill(-group, SIGCONT) == 0;
+    }
+
+  private:
+    bool MoveTo(pid_t group) const {
+        // Not the foreground any more, this process would be stopped by SIGTTOU for it.
+        sigset_t ttou, previous;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        pthread_sigmask(SIG_BLOCK, &ttou, &previous);
+        const bool moved = ::tcsetpgrp(terminal_, group) == 0;
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        return moved;
+    }
+
+    int terminal_;
+    bool given_ = false;
+    bool continued_ = false;
+};
+
 // Takes what the pipes already hold, without waiting: a stopped job's last words.
 void TakeWhatIsThere(StreamCollector& stream) {
     for (int reads = 0; reads < 64 && stream.Open() && stream.ReadSome(); ++reads) {
@@ -152,10 +195,11 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
     ReapAdoptedChildren(ListProcesses());
     RedirectedChild started;
     const RunClock::time_point startTime = RunClock::now();
-    if (int error = StartRedirected(commandLine, started))
+    if (int error = StartRedirected(commandLine, started, hooks.NewSession))
         throw EOSError(error);
 
     JobProcesses job(started.Pid, startTime);
+    TerminalForeground terminal(hooks.ForegroundTerminal, started.Pid);
     JobStop stop(job, hooks.StopGraceMilliseconds);
     InputFeed input(started.Input, inputText, hooks.InputDescriptor);
     StreamCollector output(started.Output, hooks.OnOutput);
@@ -226,7 +270,7 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
             job.Wait(WNOHANG);
         if (job.StoppedBy() != suspendedBy) {
             suspendedBy = job.StoppedBy();
-            if (hooks.OnJobSuspended)
+            if (!terminal.ContinueEarlyStop(started.Pid, suspendedBy) && hooks.OnJobSuspended)
                 hooks.OnJobSuspended(suspendedBy);
         }
         if (hooks.ProcessMessages)

@@ -52,6 +52,13 @@ struct RunHooks {
     // Asked with StopRequested: non-zero is a signal passed on to every process of the job,
     // which goes on running (Linux only).
     std::function<int()> SignalToPassOn;
+    // Linux only. When not -1: a terminal whose foreground the caller holds; the job holds
+    // it while it runs (so that it can read and write the terminal as a shell's foreground
+    // job can), and the caller has it back when the run ends, on every way out.
+    int ForegroundTerminal = -1;
+    // Linux only. The job starts in a session of its own, without a terminal: a program
+    // that would ask on the terminal fails at once instead of waiting unseen.
+    bool NewSession = false;
     // When not -1, standard input is copied from this descriptor as it becomes readable
     // (the input text is then not used; the descriptor stays the caller's, blocking or
     // not). At most one buffer (64 KiB) is read ahead of what the child has taken, so an

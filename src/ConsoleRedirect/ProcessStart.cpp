@@ -47,11 +47,11 @@ class SpawnSetup {
     // The program leads a process group of its own, which every process it starts joins
     // unless it leaves on purpose: the whole job can then be signalled at once.
     void NewProcessGroup() {
-        short flags = 0;
-        posix_spawnattr_getflags(&attributes_, &flags);
         posix_spawnattr_setpgroup(&attributes_, 0);
-        posix_spawnattr_setflags(&attributes_, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+        AddFlag(POSIX_SPAWN_SETPGROUP);
     }
+    // A new session, whose new process group the program leads likewise.
+    void NewSession() { AddFlag(POSIX_SPAWN_SETSID); }
     // Every descriptor from 3 up is closed in the child, whatever its close-on-exec flag.
     int CloseTheRest() { return posix_spawn_file_actions_addclosefrom_np(&actions_, 3); }
     int Duplicate(int fd, int target) {
@@ -63,6 +63,12 @@ class SpawnSetup {
     }
 
   private:
+    void AddFlag(int flag) {
+        short flags = 0;
+        posix_spawnattr_getflags(&attributes_, &flags);
+        posix_spawnattr_setflags(&attributes_, static_cast<short>(flags | flag));
+    }
+
     posix_spawn_file_actions_t actions_;
     posix_spawnattr_t attributes_;
 };
@@ -137,7 +143,7 @@ int WaitFor(pid_t pid, int& status) {
 
 } // namespace
 
-int StartRedirected(const std::string& commandLine, RedirectedChild& child) {
+int StartRedirected(const std::string& commandLine, RedirectedChild& child, bool newSession) {
     const std::vector<std::string> arguments = SplitCommandLine(commandLine);
     std::string path;
     if (int error = FindProgram(arguments[0], path))
@@ -151,7 +157,10 @@ int StartRedirected(const std::string& commandLine, RedirectedChild& child) {
     }
 
     SpawnSetup setup;
-    setup.NewProcessGroup();
+    if (newSession)
+        setup.NewSession();
+    else
+        setup.NewProcessGroup();
     int failure = setup.Duplicate(input.Read.Get(), STDIN_FILENO);
     if (failure == 0)
         failure = setup.Duplicate(output.Write.Get(), STDOUT_FILENO);

@@ -27,6 +27,12 @@ int StreamableInput() {
     return STDIN_FILENO;
 }
 
+int ForegroundTerminal() {
+    if (::isatty(STDIN_FILENO) && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp())
+        return STDIN_FILENO;
+    return -1;
+}
+
 std::string JobFileProblem(const std::string& path) {
     // O_NONBLOCK: a FIFO given by mistake must not hang the open.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -19,5 +19,9 @@ ClosedStandardDescriptors HoldStandardDescriptors();
 // at once.
 int StreamableInput();
 
+// Standard input when it is a terminal whose foreground velbrask-run holds (started in
+// the foreground of a shell), to be handed to the job while it runs; else -1.
+int ForegroundTerminal();
+
 // Empty when `path` names a regular file that can be read, else why it cannot be.
 std::string JobFileProblem(const std::string& path);

@@ -50,3 +50,7 @@ std::string JobFileProblem(const std::string& path) {
 ClosedStandardDescriptors HoldStandardDescriptors() {
     return {}; // the console's handles are looked at where they are used
 }
+
+int ForegroundTerminal() {
+    return -1; // the job shares the console already
+}

@@ -61,6 +61,7 @@ int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& close
     StopReason reason;
     RunHooks hooks;
     hooks.InputDescriptor = StreamableInput();
+    hooks.ForegroundTerminal = ForegroundTerminal();
     hooks.OnOutput = [&](const char* data, std::size_t size) { output.Write(data, size); };
     hooks.OnError = [&](const char* data, std::size_t size) { errors.Write(data, size); };
     hooks.StopRequested = [&] {

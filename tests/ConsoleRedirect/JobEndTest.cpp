@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -152,6 +154,43 @@ TEST(JobEndTest, RunEndsWithTheProgramWhileItsBackgroundProcessHoldsTheOutput) {
     EXPECT_TRUE(ProcessRuns(run.other));
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
     ::kill(run.other, SIGKILL);
+}
+
+TEST(JobEndTest, AJobInASessionOfItsOwnCannotOpenTheTerminal) {
+    // The run happens in a child that has a pseudo-terminal as its controlling terminal.
+    for (bool newSession : {false, true}) {
+        SCOPED_TRACE(newSession);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const int controller = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(controller, 0);
+        ASSERT_EQ(::grantpt(controller), 0);
+        ASSERT_EQ(::unlockpt(controller), 0);
+        const std::string terminalName = ::ptsname(controller);
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            if (::setsid() < 0 || ::open(terminalName.c_str(), O_RDWR) < 0)
+                ::_exit(3);
+            RunHooks hooks;
+            hooks.NewSession = newSession;
+            std::string output, error;
+            RunRedirected("sh -c \"(: > /dev/tty) 2>/dev/null && echo opened || echo refused\"", "",
+                          output, error, hooks);
+            ::_exit(::write(fds[1], output.data(), output.size()) < 0 ? 4 : 0);
+        }
+        ::close(fds[1]);
+        std::string output;
+        char buffer[256];
+        for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, static_cast<std::size_t>(got));
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(controller);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(output, newSession ? "refused\n" : "opened\n");
+    }
 }
 
 TEST(JobEndTest, ResultTellsTheExitCodeOrTheSignal) {

@@ -150,6 +150,28 @@ TEST_F(VelbraskRunControl, ClosedStandardStreamsAreReportedAsClosed) {
     EXPECT_TRUE(ReadBytes(outPath) == Pattern(10));
 }
 
+TEST_F(VelbraskRunControl, AJobReadsTheTerminalAndVelbraskRunTakesItBackAfterwards) {
+    // script(1) runs the line in a shell on a new pseudo-terminal, whose foreground
+    // velbrask-run then holds. The job asks on the terminal, as password prompts do; the
+    // shell reads the next line after velbrask-run, which works only if it has the
+    // terminal back.
+    const std::string job = Job("sh", "-c \"read line < /dev/tty; echo got $line\"");
+    const std::string line =
+        std::string(VELBRASK_RUN) + " " + job + "; echo status=$?; read next; echo after=$next";
+    TestPipe input;
+    const int report = OpenFile(folder / "script.out", O_WRONLY | O_CREAT | O_TRUNC);
+    pid_t script = StartHelperWithInput({"script", "-qec", line, "/dev/null"}, input.read, report);
+    ::close(report);
+    TestPipe::Close(input.read);
+    ASSERT_EQ(::write(input.write, "first\nsecond\n", 13), 13);
+    const int status = ExitStatusSoon(script);
+    const std::string shown = ReadBytes(folder / "script.out");
+    EXPECT_EQ(status, 0) << shown;
+    EXPECT_NE(shown.find("got first"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("status=0"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("after=second"), std::string::npos) << shown;
+}
+
 TEST_F(VelbraskRunControl, StopSignalIsActedOnWhileOutputWaitsForAReader) {
     TestPipe neverRead; // velbrask-run's output fills it and then waits
     pid_t run =

@@ -94,6 +94,8 @@ void WindowLogic::Button7Click() {
 
     LiveBoxes live(controls_);
     RunHooks hooks;
+    // The window has no terminal to lend: a program that would ask on one fails at once.
+    hooks.NewSession = true;
     hooks.OnOutput = [&live](const char* bytes, std::size_t size) { live.Take(0, bytes, size); };
     hooks.OnError = [&live](const char* bytes, std::size_t size) { live.Take(1, bytes, size); };
     // A program suspended by a signal would wait unseen: the panel says so until it goes

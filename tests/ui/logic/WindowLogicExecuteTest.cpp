@@ -99,7 +99,8 @@ TEST_F(WindowLogicExecuteTest, StopEndsTheJobAndKeepsItsOutput) {
 }
 
 TEST_F(WindowLogicExecuteTest, AJobThatStopsItselfIsShownAndStopEndsIt) {
-    for (const char* signal : {"STOP", "TSTP"}) {
+    // (SIGTSTP, SIGTTIN and SIGTTOU do not stop a job in a session of its own.)
+    for (const char* signal : {"STOP"}) {
         SCOPED_TRACE(signal);
         Job("sh", std::string("-c \"echo $$; kill -") + signal + " $$\"");
         std::string shown;
@@ -112,9 +113,8 @@ TEST_F(WindowLogicExecuteTest, AJobThatStopsItselfIsShownAndStopEndsIt) {
             }
         };
         Execute();
-        EXPECT_EQ(shown, "一時停止中: シグナル " +
-                             std::to_string(signal[1] == 'S' ? SIGTSTP : SIGSTOP) +
-                             " (停止 で終了します)");
+        EXPECT_EQ(shown,
+                  "一時停止中: シグナル " + std::to_string(SIGSTOP) + " (停止 で終了します)");
         EXPECT_EQ(front_.Status, "停止しました");
         EXPECT_EQ(front_.RunPanel.rfind("停止: ", 0), 0u) << front_.RunPanel;
         const pid_t program = std::atoi(Shown(OutputBox::Output).c_str());
