@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <regex>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -214,6 +216,32 @@ TEST(VelbraskRun, HelpDescribesTheProgram) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("Usage: velbrask-run [--dry-run] [--timeout SECONDS] JOB.ini\n", 0),
               0u);
+}
+
+// What a usage text promises, in a form that troff markup does not change: the options,
+// the signals and the exit statuses it names, and whether it says that 0x1A is added.
+std::set<std::string> Promises(std::string text) {
+    for (std::size_t at; (at = text.find("\\-")) != std::string::npos;)
+        text.erase(at, 1); // troff's "\-" is a plain '-'
+    text = std::regex_replace(text, std::regex(R"(\s+)"), " ");
+    std::set<std::string> promises;
+    const std::regex named(R"((--[a-z-]+|SIG[A-Z0-9]+|\b(74|124|125|127|128\+N)\b))");
+    for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it)
+        promises.insert(it->str());
+    promises.erase("SIGNALS"); // the manual page's section, not a signal
+    if (text.find("no end byte is added") != std::string::npos)
+        promises.insert("no 0x1A");
+    return promises;
+}
+
+TEST(VelbraskRun, HelpAndManualPageMakeTheSamePromises) {
+    TempFolder folder;
+    Finished run = RunVelbraskRun({"--help"}, folder.Path(), folder);
+    const std::set<std::string> help = Promises(run.output);
+    for (const char* promise : {"--dry-run", "--timeout", "--help", "SIGINT", "SIGQUIT", "SIGUSR1",
+                                "SIGTSTP", "74", "124", "125", "127", "128+N", "no 0x1A"})
+        EXPECT_EQ(help.count(promise), 1u) << promise;
+    EXPECT_EQ(Promises(ReadBytes(VELBRASK_RUN_MANUAL)), help);
 }
 
 TEST(VelbraskRun, UnusableArgumentsOrJobFileEndWith125AndRunNothing) {
