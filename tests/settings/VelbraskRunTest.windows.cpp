@@ -106,9 +106,9 @@ TEST(WindowsVelbraskRun, DryRunPrintsTheCommandLineAndRunsNothing) {
 TEST(WindowsVelbraskRun, HelpSpeaksOfTheConsoleAndTheEndByteThatIsSent) {
     const std::string help = RunVelbraskRun("--help").output;
     for (const char* words :
-         {"Ctrl+C", "Ctrl+Break", "closing the\r\nconsole window", "the byte 0x1A is\r\nsent"})
+         {"Ctrl+C", "Ctrl+Break", "closing the\nconsole window", "the byte 0x1A is\nsent"})
         EXPECT_NE(help.find(words), std::string::npos) << words << "\n" << help;
-    for (const char* words : {"SIGINT", "SIGTERM", "SIGHUP", "no\r\nend byte", "terminal"})
+    for (const char* words : {"SIGINT", "SIGTERM", "SIGHUP", "no\nend byte", "terminal"})
         EXPECT_EQ(help.find(words), std::string::npos) << words << "\n" << help;
 }
 
