@@ -195,7 +195,7 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
     ReapAdoptedChildren(ListProcesses());
     RedirectedChild started;
     const RunClock::time_point startTime = RunClock::now();
-    if (int error = StartRedirected(commandLine, started, hooks.NewSession))
+    if (int error = StartRedirected(commandLine, started, hooks.NewSession, hooks.EndWithCaller))
         throw EOSError(error);
 
     JobProcesses job(started.Pid, startTime);

@@ -59,6 +59,9 @@ struct RunHooks {
     // Linux only. The job starts in a session of its own, without a terminal: a program
     // that would ask on the terminal fails at once instead of waiting unseen.
     bool NewSession = false;
+    // Linux only. The program is killed when the calling process dies, SIGKILL included,
+    // so that no job outlives its caller unseen. For single-threaded callers only.
+    bool EndWithCaller = false;
     // When not -1, standard input is copied from this descriptor as it becomes readable
     // (the input text is then not used; the descriptor stays the caller's, blocking or
     // not). At most one buffer (64 KiB) is read ahead of what the child has taken, so an

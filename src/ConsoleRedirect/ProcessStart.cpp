@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,21 +143,10 @@ int WaitFor(pid_t pid, int& status) {
     return 0;
 }
 
-} // namespace
-
-int StartRedirected(const std::string& commandLine, RedirectedChild& child, bool newSession) {
-    const std::vector<std::string> arguments = SplitCommandLine(commandLine);
-    std::string path;
-    if (int error = FindProgram(arguments[0], path))
-        return error;
-
-    const std::vector<std::string> environment = EnvironmentHere();
-    Pipe input, output, error;
-    for (Pipe* pipe : {&input, &output, &error}) {
-        if (int failure = MakePipe(*pipe))
-            return failure;
-    }
-
+// The start through posix_spawn, as StartRedirected describes it.
+int Spawn(pid_t& pid, const std::string& path, bool newSession, const Pipe& input,
+          const Pipe& output, const Pipe& error, const std::vector<std::string>& arguments,
+          const std::vector<std::string>& environment) {
     SpawnSetup setup;
     if (newSession)
         setup.NewSession();
@@ -168,12 +159,90 @@ int StartRedirected(const std::string& commandLine, RedirectedChild& child, bool
         failure = setup.Duplicate(error.Write.Get(), STDERR_FILENO);
     if (failure == 0)
         failure = setup.CloseTheRest();
-    pid_t pid = -1;
     if (failure == 0)
         failure =
             setup.Spawn(pid, path, ArgumentArray(arguments), ArgumentArray(environment).data());
-    if (failure != 0)
-        return failure; // glibc has already reaped a child whose exec failed
+    return failure; // glibc has already reaped a child whose exec failed
+}
+
+// The start for a caller that must not be outlived by its job: the program gets SIGKILL
+// when the caller dies, which only the child itself can ask for between fork and exec.
+// For single-threaded callers only (after fork the child calls nothing but system calls).
+// Returns 0 or the error number of the failed start, with the child reaped.
+int ForkWithParentDeathSignal(pid_t& pid, const std::string& path, bool newSession,
+                              const int (&streams)[3], const std::vector<char*>& argv,
+                              const std::vector<char*>& environment) {
+    Pipe failure; // close-on-exec: at its end without a byte once exec has worked
+    if (int error = MakePipe(failure))
+        return error;
+    const pid_t parent = ::getpid();
+    pid = ::fork();
+    if (pid < 0)
+        return errno;
+    if (pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
+        int error = 0;
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            error = ECHILD; // the caller is gone already
+        if (error == 0 && (newSession ? ::setsid() : ::setpgid(0, 0)) < 0)
+            error = errno;
+        for (int fd = 0; fd < 3 && error == 0; ++fd) {
+            if (::dup2(streams[fd], fd) < 0)
+                error = errno;
+        }
+        if (error == 0) {
+            // Closed by the exec, the failure report's end among them.
+            ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+            ::execve(path.c_str(), argv.data(), environment.data());
+            error = errno;
+        }
+        ssize_t ignored = ::write(failure.Write.Get(), &error, sizeof error);
+        static_cast<void>(ignored);
+        ::_exit(127);
+    }
+    failure.Write.Reset();
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(failure.Read.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (got <= 0)
+        return 0;
+    int status = 0;
+    WaitFor(pid, status);
+    return error;
+}
+
+} // namespace
+
+int StartRedirected(const std::string& commandLine, RedirectedChild& child, bool newSession,
+                    bool endWithCaller) {
+    const std::vector<std::string> arguments = SplitCommandLine(commandLine);
+    std::string path;
+    if (int error = FindProgram(arguments[0], path))
+        return error;
+
+    const std::vector<std::string> environment = EnvironmentHere();
+    Pipe input, output, error;
+    for (Pipe* pipe : {&input, &output, &error}) {
+        if (int failure = MakePipe(*pipe))
+            return failure;
+    }
+
+    pid_t pid = -1;
+    if (endWithCaller) {
+        const int streams[3] = {input.Read.Get(), output.Write.Get(), error.Write.Get()};
+        if (int failure =
+                ForkWithParentDeathSignal(pid, path, newSession, streams, ArgumentArray(arguments),
+                                          ArgumentArray(environment)))
+            return failure;
+    } else if (int failure =
+                   Spawn(pid, path, newSession, input, output, error, arguments, environment)) {
+        return failure;
+    }
 
     MakeNonblocking(input.Write);
     MakeNonblocking(output.Read);

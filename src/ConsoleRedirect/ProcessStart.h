@@ -36,10 +36,11 @@ struct RedirectedChild {
 // Starts `commandLine` in the current directory with the tool's environment (PWD set to
 // that directory), its standard handles on three new pipes and no other descriptor of the
 // tool, as the leader of a new process group (its pid is the group's id), or with
-// `newSession` of a new session. Returns 0, or an errno value with no child started and
-// no descriptor left open.
-int StartRedirected(const std::string& commandLine, RedirectedChild& child,
-                    bool newSession = false);
+// `newSession` of a new session. With `endWithCaller` the program is killed when the
+// calling process dies, however it dies (for single-threaded callers only). Returns 0,
+// or an errno value with no child started and no descriptor left open.
+int StartRedirected(const std::string& commandLine, RedirectedChild& child, bool newSession = false,
+                    bool endWithCaller = false);
 
 // Starts a program and does not wait for it; it inherits the tool's current directory,
 // environment and standard handles, and no other descriptor. The program is not a child

@@ -62,6 +62,7 @@ int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& close
     RunHooks hooks;
     hooks.InputDescriptor = StreamableInput();
     hooks.ForegroundTerminal = ForegroundTerminal();
+    hooks.EndWithCaller = true; // velbrask-run killed must not leave its job running
     hooks.OnOutput = [&](const char* data, std::size_t size) { output.Write(data, size); };
     hooks.OnError = [&](const char* data, std::size_t size) { errors.Write(data, size); };
     hooks.StopRequested = [&] {

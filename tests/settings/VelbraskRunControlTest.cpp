@@ -96,6 +96,20 @@ TEST_F(VelbraskRunControl, StopReachesAWriterThatLeftTheJobAndVelbraskRunEnds) {
     ::close(sink);
 }
 
+TEST_F(VelbraskRunControl, AKilledVelbraskRunLeavesNoProgramRunning) {
+    pid_t run = StartVelbraskRun({Job(HELPER_LEAVE_BACKGROUND, "0 60000")}, folder.Path(), devNull,
+                                 out, err);
+    ASSERT_TRUE(WaitForText(outPath, "\n"));
+    ::kill(run, SIGKILL);
+    EXPECT_EQ(ExitStatusOf(run), 128 + SIGKILL);
+    pid_t program = 0, background = 0;
+    std::istringstream(ReadBytes(outPath)) >> program >> background;
+    ASSERT_GT(program, 0);
+    EXPECT_TRUE(EndsSoon(program));
+    ::kill(program, SIGKILL);
+    ::kill(background, SIGKILL);
+}
+
 TEST_F(VelbraskRunControl, UserSignalsArePassedOnToTheJob) {
     const std::string script = "-c \"trap 'echo got USR1' USR1; trap 'echo got USR2; exit 3' USR2; "
                                "echo ready >&2; while :; do sleep 0.02; done\"";
