@@ -93,7 +93,9 @@ class JobStop {
 
     // Signals newcomers, sends SIGKILL once the grace has passed, and after another grace
     // gives up on processes that even SIGKILL has not ended yet. The system's process
-    // list is read at most once per kLookInterval.
+    // list is read 1 ms after the last look, then less and less often, up to every
+    // kLookInterval: the processes of a job that takes the signal are gone quickly, and
+    // one that does not costs little while it is waited for.
     void Enforce(RunClock::time_point now) {
         if (!requested_ || givenUp_ || gone_)
             return;
@@ -106,8 +108,14 @@ class JobStop {
             signal_ = SIGKILL;
             deadline_ = now + grace_;
             job_.SignalAll(SIGKILL);
+            lookInterval_ = std::chrono::milliseconds(1);
             Look(now);
-        } else if (now >= nextLook_) {
+        } else if (now >= nextLook_ || (job_.Ended() && !endSeen_)) {
+            if (job_.Ended() && !endSeen_) {
+                // The program's end is the moment the rest is most likely gone too.
+                endSeen_ = true;
+                lookInterval_ = std::chrono::milliseconds(1);
+            }
             job_.SignalAll(signal_);
             Look(now);
         }
@@ -121,10 +129,13 @@ class JobStop {
   private:
     void Look(RunClock::time_point now) {
         gone_ = job_.Ended() && !job_.HasLiveProcesses();
-        nextLook_ = now + kLookInterval;
+        nextLook_ = now + lookInterval_;
+        lookInterval_ = std::min(lookInterval_ * 2, kLookInterval);
     }
 
     static constexpr std::chrono::milliseconds kLookInterval{20};
+    std::chrono::milliseconds lookInterval_{1};
+    bool endSeen_ = false;
     JobProcesses& job_;
     std::chrono::milliseconds grace_;
     bool requested_ = false;
