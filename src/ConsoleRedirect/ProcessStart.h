@@ -44,8 +44,10 @@ int StartRedirected(const std::string& commandLine, RedirectedChild& child, bool
 
 // Starts a program and does not wait for it; it inherits the tool's current directory,
 // environment and standard handles, and no other descriptor. The program is not a child
-// of the tool once this returns, so it never stays behind as a zombie. Returns 0 or an
-// errno value (ENOENT for a program that does not exist).
+// of the tool once this returns, so it never stays behind as a zombie; in a tool that
+// adopts orphans (ChildProcesses.h) it becomes the tool's again, is known as started
+// detached (no job's stop reaches it) and is reaped by the next run once it has ended.
+// Returns 0 or an errno value (ENOENT for a program that does not exist).
 int StartDetached(const std::string& commandLine);
 // The same with the arguments already split; element 0 names the program. (A separate
 // name: a braced pair of texts would otherwise also fit std::string's iterator pair.)
