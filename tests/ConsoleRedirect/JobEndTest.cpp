@@ -1,6 +1,7 @@
 // How a job ends: stopped politely or by force with every process of it, or by itself
 // while a process it left behind still holds its output; and what the run reports.
 #include "ConsoleRedirect.h"
+#include "ProcessStart.h"
 #include "TestSupport.h"
 
 #include <chrono>
@@ -125,6 +126,33 @@ TEST(JobStopTest, AdoptedProcessesAreReapedAndNoOtherChildIs) {
     int status = 0;
     EXPECT_EQ(::waitpid(own, &status, 0), own);
     EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+TEST(JobStopTest, AProgramStartedDetachedDuringAJobOutlivesItsStop) {
+    // As the window's parameter editor, started while a job runs: it is not the job's.
+    TemporaryFolder folder;
+    const std::string pidFile = folder / "editor.pid";
+    bool started = false;
+    Ended run;
+    RunHooks hooks;
+    hooks.StopGraceMilliseconds = 300;
+    hooks.OnOutput = [](const char*, std::size_t) {};
+    hooks.OnError = [&](const char* data, std::size_t size) { run.error.append(data, size); };
+    hooks.ProcessMessages = [&] {
+        if (!started && run.error.find('\n') != std::string::npos) {
+            started = true;
+            EXPECT_EQ(StartDetachedArguments({"sh", "-c", "echo $$ > " + pidFile + "; sleep 30"}),
+                      0);
+        }
+    };
+    hooks.StopRequested = [&] { return started && !ReadWholeFile(pidFile).empty() ? SIGTERM : 0; };
+    std::string unused;
+    RunRedirected(std::string(HELPER_ESCAPE_JOB) + " doublefork", "", unused, unused, hooks,
+                  &run.result);
+    const pid_t editor = std::atoi(ReadWholeFile(pidFile).c_str());
+    ASSERT_GT(editor, 0);
+    EXPECT_TRUE(ProcessRuns(editor));
+    ::kill(editor, SIGKILL);
 }
 
 TEST(JobStopTest, NoStopAnswerLetsTheJobRunToItsEnd) {
