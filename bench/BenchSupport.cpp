@@ -64,6 +64,9 @@ Finished WaitFor(pid_t pid) {
     while (::wait4(pid, &finished.Status, 0, &usage) < 0 && errno == EINTR) {
     }
     finished.PeakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    finished.CpuSeconds =
+        static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return finished;
 }
 

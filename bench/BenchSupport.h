@@ -21,9 +21,10 @@ double Median(std::vector<double> values);
 pid_t Spawn(const std::vector<std::string>& argv, int input = -1, int output = -1, int error = -1);
 
 struct Finished {
-    int Status = 0;     // as waitpid gives it
-    double PeakMiB = 0; // ru_maxrss of the process and the children it waited for
-    double Seconds = 0; // from the spawn to the end, as the caller saw it
+    int Status = 0;        // as waitpid gives it
+    double PeakMiB = 0;    // ru_maxrss of the process and the children it waited for
+    double Seconds = 0;    // from the spawn to the end, as the caller saw it
+    double CpuSeconds = 0; // user and system time of the process (and children it waited for)
     std::map<std::string, std::string> Reported; // key=value pairs it printed
 };
 

@@ -105,6 +105,99 @@ void StopLatency(bool quick) {
                 Milliseconds(throughRun).c_str());
 }
 
+// A job whose program starts a writer that leaves its session by a double fork and writes
+// without end, stopped with SIGTERM once the writer is out: seconds until the stopper has
+// ended, and whether the writer was still running then. `stopper` runs the job (its last
+// argument is the job: a settings file or the helper's own arguments).
+struct EscapedStop {
+    double Seconds = 0;
+    double CpuSeconds = 0;
+    bool WriterLeft = false;
+};
+
+EscapedStop StopEscapedWriter(const std::vector<std::string>& stopper, bool signal) {
+    EscapedStop result;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return result;
+    const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t run = Spawn(stopper, -1, sink, fds[1]);
+    ::close(sink);
+    ::close(fds[1]);
+    std::string line;
+    char byte;
+    while (line.find('\n') == std::string::npos && ::read(fds[0], &byte, 1) == 1)
+        line += byte;
+    const double requested = Now();
+    if (signal)
+        ::kill(run, SIGTERM);
+    Finished finished = WaitFor(run);
+    result.Seconds = Now() - requested;
+    result.CpuSeconds = finished.CpuSeconds;
+    ::close(fds[0]);
+    pid_t program = 0, writer = 0;
+    std::istringstream(line) >> program >> writer;
+    result.WriterLeft = writer > 0 && Runs(writer);
+    if (writer > 0)
+        ::kill(writer, SIGKILL);
+    if (program > 0)
+        ::kill(program, SIGKILL);
+    return result;
+}
+
+void EscapedWriter(bool quick) {
+    if (kVelbraskRun.empty())
+        return;
+    ScratchFolder folder;
+    const std::string jobPath = folder.Path() + "/escape.ini";
+    WriteJobFile(jobPath, {HELPER_ESCAPE_JOB, "doublefork"}, folder.Path());
+    std::printf(
+        "\n== A writer that left the job's session (double fork), stopped: time from\n"
+        "  the request to the stopper's end, its CPU time, and whether the writer ran on\n");
+    struct Stopper {
+        const char* name;
+        std::vector<std::string> argv;
+        bool signal;
+    };
+    for (const Stopper& stopper :
+         {Stopper{"kill -TERM velbrask-run JOB", {kVelbraskRun, jobPath}, true},
+          Stopper{
+              "velbrask-run --timeout 0.5 JOB", {kVelbraskRun, "--timeout", "0.5", jobPath}, false},
+          Stopper{"contender: kill -TERM timeout 600 PROGRAM",
+                  {"timeout", "600", HELPER_ESCAPE_JOB, "doublefork"},
+                  true}}) {
+        std::vector<double> seconds, cpu;
+        int left = 0;
+        for (int i = 0; i < (quick ? 2 : 5); ++i) {
+            EscapedStop stop = StopEscapedWriter(stopper.argv, stopper.signal);
+            seconds.push_back(stop.Seconds);
+            cpu.push_back(stop.CpuSeconds);
+            left += stop.WriterLeft ? 1 : 0;
+        }
+        std::printf("  %-44s %s, CPU %s ms, writer left running %d of %zu\n", stopper.name,
+                    Milliseconds(seconds).c_str(), Fixed(Median(cpu) * 1000, 1).c_str(), left,
+                    seconds.size());
+    }
+}
+
+// CPU time spent while a job runs quietly for 2 s: velbrask-run against timeout(1), which
+// waits for its child the same way a shell does.
+void QuietWaitCpu(bool quick) {
+    if (kVelbraskRun.empty())
+        return;
+    ScratchFolder folder;
+    const std::string jobPath = folder.Path() + "/sleep.ini";
+    WriteJobFile(jobPath, {"sleep", "2"}, folder.Path());
+    std::vector<double> ours, contender;
+    for (int i = 0; i < (quick ? 1 : 3); ++i) {
+        ours.push_back(WaitFor(Spawn({kVelbraskRun, jobPath})).CpuSeconds);
+        contender.push_back(WaitFor(Spawn({"timeout", "600", "sleep", "2"})).CpuSeconds);
+    }
+    std::printf("\n== CPU while a job sleeps 2 s (user + system, the sleeping child included)\n"
+                "  velbrask-run JOB: %s ms; contender timeout 600 sleep 2: %s ms\n",
+                Fixed(Median(ours) * 1000, 1).c_str(), Fixed(Median(contender) * 1000, 1).c_str());
+}
+
 // yes | velbrask-run JOB, the job running head -n 3.
 void EndlessInput(bool quick) {
     if (kVelbraskRun.empty())
@@ -142,5 +235,7 @@ void EndlessInput(bool quick) {
 
 void JobControlSection(bool quick) {
     StopLatency(quick);
+    EscapedWriter(quick);
+    QuietWaitCpu(quick);
     EndlessInput(quick);
 }

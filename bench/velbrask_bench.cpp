@@ -5,9 +5,9 @@
 // stream, input, soak, jobcontrol.
 #include "BenchSupport.h"
 #include "Contenders.h"
-#include "StopBench.h"
 #include "Machine.h"
 #include "Soak.h"
+#include "StopBench.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -22,6 +22,12 @@ std::string OSErrorMessage(int errorCode);
 // Receives a stream's bytes as they arrive, instead of collecting them in a text.
 using OutputSink = std::function<void(const char* data, std::size_t size)>;
 
+// How long a stopped program may take to end after the polite request, by default.
+constexpr int kStopGraceMilliseconds = 2000;
+// A run ends once the program has ended and its output pipes have been quiet this long,
+// even if a process it left behind still holds them open.
+constexpr int kQuietMilliseconds = 200;
+
 struct RunHooks {
     // Dispatches the window's pending events. Called at least every 20 ms while the
     // child lives, and whenever output has been read. May run RunRedirected again.
@@ -31,10 +37,31 @@ struct RunHooks {
     OutputSink OnError;
     // Asked at least every 20 ms while the job runs. Non-zero stops the job: the program
     // and every process it started are asked to end (on Linux the answer is the signal
-    // sent to the job's process group: SIGTERM from the window, the received signal from
-    // velbrask-run), and are ended by force once kStopGraceMilliseconds have passed
-    // without the program ending. Not asked again once stopping.
+    // sent to them: SIGTERM from the window, the received signal from velbrask-run; on
+    // Linux also those that left the program's process group or session), and are ended
+    // by force once the grace has passed. The run then ends as soon as none of them runs
+    // any more, or after a second grace, whoever still holds the output pipes. Not asked
+    // again once stopping.
     std::function<int()> StopRequested;
+    // How long a stopped job may take to end after the polite request.
+    int StopGraceMilliseconds = kStopGraceMilliseconds;
+    // Told when the program has been stopped (suspended) by signal N, as a job stops
+    // itself or is stopped by reading or writing a terminal that is not its own, and with
+    // 0 when it goes on again (Linux only). Stopping the job still ends it.
+    std::function<void(int signal)> OnJobSuspended;
+    // Asked with StopRequested: non-zero is a signal passed on to every process of the job,
+    // which goes on running (Linux only).
+    std::function<int()> SignalToPassOn;
+    // Linux only. When not -1: a terminal whose foreground the caller holds; the job holds
+    // it while it runs (so that it can read and write the terminal as a shell's foreground
+    // job can), and the caller has it back when the run ends, on every way out.
+    int ForegroundTerminal = -1;
+    // Linux only. The job starts in a session of its own, without a terminal: a program
+    // that would ask on the terminal fails at once instead of waiting unseen.
+    bool NewSession = false;
+    // Linux only. The program is killed when the calling process dies, SIGKILL included,
+    // so that no job outlives its caller unseen. For single-threaded callers only.
+    bool EndWithCaller = false;
     // When not -1, standard input is copied from this descriptor as it becomes readable
     // (the input text is then not used; the descriptor stays the caller's, blocking or
     // not). At most one buffer (64 KiB) is read ahead of what the child has taken, so an
@@ -42,12 +69,6 @@ struct RunHooks {
     // Reading stops once the child no longer takes input.
     int InputDescriptor = -1;
 };
-
-// How long a stopped program may take to end after the polite request.
-constexpr int kStopGraceMilliseconds = 2000;
-// A run ends once the program has ended and its output pipes have been quiet this long,
-// even if a process it left behind still holds them open.
-constexpr int kQuietMilliseconds = 200;
 
 struct RunResult {
     // The child's exit code; 128 + the signal number for a child ended by a signal.

@@ -1,9 +1,15 @@
 #include "ProcessStart.h"
 
+#include "ChildProcesses.h"
+
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,21 +49,28 @@ class SpawnSetup {
     // The program leads a process group of its own, which every process it starts joins
     // unless it leaves on purpose: the whole job can then be signalled at once.
     void NewProcessGroup() {
-        short flags = 0;
-        posix_spawnattr_getflags(&attributes_, &flags);
         posix_spawnattr_setpgroup(&attributes_, 0);
-        posix_spawnattr_setflags(&attributes_, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+        AddFlag(POSIX_SPAWN_SETPGROUP);
     }
+    // A new session, whose new process group the program leads likewise.
+    void NewSession() { AddFlag(POSIX_SPAWN_SETSID); }
     // Every descriptor from 3 up is closed in the child, whatever its close-on-exec flag.
     int CloseTheRest() { return posix_spawn_file_actions_addclosefrom_np(&actions_, 3); }
     int Duplicate(int fd, int target) {
         return posix_spawn_file_actions_adddup2(&actions_, fd, target);
     }
-    int Spawn(pid_t& pid, const std::string& path, const std::vector<char*>& argv) {
-        return posix_spawn(&pid, path.c_str(), &actions_, &attributes_, argv.data(), environ);
+    int Spawn(pid_t& pid, const std::string& path, const std::vector<char*>& argv,
+              char* const* environment = environ) {
+        return posix_spawn(&pid, path.c_str(), &actions_, &attributes_, argv.data(), environment);
     }
 
   private:
+    void AddFlag(int flag) {
+        short flags = 0;
+        posix_spawnattr_getflags(&attributes_, &flags);
+        posix_spawnattr_setflags(&attributes_, static_cast<short>(flags | flag));
+    }
+
     posix_spawn_file_actions_t actions_;
     posix_spawnattr_t attributes_;
 };
@@ -69,6 +82,20 @@ std::vector<char*> ArgumentArray(const std::vector<std::string>& arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     return argv;
+}
+
+// The tool's environment with PWD naming the current directory, where the program
+// starts: a shell or a program that trusts PWD would otherwise see the tool's folder.
+std::vector<std::string> EnvironmentHere() {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "PWD=", 4) != 0)
+            environment.emplace_back(*entry);
+    }
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here))
+        environment.push_back(std::string("PWD=") + here);
+    return environment;
 }
 
 struct Pipe {
@@ -116,22 +143,15 @@ int WaitFor(pid_t pid, int& status) {
     return 0;
 }
 
-} // namespace
-
-int StartRedirected(const std::string& commandLine, RedirectedChild& child) {
-    const std::vector<std::string> arguments = SplitCommandLine(commandLine);
-    std::string path;
-    if (int error = FindProgram(arguments[0], path))
-        return error;
-
-    Pipe input, output, error;
-    for (Pipe* pipe : {&input, &output, &error}) {
-        if (int failure = MakePipe(*pipe))
-            return failure;
-    }
-
+// The start through posix_spawn, as StartRedirected describes it.
+int Spawn(pid_t& pid, const std::string& path, bool newSession, const Pipe& input,
+          const Pipe& output, const Pipe& error, const std::vector<std::string>& arguments,
+          const std::vector<std::string>& environment) {
     SpawnSetup setup;
-    setup.NewProcessGroup();
+    if (newSession)
+        setup.NewSession();
+    else
+        setup.NewProcessGroup();
     int failure = setup.Duplicate(input.Read.Get(), STDIN_FILENO);
     if (failure == 0)
         failure = setup.Duplicate(output.Write.Get(), STDOUT_FILENO);
@@ -139,11 +159,90 @@ int StartRedirected(const std::string& commandLine, RedirectedChild& child) {
         failure = setup.Duplicate(error.Write.Get(), STDERR_FILENO);
     if (failure == 0)
         failure = setup.CloseTheRest();
-    pid_t pid = -1;
     if (failure == 0)
-        failure = setup.Spawn(pid, path, ArgumentArray(arguments));
-    if (failure != 0)
-        return failure; // glibc has already reaped a child whose exec failed
+        failure =
+            setup.Spawn(pid, path, ArgumentArray(arguments), ArgumentArray(environment).data());
+    return failure; // glibc has already reaped a child whose exec failed
+}
+
+// The start for a caller that must not be outlived by its job: the program gets SIGKILL
+// when the caller dies, which only the child itself can ask for between fork and exec.
+// For single-threaded callers only (after fork the child calls nothing but system calls).
+// Returns 0 or the error number of the failed start, with the child reaped.
+int ForkWithParentDeathSignal(pid_t& pid, const std::string& path, bool newSession,
+                              const int (&streams)[3], const std::vector<char*>& argv,
+                              const std::vector<char*>& environment) {
+    Pipe failure; // close-on-exec: at its end without a byte once exec has worked
+    if (int error = MakePipe(failure))
+        return error;
+    const pid_t parent = ::getpid();
+    pid = ::fork();
+    if (pid < 0)
+        return errno;
+    if (pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
+        int error = 0;
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            error = ECHILD; // the caller is gone already
+        if (error == 0 && (newSession ? ::setsid() : ::setpgid(0, 0)) < 0)
+            error = errno;
+        for (int fd = 0; fd < 3 && error == 0; ++fd) {
+            if (::dup2(streams[fd], fd) < 0)
+                error = errno;
+        }
+        if (error == 0) {
+            // Closed by the exec, the failure report's end among them.
+            ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+            ::execve(path.c_str(), argv.data(), environment.data());
+            error = errno;
+        }
+        ssize_t ignored = ::write(failure.Write.Get(), &error, sizeof error);
+        static_cast<void>(ignored);
+        ::_exit(127);
+    }
+    failure.Write.Reset();
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(failure.Read.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (got <= 0)
+        return 0;
+    int status = 0;
+    WaitFor(pid, status);
+    return error;
+}
+
+} // namespace
+
+int StartRedirected(const std::string& commandLine, RedirectedChild& child, bool newSession,
+                    bool endWithCaller) {
+    const std::vector<std::string> arguments = SplitCommandLine(commandLine);
+    std::string path;
+    if (int error = FindProgram(arguments[0], path))
+        return error;
+
+    const std::vector<std::string> environment = EnvironmentHere();
+    Pipe input, output, error;
+    for (Pipe* pipe : {&input, &output, &error}) {
+        if (int failure = MakePipe(*pipe))
+            return failure;
+    }
+
+    pid_t pid = -1;
+    if (endWithCaller) {
+        const int streams[3] = {input.Read.Get(), output.Write.Get(), error.Write.Get()};
+        if (int failure =
+                ForkWithParentDeathSignal(pid, path, newSession, streams, ArgumentArray(arguments),
+                                          ArgumentArray(environment)))
+            return failure;
+    } else if (int failure =
+                   Spawn(pid, path, newSession, input, output, error, arguments, environment)) {
+        return failure;
+    }
 
     MakeNonblocking(input.Write);
     MakeNonblocking(output.Read);
@@ -174,15 +273,30 @@ int StartDetachedArguments(const std::vector<std::string>& arguments) {
     // handed to the system's reaper and the tool only waits for the short-lived middle.
     // Everything is prepared before the fork; the middle only spawns and exits, and its
     // exit code carries the spawn's error number.
+    // The middle tells the program's id: where the tool adopts orphans, the program
+    // becomes its child again, and must then be told apart from a job's processes.
+    Pipe started;
+    if (int error = MakePipe(started))
+        return error;
     pid_t middle = ::fork();
     if (middle < 0)
         return errno;
     if (middle == 0) {
         pid_t pid = -1;
-        ::_exit(setup.Spawn(pid, path, argv));
+        const int error = setup.Spawn(pid, path, argv);
+        if (error == 0 && ::write(started.Write.Get(), &pid, sizeof pid) != sizeof pid)
+            ::_exit(EIO);
+        ::_exit(error);
     }
+    started.Write.Reset();
     int status = 0;
     if (int error = WaitFor(middle, status))
         return error;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+    if (!WIFEXITED(status))
+        return ECHILD;
+    pid_t program = -1;
+    if (WEXITSTATUS(status) == 0 && ::read(started.Read.Get(), &program, sizeof program) ==
+                                        static_cast<ssize_t>(sizeof program))
+        StartedDetached(program);
+    return WEXITSTATUS(status);
 }

@@ -33,16 +33,21 @@ struct RedirectedChild {
     Descriptor Error;  // read end of the child's standard error
 };
 
-// Starts `commandLine` in the current directory with the tool's environment, its
-// standard handles on three new pipes and no other descriptor of the tool, as the leader
-// of a new process group (its pid is the group's id). Returns 0,
+// Starts `commandLine` in the current directory with the tool's environment (PWD set to
+// that directory), its standard handles on three new pipes and no other descriptor of the
+// tool, as the leader of a new process group (its pid is the group's id), or with
+// `newSession` of a new session. With `endWithCaller` the program is killed when the
+// calling process dies, however it dies (for single-threaded callers only). Returns 0,
 // or an errno value with no child started and no descriptor left open.
-int StartRedirected(const std::string& commandLine, RedirectedChild& child);
+int StartRedirected(const std::string& commandLine, RedirectedChild& child, bool newSession = false,
+                    bool endWithCaller = false);
 
 // Starts a program and does not wait for it; it inherits the tool's current directory,
 // environment and standard handles, and no other descriptor. The program is not a child
-// of the tool once this returns, so it never stays behind as a zombie. Returns 0 or an
-// errno value (ENOENT for a program that does not exist).
+// of the tool once this returns, so it never stays behind as a zombie; in a tool that
+// adopts orphans (ChildProcesses.h) it becomes the tool's again, is known as started
+// detached (no job's stop reaches it) and is reaped by the next run once it has ended.
+// Returns 0 or an errno value (ENOENT for a program that does not exist).
 int StartDetached(const std::string& commandLine);
 // The same with the arguments already split; element 0 names the program. (A separate
 // name: a braced pair of texts would otherwise also fit std::string's iterator pair.)

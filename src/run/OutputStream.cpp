@@ -68,6 +68,8 @@ void OutputStream::Put(const char* data, std::size_t size) {
 }
 
 std::string OutputStream::ErrorText() const {
+    if (fd_ < 0)
+        return "cannot write " + name_ + ": it was closed when velbrask-run started";
     return "cannot write " + name_ + ": " + std::strerror(error_);
 }
 

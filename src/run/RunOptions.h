@@ -15,7 +15,9 @@ struct RunOptions {
 // whose name starts with "-" can still be named.
 RunOptions ParseRunOptions(const std::vector<std::string>& arguments);
 
-// The text that --help prints.
+// The text that --help prints (the system's own words: RunUsage.posix.cpp,
+// RunUsage.windows.cpp). packaging/velbrask-run.1 says the same; a test holds them
+// together.
 std::string RunUsageText();
 
 // Exit statuses of velbrask-run's own; otherwise it ends with the job's.

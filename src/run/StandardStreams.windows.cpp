@@ -46,3 +46,11 @@ std::string JobFileProblem(const std::string& path) {
     CloseHandle(file);
     return regular ? std::string() : "not a regular file";
 }
+
+ClosedStandardDescriptors HoldStandardDescriptors() {
+    return {}; // the console's handles are looked at where they are used
+}
+
+int ForegroundTerminal() {
+    return -1; // the job shares the console already
+}

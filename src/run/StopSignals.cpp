@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <initializer_list>
 
 namespace {
 
 volatile std::sig_atomic_t receivedSignal = 0;
+volatile std::sig_atomic_t pendingUser1 = 0;
+volatile std::sig_atomic_t pendingUser2 = 0;
 timer_t wakeUpTimer;
 bool haveTimer = false;
 bool haveTimeLimit = false;
@@ -23,6 +26,13 @@ void OnStopSignal(int signal) {
         const itimerspec every{{0, kWakeUpNanoseconds}, {0, kWakeUpNanoseconds}};
         timer_settime(wakeUpTimer, 0, &every, nullptr);
     }
+}
+
+void OnSignalToPassOn(int signal) {
+    if (signal == SIGUSR1)
+        pendingUser1 = 1;
+    else
+        pendingUser2 = 1;
 }
 
 // Its only work is to interrupt a waiting system call (the handlers do not restart them).
@@ -51,14 +61,35 @@ void InstallStopSignals() {
     event.sigev_signo = SIGALRM;
     Handle(SIGALRM, OnWakeUp);
     haveTimer = timer_create(CLOCK_MONOTONIC, &event, &wakeUpTimer) == 0;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         if (!IgnoredAtStart(signal))
             Handle(signal, OnStopSignal);
     }
+    for (int signal : {SIGUSR1, SIGUSR2}) {
+        if (!IgnoredAtStart(signal))
+            Handle(signal, OnSignalToPassOn);
+    }
+}
+
+int TakeSignalToPassOn() {
+    if (pendingUser1) {
+        pendingUser1 = 0;
+        return SIGUSR1;
+    }
+    if (pendingUser2) {
+        pendingUser2 = 0;
+        return SIGUSR2;
+    }
+    return 0;
 }
 
 int ReceivedStopSignal() {
     return receivedSignal;
+}
+
+std::string SignalName(int signal) {
+    const char* name = sigabbrev_np(signal);
+    return "signal " + std::to_string(signal) + (name ? std::string(" (SIG") + name + ")" : "");
 }
 
 void SetTimeLimit(double seconds) {

@@ -67,3 +67,11 @@ bool TimeLimitPassed() {
 bool StopDue() {
     return receivedSignal.load() != 0 || TimeLimitPassed();
 }
+
+int TakeSignalToPassOn() {
+    return 0; // the console has no signals to pass on
+}
+
+std::string SignalName(int signal) {
+    return "signal " + std::to_string(signal);
+}

@@ -6,6 +6,7 @@
 #include "JobSettings.h"
 #include "OutputStream.h"
 #include "ProgramFolder.h"
+#include "ProgramLookup.h"
 #include "RunOptions.h"
 #include "SettingsFile.h"
 #include "StandardStreams.h"
@@ -29,9 +30,10 @@ struct StopReason {
     int Signal = 0;
     bool OutputFailed = false;
     bool TimedOut = false;
+    int SuspendedBy = 0; // the signal that stopped (suspended) the job's program
 };
 
-int RunJobFile(const RunOptions& options) {
+int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& closed) {
     // The job file is read before the working folder changes: its path is taken as given.
     std::string problem = JobFileProblem(options.JobPath);
     if (!problem.empty())
@@ -44,7 +46,11 @@ int RunJobFile(const RunOptions& options) {
     LoadSettings(options.JobPath, controls);
 
     if (options.DryRun) {
-        WriteAllTo(STDOUT_FILENO, ComposeCommandLine(job) + "\n");
+        const std::string commandLine = ComposeCommandLine(job);
+        WriteAllTo(STDOUT_FILENO, commandLine + "\n");
+        // The program is looked for where the job would start it.
+        EnterWorkingFolder(job.Folder);
+        WriteAllTo(STDERR_FILENO, "velbrask-run: " + ProgramFileText(commandLine) + "\n");
         return 0;
     }
 
@@ -52,11 +58,14 @@ int RunJobFile(const RunOptions& options) {
     if (options.TimeoutSeconds > 0)
         SetTimeLimit(options.TimeoutSeconds);
     EnterWorkingFolder(job.Folder);
-    OutputStream output(STDOUT_FILENO, "standard output");
-    OutputStream errors(STDERR_FILENO, "standard error");
+    // A stream that was closed at the start fails its first write, as it should.
+    OutputStream output(closed.Output ? -1 : STDOUT_FILENO, "standard output");
+    OutputStream errors(closed.Error ? -1 : STDERR_FILENO, "standard error");
     StopReason reason;
     RunHooks hooks;
     hooks.InputDescriptor = StreamableInput();
+    hooks.ForegroundTerminal = ForegroundTerminal();
+    hooks.EndWithCaller = true; // velbrask-run killed must not leave its job running
     hooks.OnOutput = [&](const char* data, std::size_t size) { output.Write(data, size); };
     hooks.OnError = [&](const char* data, std::size_t size) { errors.Write(data, size); };
     hooks.StopRequested = [&] {
@@ -64,7 +73,16 @@ int RunJobFile(const RunOptions& options) {
             return reason.Signal;
         reason.OutputFailed = output.Error() != 0 || errors.Error() != 0;
         reason.TimedOut = !reason.OutputFailed && TimeLimitPassed();
-        return reason.OutputFailed || reason.TimedOut ? SIGTERM : 0;
+        return reason.OutputFailed || reason.TimedOut || reason.SuspendedBy != 0 ? SIGTERM : 0;
+    };
+    hooks.SignalToPassOn = TakeSignalToPassOn;
+    // Nobody is there to continue a job that stopped itself: it would wait for ever.
+    hooks.OnJobSuspended = [&](int signal) {
+        if (signal == 0 || reason.SuspendedBy != 0)
+            return;
+        reason.SuspendedBy = signal;
+        WriteAllTo(STDERR_FILENO, "velbrask-run: the job's program was stopped by " +
+                                      SignalName(signal) + "; ending the job\n");
     };
     std::string unusedOutput, unusedError;
     RunResult result;
@@ -85,6 +103,8 @@ int RunJobFile(const RunOptions& options) {
         return 128 + signal;
     if (output.Error() != 0 || errors.Error() != 0)
         return kExitOutputFailed;
+    if (result.Stopped && reason.SuspendedBy != 0)
+        return 128 + reason.SuspendedBy;
     if (result.Stopped && reason.TimedOut)
         return kExitTimedOut;
     return result.ExitStatus;
@@ -93,6 +113,7 @@ int RunJobFile(const RunOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const ClosedStandardDescriptors closed = HoldStandardDescriptors();
     try {
         // The folders a job's folder field is taken against, as for the window: a
         // relative one against this folder, an empty one this program's own folder or,
@@ -100,14 +121,15 @@ int main(int argc, char** argv) {
         StartFolder = CurrentFolderPath();
         ProgramFolder = ProgramFileFolder();
         ProgramFolderReadOnly = !ProgramFolderWritable();
-        RunOptions options = ParseRunOptions(CountedArguments(argc, argv));
+        // Every argument counts, an empty one too: it may be an option's value.
+        RunOptions options = ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (options.Help) {
             WriteAllTo(STDOUT_FILENO, RunUsageText());
             return 0;
         }
         if (!options.Error.empty())
             return Fail(options.Error + "\nTry 'velbrask-run --help'.");
-        return RunJobFile(options);
+        return RunJobFile(options, closed);
     } catch (const std::exception& error) {
         return Fail(error.what());
     }

@@ -1,13 +1,17 @@
 // How a job ends: stopped politely or by force with every process of it, or by itself
 // while a process it left behind still holds its output; and what the run reports.
 #include "ConsoleRedirect.h"
+#include "ProcessStart.h"
 #include "SameBytes.h"
 #include "TestSupport.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace {
 
@@ -101,6 +105,76 @@ TEST(JobStopTest, ProcessLeftBehindByAStoppedProgramIsKilledAfterTheGrace) {
     ExpectAllGone(run);
 }
 
+// Runs the escaping job and stops it once the writer is out. Output is only counted.
+Ended RunEscapedAndStop(const std::string& arguments, int graceMilliseconds) {
+    Ended run;
+    std::size_t written = 0;
+    RunHooks hooks;
+    hooks.StopGraceMilliseconds = graceMilliseconds;
+    hooks.OnOutput = [&](const char*, std::size_t size) { written += size; };
+    hooks.OnError = [&](const char* data, std::size_t size) { run.error.append(data, size); };
+    hooks.StopRequested = [&] {
+        return run.error.find('\n') != std::string::npos && written > 0 ? SIGTERM : 0;
+    };
+    std::string unused;
+    EXPECT_TRUE(RunRedirected(std::string(HELPER_ESCAPE_JOB) + " " + arguments, "", unused, unused,
+                              hooks, &run.result));
+    std::istringstream(run.error) >> run.program >> run.other;
+    return run;
+}
+
+TEST(JobStopTest, StopReachesProcessesThatLeftTheGroupOrSessionAndTheRunEnds) {
+    // The writer goes on writing and holds the output: only stopping it ends the run.
+    for (const char* arguments : {"group", "setsid", "doublefork", "doublefork deaf"}) {
+        SCOPED_TRACE(arguments);
+        Ended run = RunEscapedAndStop(arguments, 300);
+        EXPECT_TRUE(run.result.Stopped);
+        EXPECT_EQ(run.result.Signal, SIGTERM);
+        ExpectAllGone(run);
+    }
+}
+
+TEST(JobStopTest, AdoptedProcessesAreReapedAndNoOtherChildIs) {
+    // A child of the caller's own, started before any run, stays the caller's to wait for.
+    pid_t own = ::fork();
+    if (own == 0)
+        ::_exit(7);
+    Ended run = RunEscapedAndStop("doublefork", 300);
+    ASSERT_GT(run.other, 0);
+    EXPECT_NE(::waitpid(run.other, nullptr, WNOHANG), run.other) << "reaped by the run";
+    Ended again = RunEscapedAndStop("doublefork", 300);
+    int status = 0;
+    EXPECT_EQ(::waitpid(own, &status, 0), own);
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+TEST(JobStopTest, AProgramStartedDetachedDuringAJobOutlivesItsStop) {
+    // As the window's parameter editor, started while a job runs: it is not the job's.
+    TemporaryFolder folder;
+    const std::string pidFile = folder / "editor.pid";
+    bool started = false;
+    Ended run;
+    RunHooks hooks;
+    hooks.StopGraceMilliseconds = 300;
+    hooks.OnOutput = [](const char*, std::size_t) {};
+    hooks.OnError = [&](const char* data, std::size_t size) { run.error.append(data, size); };
+    hooks.ProcessMessages = [&] {
+        if (!started && run.error.find('\n') != std::string::npos) {
+            started = true;
+            EXPECT_EQ(StartDetachedArguments({"sh", "-c", "echo $$ > " + pidFile + "; sleep 30"}),
+                      0);
+        }
+    };
+    hooks.StopRequested = [&] { return started && !ReadWholeFile(pidFile).empty() ? SIGTERM : 0; };
+    std::string unused;
+    RunRedirected(std::string(HELPER_ESCAPE_JOB) + " doublefork", "", unused, unused, hooks,
+                  &run.result);
+    const pid_t editor = std::atoi(ReadWholeFile(pidFile).c_str());
+    ASSERT_GT(editor, 0);
+    EXPECT_TRUE(ProcessRuns(editor));
+    ::kill(editor, SIGKILL);
+}
+
 TEST(JobStopTest, NoStopAnswerLetsTheJobRunToItsEnd) {
     int asked = 0;
     RunHooks hooks;
@@ -133,6 +207,43 @@ TEST(JobEndTest, RunEndsWithTheProgramWhileItsBackgroundProcessHoldsTheOutput) {
     EXPECT_TRUE(ProcessRuns(run.other));
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
     ::kill(run.other, SIGKILL);
+}
+
+TEST(JobEndTest, AJobInASessionOfItsOwnCannotOpenTheTerminal) {
+    // The run happens in a child that has a pseudo-terminal as its controlling terminal.
+    for (bool newSession : {false, true}) {
+        SCOPED_TRACE(newSession);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const int controller = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(controller, 0);
+        ASSERT_EQ(::grantpt(controller), 0);
+        ASSERT_EQ(::unlockpt(controller), 0);
+        const std::string terminalName = ::ptsname(controller);
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            if (::setsid() < 0 || ::open(terminalName.c_str(), O_RDWR) < 0)
+                ::_exit(3);
+            RunHooks hooks;
+            hooks.NewSession = newSession;
+            std::string output, error;
+            RunRedirected("sh -c \"(: > /dev/tty) 2>/dev/null && echo opened || echo refused\"", "",
+                          output, error, hooks);
+            ::_exit(::write(fds[1], output.data(), output.size()) < 0 ? 4 : 0);
+        }
+        ::close(fds[1]);
+        std::string output;
+        char buffer[256];
+        for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, static_cast<std::size_t>(got));
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(controller);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(output, newSession ? "refused\n" : "opened\n");
+    }
 }
 
 TEST(JobEndTest, ResultTellsTheExitCodeOrTheSignal) {

@@ -139,6 +139,16 @@ TEST(RunRedirectedTest, ChildRunsInTheCallersCurrentFolder) {
     CurrentFolderKeeper keep;
     std::filesystem::current_path(folder.Path());
     EXPECT_EQ(RunLine(HELPER_PRINT_CWD).output, folder.Path());
+    // PWD names that folder too, whatever the caller's PWD says; the rest stays.
+    EnvironmentKeeper keepPwd("PWD");
+    EnvironmentKeeper keepOther("VELBRASK_TEST_OTHER");
+    ::setenv("PWD", "/", 1);
+    ::setenv("VELBRASK_TEST_OTHER", "kept", 1);
+    // (A shell would mend PWD on its own; `env` shows it as the program receives it.)
+    const std::string environment = "\n" + RunLine("env").output;
+    EXPECT_NE(environment.find("\nPWD=" + folder.Path() + "\n"), std::string::npos);
+    EXPECT_EQ(environment.find("\nPWD=/\n"), std::string::npos);
+    EXPECT_NE(environment.find("\nVELBRASK_TEST_OTHER=kept\n"), std::string::npos);
 }
 
 TEST(RunRedirectedTest, ChildInheritsNoOtherDescriptor) {

@@ -52,3 +52,22 @@ inline pid_t StartHelper(const std::vector<std::string>& arguments, int output, 
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
+
+// The same with standard input on `input` too, the program looked for in PATH when its
+// name has no '/'.
+inline pid_t StartHelperWithInput(const std::vector<std::string>& arguments, int input,
+                                  int output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}

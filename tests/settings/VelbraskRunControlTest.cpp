@@ -65,7 +65,7 @@ class VelbraskRunControl : public ::testing::Test {
 };
 
 TEST_F(VelbraskRunControl, StopSignalReachesEveryProcessOfTheJobAndGives128PlusIt) {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signal));
         ::ftruncate(out, 0);
         pid_t run = StartVelbraskRun({Job(HELPER_LEAVE_BACKGROUND, "0 60000")}, folder.Path(),
@@ -79,6 +79,124 @@ TEST_F(VelbraskRunControl, StopSignalReachesEveryProcessOfTheJobAndGives128PlusI
         EXPECT_FALSE(ProcessRuns(program));
         EXPECT_FALSE(ProcessRuns(background));
     }
+}
+
+TEST_F(VelbraskRunControl, StopReachesAWriterThatLeftTheJobAndVelbraskRunEnds) {
+    struct Case {
+        const char* how;
+        std::vector<std::string> options;
+        int signal; // sent once the writer is out; 0: none
+        int status;
+    };
+    const int sink = OpenFile("/dev/null", O_WRONLY); // the writer writes for 20 s
+    for (const Case& c : {Case{"doublefork", {}, SIGTERM, 143}, Case{"setsid", {}, SIGINT, 130},
+                          Case{"doublefork", {"--timeout", "0.5"}, 0, 124}}) {
+        SCOPED_TRACE(c.how);
+        ::ftruncate(err, 0);
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(Job(HELPER_ESCAPE_JOB, c.how));
+        pid_t run = StartVelbraskRun(arguments, folder.Path(), devNull, sink, err);
+        ASSERT_TRUE(WaitForText(errPath, "\n"));
+        if (c.signal)
+            ::kill(run, c.signal);
+        EXPECT_EQ(ExitStatusOf(run), c.status);
+        pid_t program = 0, writer = 0;
+        std::istringstream(ReadBytes(errPath)) >> program >> writer;
+        ASSERT_GT(writer, 0);
+        EXPECT_FALSE(ProcessRuns(program));
+        EXPECT_FALSE(ProcessRuns(writer));
+    }
+    ::close(sink);
+}
+
+TEST_F(VelbraskRunControl, AKilledVelbraskRunLeavesNoProgramRunning) {
+    pid_t run = StartVelbraskRun({Job(HELPER_LEAVE_BACKGROUND, "0 60000")}, folder.Path(), devNull,
+                                 out, err);
+    ASSERT_TRUE(WaitForText(outPath, "\n"));
+    ::kill(run, SIGKILL);
+    EXPECT_EQ(ExitStatusOf(run), 128 + SIGKILL);
+    pid_t program = 0, background = 0;
+    std::istringstream(ReadBytes(outPath)) >> program >> background;
+    ASSERT_GT(program, 0);
+    EXPECT_TRUE(EndsSoon(program));
+    ::kill(program, SIGKILL);
+    ::kill(background, SIGKILL);
+}
+
+TEST_F(VelbraskRunControl, UserSignalsArePassedOnToTheJob) {
+    const std::string script = "-c \"trap 'echo got USR1' USR1; trap 'echo got USR2; exit 3' USR2; "
+                               "echo ready >&2; while :; do sleep 0.02; done\"";
+    pid_t run = StartVelbraskRun({Job("sh", script)}, folder.Path(), devNull, out, err);
+    ASSERT_TRUE(WaitForText(errPath, "ready"));
+    ::kill(run, SIGUSR1);
+    EXPECT_TRUE(WaitForText(outPath, "got USR1\n"));
+    ::kill(run, SIGUSR2);
+    EXPECT_EQ(ExitStatusOf(run), 3);
+    EXPECT_EQ(ReadBytes(outPath), "got USR1\ngot USR2\n");
+}
+
+TEST_F(VelbraskRunControl, JobThatStopsItselfIsEndedAndTheSignalNamed) {
+    for (const char* signal : {"STOP", "TSTP", "TTIN"}) {
+        SCOPED_TRACE(signal);
+        ::ftruncate(err, 0);
+        ::ftruncate(out, 0);
+        pid_t run =
+            StartVelbraskRun({Job("sh", std::string("-c \"echo $$; kill -") + signal + " $$\"")},
+                             folder.Path(), devNull, out, err);
+        const int number = std::string(signal) == "STOP"   ? SIGSTOP
+                           : std::string(signal) == "TSTP" ? SIGTSTP
+                                                           : SIGTTIN;
+        EXPECT_EQ(ExitStatusSoon(run), 128 + number);
+        const pid_t program = std::atoi(ReadBytes(outPath).c_str());
+        ASSERT_GT(program, 0);
+        if (!EndsSoon(program)) {
+            ::kill(program, SIGKILL);
+            ADD_FAILURE() << "the stopped job was left behind";
+        }
+        EXPECT_EQ(ReadBytes(errPath), "velbrask-run: the job's program was stopped by signal " +
+                                          std::to_string(number) + " (SIG" + signal +
+                                          "); ending the job\n");
+    }
+}
+
+TEST_F(VelbraskRunControl, ClosedStandardStreamsAreReportedAsClosed) {
+    // Output to a closed standard output is a failed write, said as such.
+    pid_t run =
+        StartVelbraskRun({Job(HELPER_WRITE_STREAMS, "out=10")}, folder.Path(), devNull, -1, err);
+    EXPECT_EQ(ExitStatusOf(run), 74);
+    EXPECT_EQ(ReadBytes(errPath),
+              "velbrask-run: cannot write standard output: it was closed when velbrask-run "
+              "started\n");
+    // A closed standard input is an empty input; a closed standard error loses no output.
+    run = StartVelbraskRun({Job(HELPER_ECHO_STDIN)}, folder.Path(), -1, out, err);
+    EXPECT_EQ(ExitStatusOf(run), 0);
+    EXPECT_EQ(ReadBytes(outPath), "");
+    run = StartVelbraskRun({Job(HELPER_WRITE_STREAMS, "out=10 err=10")}, folder.Path(), devNull,
+                           out, -1);
+    EXPECT_EQ(ExitStatusOf(run), 74);
+    EXPECT_TRUE(ReadBytes(outPath) == Pattern(10));
+}
+
+TEST_F(VelbraskRunControl, AJobReadsTheTerminalAndVelbraskRunTakesItBackAfterwards) {
+    // script(1) runs the line in a shell on a new pseudo-terminal, whose foreground
+    // velbrask-run then holds. The job asks on the terminal, as password prompts do; the
+    // shell reads the next line after velbrask-run, which works only if it has the
+    // terminal back.
+    const std::string job = Job("sh", "-c \"read line < /dev/tty; echo got $line\"");
+    const std::string line =
+        std::string(VELBRASK_RUN) + " " + job + "; echo status=$?; read next; echo after=$next";
+    TestPipe input;
+    const int report = OpenFile(folder / "script.out", O_WRONLY | O_CREAT | O_TRUNC);
+    pid_t script = StartHelperWithInput({"script", "-qec", line, "/dev/null"}, input.read, report);
+    ::close(report);
+    TestPipe::Close(input.read);
+    ASSERT_EQ(::write(input.write, "first\nsecond\n", 13), 13);
+    const int status = ExitStatusSoon(script);
+    const std::string shown = ReadBytes(folder / "script.out");
+    EXPECT_EQ(status, 0) << shown;
+    EXPECT_NE(shown.find("got first"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("status=0"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("after=second"), std::string::npos) << shown;
 }
 
 TEST_F(VelbraskRunControl, StopSignalIsActedOnWhileOutputWaitsForAReader) {

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +26,8 @@ inline JobSettings JobFor(const std::string& program, const std::string& paramet
 }
 
 // Starts velbrask-run with `arguments` in `folder`, with `input`, `output` and `error` as
-// its standard streams (the caller's descriptors; they stay open here).
+// its standard streams (the caller's descriptors; they stay open here; -1 starts it with
+// that stream closed).
 inline pid_t StartVelbraskRun(const std::vector<std::string>& arguments, const std::string& folder,
                               int input, int output, int error) {
     std::vector<std::string> argvText = {VELBRASK_RUN};
@@ -37,9 +39,15 @@ inline pid_t StartVelbraskRun(const std::vector<std::string>& arguments, const s
 
     pid_t pid = ::fork();
     if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
-            ::dup2(error, 2) < 0)
+        if (::chdir(folder.c_str()) != 0)
             ::_exit(200);
+        const int streams[3] = {input, output, error};
+        for (int fd = 0; fd < 3; ++fd) {
+            if (streams[fd] < 0)
+                ::close(fd);
+            else if (::dup2(streams[fd], fd) < 0)
+                ::_exit(200);
+        }
         ::execv(argv[0], argv.data());
         ::_exit(201);
     }
@@ -52,4 +60,17 @@ inline int ExitStatusOf(pid_t pid) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// The same, but gives up after 10 s: -1, with `pid` killed. For a fault that would hang.
+inline int ExitStatusSoon(pid_t pid) {
+    for (int waited = 0; waited < 10000; ++waited) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+        ::usleep(1000);
+    }
+    ::kill(pid, SIGKILL);
+    ExitStatusOf(pid);
+    return -1;
 }

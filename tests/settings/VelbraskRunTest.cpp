@@ -8,9 +8,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -172,7 +176,30 @@ TEST(VelbraskRun, DryRunPrintsTheCommandLineAndRunsNothing) {
                                   folder, {Input::Bytes, "not read"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "a.exe -v  in.txt  > out.txt\n");
-    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.error, "velbrask-run: no program file for 'a.exe': " +
+                             std::string(std::strerror(ENOENT)) + "\n");
+}
+
+TEST(VelbraskRun, DryRunSaysWhichFileTheProgramNameLeadsTo) {
+    // The job's folder is searched before PATH: a program planted there shows.
+    TempFolder folder;
+    ::mkdir((folder / "work").c_str(), 0700);
+    CopyProgram(HELPER_EXIT_WITH, folder / "work/sh");
+    JobSettings job = JobFor("sh", "-c exit");
+    for (const char* where : {"work", ""}) {
+        job.Folder = where[0] ? folder / where : "";
+        Finished run =
+            RunVelbraskRun({"--dry-run", SaveJob(folder / "job.ini", job)}, folder.Path(), folder);
+        EXPECT_EQ(run.status, 0);
+        std::string expected = "/sh";
+        if (where[0])
+            expected = folder / "work/sh";
+        EXPECT_EQ(run.error.rfind("velbrask-run: runs /", 0), 0u) << run.error;
+        EXPECT_NE(run.error.find(expected + "\n"), std::string::npos) << run.error;
+        if (!where[0]) {
+            EXPECT_EQ(run.error.find(folder.Path()), std::string::npos) << run.error;
+        }
+    }
 }
 
 TEST(VelbraskRun, StartFailurePrintsTheOSErrorAndEndsWith127) {
@@ -190,6 +217,32 @@ TEST(VelbraskRun, HelpDescribesTheProgram) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("Usage: velbrask-run [--dry-run] [--timeout SECONDS] JOB.ini\n", 0),
               0u);
+}
+
+// What a usage text promises, in a form that troff markup does not change: the options,
+// the signals and the exit statuses it names, and whether it says that 0x1A is added.
+std::set<std::string> Promises(std::string text) {
+    for (std::size_t at; (at = text.find("\\-")) != std::string::npos;)
+        text.erase(at, 1); // troff's "\-" is a plain '-'
+    text = std::regex_replace(text, std::regex(R"(\s+)"), " ");
+    std::set<std::string> promises;
+    const std::regex named(R"((--[a-z-]+|SIG[A-Z0-9]+|\b(74|124|125|127|128\+N)\b))");
+    for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it)
+        promises.insert(it->str());
+    promises.erase("SIGNALS"); // the manual page's section, not a signal
+    if (text.find("no end byte is added") != std::string::npos)
+        promises.insert("no 0x1A");
+    return promises;
+}
+
+TEST(VelbraskRun, HelpAndManualPageMakeTheSamePromises) {
+    TempFolder folder;
+    Finished run = RunVelbraskRun({"--help"}, folder.Path(), folder);
+    const std::set<std::string> help = Promises(run.output);
+    for (const char* promise : {"--dry-run", "--timeout", "--help", "SIGINT", "SIGQUIT", "SIGUSR1",
+                                "SIGTSTP", "74", "124", "125", "127", "128+N", "no 0x1A"})
+        EXPECT_EQ(help.count(promise), 1u) << promise;
+    EXPECT_EQ(Promises(ReadBytes(VELBRASK_RUN_MANUAL)), help);
 }
 
 TEST(VelbraskRun, UnusableArgumentsOrJobFileEndWith125AndRunNothing) {
@@ -216,6 +269,20 @@ TEST(VelbraskRun, UnusableArgumentsOrJobFileEndWith125AndRunNothing) {
         EXPECT_EQ(run.error.rfind("velbrask-run: ", 0), 0u) << run.error;
         if (arguments == std::vector<std::string>{huge}) {
             EXPECT_NE(run.error.find("larger than 64 MiB"), std::string::npos) << run.error;
+        }
+    }
+    // Seconds are decimal; a value that is not, or is empty, is refused by the option's name.
+    for (const char* value : {"0x10", "", "1e2", "inf", " 1", "1.5.", "."}) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--timeout", value, job},
+              std::vector<std::string>{std::string("--timeout=") + value, job}}) {
+            Finished run = RunVelbraskRun(arguments, folder.Path(), folder);
+            EXPECT_EQ(run.status, 125) << testing::PrintToString(arguments);
+            const std::string expected =
+                value[0] ? "velbrask-run: --timeout needs a decimal number of seconds, not '" +
+                               std::string(value) + "'\n"
+                         : "velbrask-run: --timeout needs a number of seconds\n";
+            EXPECT_EQ(run.error.rfind(expected, 0), 0u) << run.error;
         }
     }
 }

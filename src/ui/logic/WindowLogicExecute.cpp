@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -70,6 +71,11 @@ class LiveBoxes {
     bool ended_ = false;
 };
 
+// "一時停止中: シグナル 19 (停止 で終了します)"
+std::string SuspendedStatusText(int signal) {
+    return "一時停止中: シグナル " + std::to_string(signal) + " (停止 で終了します)";
+}
+
 } // namespace
 
 void WindowLogic::Button7Click() {
@@ -112,13 +118,24 @@ void WindowLogic::Button7Click() {
 
     LiveBoxes live(controls_);
     RunHooks hooks;
+    // The window has no terminal to lend: a program that would ask on one fails at once.
+    hooks.NewSession = true;
     hooks.OnOutput = [&live](const char* bytes, std::size_t size) { live.Take(0, bytes, size); };
     hooks.OnError = [&live](const char* bytes, std::size_t size) { live.Take(1, bytes, size); };
+    // A program suspended by a signal would wait unseen: the panel says so until it goes
+    // on (停止 still ends it).
+    int suspendedBy = 0;
+    hooks.OnJobSuspended = [this, &suspendedBy](int signal) {
+        suspendedBy = signal;
+        if (signal != 0)
+            controls_.SetRunPanel(SuspendedStatusText(signal), true);
+    };
     // The window stays alive while the child runs; its commands may run nested here.
-    hooks.ProcessMessages = [this, &live] {
+    hooks.ProcessMessages = [this, &live, &suspendedBy] {
         live.Update();
         controls_.ProcessEvents();
-        ShowRunProgress();
+        if (suspendedBy == 0)
+            ShowRunProgress();
     };
     hooks.StopRequested = [this, place, &live] {
         // Output that can no longer be kept stops the job: nothing of it is lost unseen.

@@ -6,6 +6,8 @@
 #include "ScriptedFrontEnd.h"
 #include "TestSupport.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -141,6 +143,31 @@ TEST_F(WindowLogicExecuteTest, StopEndsTheJobAndKeepsItsOutput) {
     EXPECT_TRUE(front_.RunPanelFailure);
     EXPECT_EQ(Shown(OutputBox::Output).substr(0, 4), "y\ny\n");
     EXPECT_FALSE(front_.StopEnabled);
+}
+
+TEST_F(WindowLogicExecuteTest, AJobThatStopsItselfIsShownAndStopEndsIt) {
+    // (SIGTSTP, SIGTTIN and SIGTTOU do not stop a job in a session of its own.)
+    for (const char* signal : {"STOP"}) {
+        SCOPED_TRACE(signal);
+        Job("sh", std::string("-c \"echo $$; kill -") + signal + " $$\"");
+        std::string shown;
+        front_.WhileRunning = [&] {
+            // Given up after about 10 s: the suspended program was never told.
+            if (shown.empty() &&
+                (front_.RunPanel.rfind("一時停止中", 0) == 0 || front_.EventDispatches > 500)) {
+                shown = front_.RunPanel;
+                front_.Logic->Button11Click();
+            }
+        };
+        Execute();
+        EXPECT_EQ(shown,
+                  "一時停止中: シグナル " + std::to_string(SIGSTOP) + " (停止 で終了します)");
+        EXPECT_EQ(front_.Status, "停止しました");
+        EXPECT_EQ(front_.RunPanel.rfind("停止: ", 0), 0u) << front_.RunPanel;
+        const pid_t program = std::atoi(Shown(OutputBox::Output).c_str());
+        ASSERT_GT(program, 0);
+        EXPECT_FALSE(ProcessRuns(program));
+    }
 }
 
 TEST_F(WindowLogicExecuteTest, ClosingWhileAJobRunsStopsItAndClosesAfterIt) {

@@ -1,0 +1,16 @@
+#include "ProgramLookup.h"
+
+#include "ProcessStart.h"
+
+#include <windows.h>
+
+std::string ProgramFileText(const std::string& commandLine) {
+    const std::string name = SplitCommandLine(commandLine).front();
+    // The program's own folder, the current folder, the system's folders and PATH, with
+    // ".exe" added to a name without an extension: the order a process start searches.
+    char found[MAX_PATH] = {};
+    const DWORD length = SearchPathA(nullptr, name.c_str(), ".exe", MAX_PATH, found, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+        return "no program file for '" + name + "'";
+    return "runs " + std::string(found, length);
+}
