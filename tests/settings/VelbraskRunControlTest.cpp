@@ -90,7 +90,7 @@ TEST_F(VelbraskRunControl, StopReachesAWriterThatLeftTheJobAndVelbraskRunEnds) {
     };
     const int sink = OpenFile("/dev/null", O_WRONLY); // the writer writes for 20 s
     for (const Case& c : {Case{"doublefork", {}, SIGTERM, 143}, Case{"setsid", {}, SIGINT, 130},
-                          Case{"doublefork", {"--timeout", "0.5"}, 0, 124}}) {
+                          Case{"doublefork", {"--timeout", "2"}, 0, 124}}) {
         SCOPED_TRACE(c.how);
         ::ftruncate(err, 0);
         std::vector<std::string> arguments = c.options;
@@ -283,9 +283,10 @@ TEST_F(VelbraskRunControl, OutputThatCannotBeWrittenStopsTheJobAndIsReported) {
     }
 }
 
+// The limits leave the helper time to start and print its ids on a busy machine.
 TEST_F(VelbraskRunControl, TimeoutStopsTheJobWith124) {
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--timeout", "0.2"},
-                                                      std::vector<std::string>{"--timeout=0.2"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--timeout", "2"},
+                                                      std::vector<std::string>{"--timeout=1.5"}}) {
         std::vector<std::string> all = arguments;
         all.push_back(Job(HELPER_LEAVE_BACKGROUND, "0 60000"));
         ::ftruncate(out, 0);

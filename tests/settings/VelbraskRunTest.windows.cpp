@@ -131,12 +131,13 @@ TEST(WindowsVelbraskRun, UnusableArgumentsOrJobFileEndWith125) {
 }
 
 // The time limit ends the job's program and the program that it started, and
-// velbrask-run says so with its exit code; what came before the stop is passed on.
+// velbrask-run says so with its exit code; what came before the stop is passed on. The
+// limits leave a Wine process start on a busy machine time to print the child's id.
 TEST(WindowsVelbraskRun, TimeoutEndsTheJobAndWhatItStartedWith124) {
     TempFolder folder;
     const std::string job =
         SaveJob(folder, Helper("start_child"), Helper("write_streams") + " sleep=60000");
-    for (const std::string& limit : {std::string("--timeout 0.5"), std::string("--timeout=0.5")}) {
+    for (const std::string& limit : {std::string("--timeout 3"), std::string("--timeout=2.5")}) {
         const Finished run = RunVelbraskRun(limit + " " + Quoted(job));
         EXPECT_EQ(run.status, 124) << limit;
         ASSERT_NE(run.output.find('\n'), std::string::npos) << limit;
