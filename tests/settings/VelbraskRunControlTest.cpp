@@ -19,10 +19,6 @@ void MakeNonblocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-int OpenFile(const std::string& path, int flags) {
-    return ::open(path.c_str(), flags | O_CLOEXEC, 0600);
-}
-
 // Waits (up to 10 s) until the pipe read at `readEnd` is full.
 bool WaitUntilFull(int readEnd) {
     const int capacity = ::fcntl(readEnd, F_GETPIPE_SZ);
@@ -35,34 +31,7 @@ bool WaitUntilFull(int readEnd) {
     return false;
 }
 
-// Waits (up to 10 s) until the file holds `text`.
-bool WaitForText(const std::string& path, const std::string& text) {
-    for (int waited = 0; waited < 10000; ++waited) {
-        if (ReadBytes(path).find(text) != std::string::npos)
-            return true;
-        ::usleep(1000);
-    }
-    return false;
-}
-
-class VelbraskRunControl : public ::testing::Test {
-  protected:
-    TempFolder folder;
-    const std::string outPath = folder / "run.out";
-    const std::string errPath = folder / "run.err";
-    int devNull = OpenFile("/dev/null", O_RDONLY);
-    // Appending: emptied between runs, the files are written from their start again.
-    int out = OpenFile(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
-    int err = OpenFile(errPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
-
-    ~VelbraskRunControl() override {
-        for (int fd : {devNull, out, err})
-            ::close(fd);
-    }
-    std::string Job(const std::string& program, const std::string& parameters = "") {
-        return SaveJob(folder / "job.ini", JobFor(program, parameters));
-    }
-};
+class VelbraskRunControl : public VelbraskRunFiles {};
 
 TEST_F(VelbraskRunControl, StopSignalReachesEveryProcessOfTheJobAndGives128PlusIt) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
@@ -285,8 +254,8 @@ TEST_F(VelbraskRunControl, OutputThatCannotBeWrittenStopsTheJobAndIsReported) {
 
 // The limits leave the helper time to start and print its ids on a busy machine.
 TEST_F(VelbraskRunControl, TimeoutStopsTheJobWith124) {
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--timeout", "2"},
-                                                      std::vector<std::string>{"--timeout=1.5"}}) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--timeout", "2"}, std::vector<std::string>{"--timeout=1.5"}}) {
         std::vector<std::string> all = arguments;
         all.push_back(Job(HELPER_LEAVE_BACKGROUND, "0 60000"));
         ::ftruncate(out, 0);

@@ -12,41 +12,7 @@
 
 namespace {
 
-int OpenFile(const std::string& path, int flags) {
-    return ::open(path.c_str(), flags | O_CLOEXEC, 0600);
-}
-
-// Waits (up to 10 s) until the file holds `text`.
-bool WaitForText(const std::string& path, const std::string& text) {
-    for (int waited = 0; waited < 10000; ++waited) {
-        if (ReadBytes(path).find(text) != std::string::npos)
-            return true;
-        ::usleep(1000);
-    }
-    return false;
-}
-
-class VelbraskRunStatus : public ::testing::Test {
-  protected:
-    TempFolder folder;
-    const std::string outPath = folder / "run.out";
-    const std::string errPath = folder / "run.err";
-    int devNull = OpenFile("/dev/null", O_RDONLY);
-    int out = OpenFile(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
-    int err = OpenFile(errPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
-
-    ~VelbraskRunStatus() override {
-        for (int fd : {devNull, out, err})
-            ::close(fd);
-    }
-    std::string Job(const std::string& program, const std::string& parameters = "") {
-        return SaveJob(folder / "job.ini", JobFor(program, parameters));
-    }
-    void EmptyTheFiles() {
-        ASSERT_EQ(::ftruncate(out, 0), 0);
-        ASSERT_EQ(::ftruncate(err, 0), 0);
-    }
-};
+class VelbraskRunStatus : public VelbraskRunFiles {};
 
 // The job catches the signal, names it and ends with 3 of its own accord.
 TEST_F(VelbraskRunStatus, StopSignalReachesTheJobAsItCameAndGives128PlusIt) {

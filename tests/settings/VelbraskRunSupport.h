@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,3 +76,41 @@ inline int ExitStatusSoon(pid_t pid) {
     ExitStatusOf(pid);
     return -1;
 }
+
+inline int OpenFile(const std::string& path, int flags) {
+    return ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+}
+
+// Waits (up to 10 s) until the file holds `text`.
+inline bool WaitForText(const std::string& path, const std::string& text) {
+    for (int waited = 0; waited < 10000; ++waited) {
+        if (ReadBytes(path).find(text) != std::string::npos)
+            return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
+// A folder for the job, and files that take velbrask-run's standard output and error.
+class VelbraskRunFiles : public ::testing::Test {
+  protected:
+    TempFolder folder;
+    const std::string outPath = folder / "run.out";
+    const std::string errPath = folder / "run.err";
+    int devNull = OpenFile("/dev/null", O_RDONLY);
+    // Appending: emptied between runs, the files are written from their start again.
+    int out = OpenFile(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
+    int err = OpenFile(errPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
+
+    ~VelbraskRunFiles() override {
+        for (int fd : {devNull, out, err})
+            ::close(fd);
+    }
+    std::string Job(const std::string& program, const std::string& parameters = "") {
+        return SaveJob(folder / "job.ini", JobFor(program, parameters));
+    }
+    void EmptyTheFiles() {
+        ASSERT_EQ(::ftruncate(out, 0), 0);
+        ASSERT_EQ(::ftruncate(err, 0), 0);
+    }
+};
