@@ -1,15 +1,13 @@
 #include "CommandLine.h"
 
-std::string OutputToken(int outMode)
-{
+std::string OutputToken(int outMode) {
     return outMode == 1 ? " > " : "";
 }
 
-std::string ComposeCommandLine(const JobSettings& job)
-{
+std::string ComposeCommandLine(const JobSettings& job) {
     std::string line;
-    line.reserve(job.ExeFile.size() + job.Para.size() + job.ParaFile.size() +
-                 job.InputFile.size() + job.OutputFile.size() + 7);
+    line.reserve(job.ExeFile.size() + job.Para.size() + job.ParaFile.size() + job.InputFile.size() +
+                 job.OutputFile.size() + 7);
     line += job.ExeFile;
     line += ' ';
     line += job.Para;
@@ -23,7 +21,6 @@ std::string ComposeCommandLine(const JobSettings& job)
     return line;
 }
 
-std::string ComposePreviewLine(const JobSettings& job)
-{
+std::string ComposePreviewLine(const JobSettings& job) {
     return " [コマンド] " + ComposeCommandLine(job);
 }

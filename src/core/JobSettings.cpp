@@ -1,7 +1,6 @@
 #include "JobSettings.h"
 
-int ClampChoice(long long value)
-{
+int ClampChoice(long long value) {
     if (value < -1)
         return -1;
     if (value > 1)

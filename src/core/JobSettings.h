@@ -7,7 +7,7 @@
 int ClampChoice(long long value);
 
 class JobSettings {
-public:
+  public:
     std::string ExeFile;
     std::string Para;
     std::string ParaFile;
@@ -25,7 +25,7 @@ public:
     void SetOutMode(long long value) { outMode_ = ClampChoice(value); }
     void SetInMode(long long value) { inMode_ = ClampChoice(value); }
 
-private:
+  private:
     int outMode_ = 0;
     int inMode_ = 0;
 };

@@ -75,8 +75,6 @@ class TLazyTextView : public QAbstractScrollArea {
         std::size_t Piece = 0;
         int Unit = 0;
     };
-    Position Anchor() const { return anchor_; }
-    Position Cursor() const { return cursor_; }
 
     void SelectAll();
     QString SelectedText() const;

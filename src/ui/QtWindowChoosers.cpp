@@ -1,7 +1,6 @@
 // The exit question, the file and folder dialogs, the help viewer and the About box.
 #include "FolderChooser.h"
 #include "HelpViewer.h"
-#include "ProgramFiles.h"
 #include "QtWindowDialogs.h"
 #include "Unit2.h"
 #include "WindowLook.h"
@@ -204,7 +203,9 @@ bool QtWindowDialogs::RunFileDialog(const FileDialogRequest& request, QStringLis
         dialog.setWindowTitle(request.Save ? QStringLiteral("名前を付けて保存")
                                            : QStringLiteral("開く"));
     }
-    const bool programsByPermission = request.Programs && ProgramsMarkedByPermission();
+    // A program is any file with the execute permission, whatever its name: such files
+    // are listed first and a typed name gets no extension.
+    const bool programsByPermission = request.Programs;
     QStringList nameFilters = NameFiltersFromPairs(request.Filter);
     if (programsByPermission) {
         nameFilters.prepend(ProgramsFilterName());

@@ -5,7 +5,7 @@
 class QWidget;
 
 class QtWindowDialogs : public WindowDialogs {
-public:
+  public:
     explicit QtWindowDialogs(QWidget* owner) : owner_(owner) {}
 
     // QtWindowDialogs.cpp: the plain message box and the default error display.
@@ -19,6 +19,6 @@ public:
     void ShowHelp(const QString& helpFile) override;
     void ShowAbout() override;
 
-private:
+  private:
     QWidget* owner_;
 };

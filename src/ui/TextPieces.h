@@ -29,7 +29,6 @@ class TextPieces {
     std::size_t SpanAt(std::size_t at) const;
     const Span& SpanNumber(std::size_t index) const { return spans_[index]; }
     std::size_t SpanStart(std::size_t index) const { return starts_[index]; }
-    std::size_t SpanCount() const { return spans_.size(); }
     const char* AddedBytes(std::size_t from) const { return added_.data() + from; }
 
   private:

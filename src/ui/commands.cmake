@@ -7,15 +7,11 @@ add_library(velbrask_commands STATIC
     Unit2.ui
     HelpViewer.h
     HelpViewer.cpp
-    ProgramFiles.h
     WindowLook.h
     WindowLook.cpp
     ${PROJECT_SOURCE_DIR}/src/paths/FolderChooser.h
     ${PROJECT_SOURCE_DIR}/src/paths/FolderChooser.cpp
 )
-if(NOT WIN32)
-    target_sources(velbrask_commands PRIVATE ProgramFiles.posix.cpp)
-endif()
 target_include_directories(velbrask_commands PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_commands PUBLIC Qt6::Widgets velbrask_paths velbrask_settings)
 

@@ -13,7 +13,6 @@ add_library(velbrask_window STATIC
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
     TextPieces.h TextPieces.cpp
     Utf8Units.h Utf8Units.cpp
-    ErrorDisplay.h ErrorDisplay.cpp
     MessageBoxes.h MessageBoxes.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     QtWindowDialogs.h QtWindowDialogs.cpp
@@ -28,13 +27,7 @@ target_include_directories(velbrask_window PUBLIC
 )
 target_link_libraries(velbrask_window PUBLIC
     velbrask_window_logic velbrask_core velbrask_settings velbrask_paths ConsoleRedirect
-    Qt6::Widgets)
-# The choosers' real dialogs belong to the window commands' library once it exists.
-if(TARGET velbrask_commands)
-    target_link_libraries(velbrask_window PUBLIC velbrask_commands)
-else()
-    target_sources(velbrask_window PRIVATE QtWindowChoosers.cpp)
-endif()
+    Qt6::Widgets velbrask_commands)
 
 add_executable(velbrask main.cpp)
 target_link_libraries(velbrask PRIVATE velbrask_window)

@@ -4,7 +4,6 @@
 #include "tst_window_support.h"
 
 #include "ConsoleRedirect.h"
-#include "ErrorDisplay.h"
 #include "ExecuteJob.h"
 #include "OutputCapture.h"
 #include "TMemo.h"

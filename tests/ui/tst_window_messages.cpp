@@ -2,10 +2,10 @@
 // title, and the real boxes (caption, icon, one default "OK", wrapping, placement).
 #include "tst_window_support.h"
 
-#include "ErrorDisplay.h"
 #include "MessageBoxes.h"
 #include "QtWindowDialogs.h"
 #include "Startup.h"
+#include "WindowLogic.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -92,7 +92,7 @@ class WindowMessagesTest : public QObject {
     void periodRule() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        QCOMPARE(ErrorDisplayText(message), shown);
+        QCOMPARE(QString::fromStdString(ErrorDisplayBytes(message.toStdString())), shown);
     }
 
     void applicationTitle_data() {

@@ -10,7 +10,6 @@ class Win32Dialogs : public WindowLogicDialogs {
   public:
     // The main window owns every box and dialog; it is set once the window exists.
     void SetOwner(HWND owner) { owner_ = owner; }
-    HWND Owner() const { return owner_; }
 
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;

@@ -1,5 +1,0 @@
-#include "ProgramFiles.h"
-
-bool ProgramsMarkedByPermission() {
-    return true;
-}
