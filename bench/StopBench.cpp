@@ -28,6 +28,15 @@ bool Runs(pid_t pid) {
 }
 
 // Waits until neither process runs; the moment they are gone.
+// The first line the job writes to `fd` (its process ids), read as it comes.
+std::string FirstLine(int fd) {
+    std::string line;
+    char byte;
+    while (line.find('\n') == std::string::npos && ::read(fd, &byte, 1) == 1)
+        line += byte;
+    return line;
+}
+
 double GoneAt(pid_t first, pid_t second) {
     while (Runs(first) || Runs(second))
         ::usleep(100);
@@ -69,10 +78,7 @@ double VelbraskRunStopSeconds(const std::string& jobPath) {
         return 0;
     const pid_t run = Spawn({kVelbraskRun, jobPath}, -1, fds[1], -1);
     ::close(fds[1]);
-    std::string line;
-    char byte;
-    while (line.find('\n') == std::string::npos && ::read(fds[0], &byte, 1) == 1)
-        line += byte;
+    const std::string line = FirstLine(fds[0]);
     const double requested = Now();
     ::kill(run, SIGTERM);
     WaitFor(run);
@@ -124,10 +130,7 @@ EscapedStop StopEscapedWriter(const std::vector<std::string>& stopper, bool sign
     const pid_t run = Spawn(stopper, -1, sink, fds[1]);
     ::close(sink);
     ::close(fds[1]);
-    std::string line;
-    char byte;
-    while (line.find('\n') == std::string::npos && ::read(fds[0], &byte, 1) == 1)
-        line += byte;
+    const std::string line = FirstLine(fds[0]);
     const double requested = Now();
     if (signal)
         ::kill(run, SIGTERM);

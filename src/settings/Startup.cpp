@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "PathRules.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -40,17 +42,10 @@ std::string ProgramFileFolder() {
 }
 
 std::string CurrentFolderPath() {
-    // No fixed limit: the buffer grows until the whole directory fits.
-    std::string buffer(256, '\0');
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-    if (buffer.back() != '/')
-        buffer += '/';
-    return buffer;
+    std::string folder = CurrentDirectory();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
 }
 
 bool ProgramFolderWritable() {

@@ -2,6 +2,8 @@
 // double-byte character's trail byte 0x5C is no separator unless a rule says "by byte".
 #include "Startup.h"
 
+#include "PathRules.h"
+
 #include <cstddef>
 #include <windows.h>
 
@@ -62,19 +64,12 @@ std::string ProgramFileFolder() {
 }
 
 std::string CurrentFolderPath() {
-    const DWORD size = GetCurrentDirectoryA(0, nullptr);
-    if (size == 0)
-        return {};
-    std::string buffer(size, '\0');
-    const DWORD length = GetCurrentDirectoryA(size, buffer.data());
-    if (length == 0 || length >= size)
-        return {};
-    buffer.resize(length);
+    std::string folder = CurrentDirectory();
     // By character: a folder ending in ソ (trail byte 0x5C) still needs its separator
     // before relative names are joined to it.
-    if (AfterLastSeparator(buffer, "\\") != buffer.size())
-        buffer += '\\';
-    return buffer;
+    if (!folder.empty() && AfterLastSeparator(folder, "\\") != folder.size())
+        folder += '\\';
+    return folder;
 }
 
 bool ProgramFolderWritable() {
