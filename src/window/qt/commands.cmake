@@ -9,8 +9,8 @@ add_library(velbrask_commands STATIC
     HelpViewer.cpp
     WindowLook.h
     WindowLook.cpp
-    ${PROJECT_SOURCE_DIR}/src/paths/FolderChooser.h
-    ${PROJECT_SOURCE_DIR}/src/paths/FolderChooser.cpp
+    FolderChooser.h
+    FolderChooser.cpp
 )
 target_include_directories(velbrask_commands PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_commands PUBLIC Qt6::Widgets velbrask_paths velbrask_settings)

@@ -11,8 +11,6 @@ add_library(velbrask_window STATIC
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
-    TextPieces.h TextPieces.cpp
-    Utf8Units.h Utf8Units.cpp
     MessageBoxes.h MessageBoxes.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     QtWindowDialogs.h QtWindowDialogs.cpp
@@ -26,7 +24,7 @@ target_include_directories(velbrask_window PUBLIC
     ${CMAKE_CURRENT_BINARY_DIR}/velbrask_window_autogen/include
 )
 target_link_libraries(velbrask_window PUBLIC
-    velbrask_window_logic velbrask_core velbrask_settings velbrask_paths ConsoleRedirect
+    velbrask_window_logic velbrask_window_text velbrask_core velbrask_settings velbrask_paths ConsoleRedirect
     Qt6::Widgets velbrask_commands)
 
 add_executable(velbrask main.cpp)
