@@ -57,9 +57,9 @@ class FolderBrowseDialog : public QFileDialog {
 
 } // namespace
 
-bool BrowseForFolder(std::string& folder) {
+bool ChooseFolder(QString& folder) {
     QPointer<FolderBrowseDialog> dialog = new FolderBrowseDialog(QApplication::activeWindow());
-    dialog->OpenOn(QString::fromStdString(folder));
+    dialog->OpenOn(folder);
     int result = dialog->exec();
     if (dialog == nullptr) {
         return false; // the dialog went away with its owner while it ran
@@ -73,7 +73,7 @@ bool BrowseForFolder(std::string& folder) {
     if (!info.isDir()) {
         return false; // only existing folders count as a confirmed choice
     }
-    folder = info.absoluteFilePath().toStdString();
+    folder = info.absoluteFilePath();
     return true;
 }
 

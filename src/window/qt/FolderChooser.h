@@ -1,8 +1,6 @@
 #pragma once
-// The folder chooser behind the working-folder field's "..." button. The interface
-// speaks plain text so the window's commands need no dialog code of their own; the
-// dialog itself lives in the window's library, not in the path rules.
-#include <string>
+// The folder chooser behind the working-folder field's "..." button (QtDialogs).
+#include <QString>
 
 // The chooser's title.
 extern const char* const FolderChooserTitle;
@@ -12,4 +10,4 @@ extern const char* const FolderChooserTitle;
 // chosen), shows the full path of the current selection in a status line, and lets only
 // existing folders be confirmed. True with the chosen folder's full path in `folder`;
 // false, with `folder` unchanged, when nothing was confirmed.
-bool BrowseForFolder(std::string& folder);
+bool ChooseFolder(QString& folder);

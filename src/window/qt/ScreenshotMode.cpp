@@ -10,13 +10,14 @@
 
 #include <cstdio>
 
-void ScreenshotDialogs::ShowMessage(const QString& text) {
-    std::printf("%s\n", text.toUtf8().constData());
+// The texts go out as the logic's bytes, names in other encodings included.
+void ScreenshotDialogs::ShowMessage(const std::string& text) {
+    std::printf("%s\n", text.c_str());
     std::fflush(stdout);
 }
 
-void ScreenshotDialogs::ShowError(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+void ScreenshotDialogs::ShowError(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void ScheduleScreenshot(TForm1& form, const QString& pngPath) {

@@ -1,20 +1,22 @@
 #pragma once
 // Showing the program at work where there is no display: the window with its job run,
 // rendered to a PNG file (VELBRASK_SCREENSHOT names it).
-#include "WindowDialogs.h"
+#include "WindowLogicDialogs.h"
+
+#include <QString>
 
 class TForm1;
 
 // Answers every box at once, writing its text to standard output (errors to standard
 // error); dialogs are cancelled.
-class ScreenshotDialogs : public WindowDialogs {
+class ScreenshotDialogs : public WindowLogicDialogs {
   public:
-    void ShowMessage(const QString& text) override;
-    void ShowError(const QString& text) override;
+    void ShowMessage(const std::string& text) override;
+    void ShowError(const std::string& text) override;
     bool ConfirmExit() override { return true; }
-    bool RunFileDialog(const FileDialogRequest&, QStringList&) override { return false; }
-    bool BrowseForFolder(QString&) override { return false; }
-    void ShowHelp(const QString&) override {}
+    bool RunFileDialog(const FileChoice&, std::vector<std::string>&) override { return false; }
+    bool BrowseForFolder(std::string&) override { return false; }
+    void ShowHelp(const std::string&) override {}
     void ShowAbout() override {}
 };
 

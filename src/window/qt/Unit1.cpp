@@ -3,7 +3,7 @@
 #include "Unit1.h"
 
 #include "ElidingLabel.h"
-#include "QtWindowDialogs.h"
+#include "QtDialogs.h"
 #include "TMemo.h"
 #include "Unit1Layout.h"
 #include "WindowLook.h"
@@ -23,31 +23,24 @@ static void InitWindowResources() {
     Q_INIT_RESOURCE(velbrask);
 }
 
-TForm1::TForm1(std::vector<std::string> arguments, WindowDialogs* dialogs, QWidget* parent)
+TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs* dialogs, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
     InitWindowResources();
     InstallFontStandIn();
-    SetDialogs(dialogs);
+    if (dialogs == nullptr) {
+        ownDialogs_ = std::make_unique<QtDialogs>(this);
+        dialogs = ownDialogs_.get();
+    }
     ui_->setupUi(this);
     ApplyDesignFonts();
     SetUpControls();
-    logic_ = std::make_unique<WindowLogic>(std::move(arguments), *this, logicDialogs_);
+    logic_ = std::make_unique<WindowLogic>(std::move(arguments), *this, *dialogs);
     // Connected only now, so nothing runs while the description builds the controls.
     ConnectEvents();
     RunGuarded([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::SetDialogs(WindowDialogs* dialogs) {
-    if (dialogs) {
-        dialogs_ = dialogs;
-        return;
-    }
-    if (!ownDialogs_)
-        ownDialogs_ = std::make_unique<QtWindowDialogs>(this);
-    dialogs_ = ownDialogs_.get();
-}
 
 // The description carries each design font height (negative: pixels) as the dynamic
 // property fontHeight, since a .ui font has only point sizes.

@@ -6,10 +6,9 @@
 // through WindowControls.
 #include "JobControl.h"
 #include "JobSettings.h"
-#include "QtLogicDialogs.h"
 #include "WindowControls.h"
-#include "WindowDialogs.h"
 #include "WindowLogic.h"
+#include "WindowLogicDialogs.h"
 
 #include <QMainWindow>
 
@@ -37,7 +36,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     // `dialogs` answers every modal box and dialog; null means the real ones. FormCreate
     // runs at the end of construction, after the controls hold their initial values and
     // the events are connected.
-    explicit TForm1(std::vector<std::string> arguments, WindowDialogs* dialogs = nullptr,
+    explicit TForm1(std::vector<std::string> arguments, WindowLogicDialogs* dialogs = nullptr,
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -76,10 +75,6 @@ class TForm1 : public QMainWindow, public WindowControls {
     QLabel* RunStatusPanel() const { return runPanel_; }
     // The jobs running in this window, innermost last.
     const RunningJobs& Jobs() const { return logic_->Jobs(); }
-
-    // The boxes and dialogs in use; tests put in one that answers them.
-    WindowDialogs& Dialogs() const { return *dialogs_; }
-    void SetDialogs(WindowDialogs* dialogs);
 
     // JobSettings as the controls show it at this moment.
     JobSettings CurrentJob() const { return logic_->CurrentJob(); }
@@ -134,9 +129,8 @@ class TForm1 : public QMainWindow, public WindowControls {
     QLabel* statusPanel_ = nullptr;
     QLabel* runPanel_ = nullptr;
     QShortcut* stopKey_ = nullptr;
-    std::unique_ptr<WindowDialogs> ownDialogs_;
-    WindowDialogs* dialogs_ = nullptr;
-    QtLogicDialogs logicDialogs_{dialogs_};
+    // The real boxes and dialogs, unless the window was given others.
+    std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;
 
     // Asks "終了しますか？" when the desktop session ends; connected as the window is made.

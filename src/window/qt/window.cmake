@@ -1,5 +1,5 @@
-# The main window on Qt (Unit1): the front end of the window logic, its message boxes
-# and the program entry.
+# The main window on Qt (Unit1): the front end of the window logic, its text boxes and the
+# program entry; its boxes and dialogs are velbrask_qt_dialogs.
 add_library(velbrask_window STATIC
     Unit1.h Unit1.cpp Unit1.ui
     Unit1Controls.cpp
@@ -7,15 +7,10 @@ add_library(velbrask_window STATIC
     ToolkitTranslations.h ToolkitTranslations.cpp
     GrowingLayout.h GrowingLayout.cpp
     ElidingLabel.h ElidingLabel.cpp
-    FieldText.h FieldText.cpp
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
-    MessageBoxes.h MessageBoxes.cpp
     ScreenshotMode.h ScreenshotMode.cpp
-    QtWindowDialogs.h QtWindowDialogs.cpp
-    QtLogicDialogs.h QtLogicDialogs.cpp
-    WindowDialogs.h
     resources/velbrask.qrc
 )
 # ui_Unit1.h is generated here; tests reach the controls through it.
@@ -25,7 +20,7 @@ target_include_directories(velbrask_window PUBLIC
 )
 target_link_libraries(velbrask_window PUBLIC
     velbrask_window_logic velbrask_window_text velbrask_core velbrask_settings velbrask_paths ConsoleRedirect
-    Qt6::Widgets velbrask_commands)
+    Qt6::Widgets velbrask_qt_dialogs)
 
 add_executable(velbrask main.cpp)
 target_link_libraries(velbrask PRIVATE velbrask_window)

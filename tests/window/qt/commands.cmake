@@ -8,8 +8,9 @@ add_executable(tst_commands_editor tst_commands_editor.cpp)
 target_link_libraries(tst_commands_editor PRIVATE velbrask_window_logic Qt6::Test)
 add_test(NAME tst_commands_editor COMMAND tst_commands_editor)
 
+# The real boxes and dialogs on their own, without a main window.
 add_executable(tst_commands_dialogs tst_commands_dialogs.cpp tst_commands_modal.h)
-target_link_libraries(tst_commands_dialogs PRIVATE velbrask_window Qt6::Test)
+target_link_libraries(tst_commands_dialogs PRIVATE velbrask_qt_dialogs Qt6::Test)
 target_compile_definitions(tst_commands_dialogs PRIVATE
     VELBRASK_HELP_FILE="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/velbrask.hlp")
 add_test(NAME tst_commands_dialogs COMMAND tst_commands_dialogs)

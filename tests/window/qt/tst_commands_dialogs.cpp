@@ -2,7 +2,7 @@
 // event loops: the exit question, the file dialogs, the folder chooser, the help viewer
 // and the About box.
 #include "HelpViewer.h"
-#include "QtWindowDialogs.h"
+#include "QtDialogs.h"
 #include "Unit2.h"
 #include "tst_commands_modal.h"
 
@@ -20,6 +20,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,17 @@ struct AboutControls {
     QLabel* Copyright;
     QPushButton* OKButton;
 };
+
+std::string Bytes(const QString& text) {
+    return text.toStdString();
+}
+
+QStringList Names(const std::vector<std::string>& names) {
+    QStringList list;
+    for (const std::string& name : names)
+        list << QString::fromStdString(name);
+    return list;
+}
 
 QPixmap TestIcon() {
     QPixmap pixmap(32, 32);
@@ -148,7 +161,7 @@ void CommandDialogsTest::confirmExit() {
             box->close();
         }
     });
-    QtWindowDialogs dialogs(owner_);
+    QtDialogs dialogs(owner_);
     QCOMPARE(dialogs.ConfirmExit(), mayClose);
     QVERIFY(seen);
 }
@@ -209,14 +222,14 @@ void CommandDialogsTest::fileDialogSettings() {
     QFETCH(QString, expectedSuffix);
     QFETCH(int, expectedMode);
 
-    FileDialogRequest request;
-    request.Title = title;
-    request.Filter = filter;
-    request.DefaultSuffix = defaultExtension;
-    request.Multiple = kind == 1;
-    request.AcceptMissing = kind == 1 || kind == 2;
-    request.Save = kind == 3;
-    request.Programs = programs;
+    FileChoice choice;
+    choice.Title = Bytes(title);
+    choice.Filter = Bytes(filter);
+    choice.DefaultSuffix = Bytes(defaultExtension);
+    choice.Multiple = kind == 1;
+    choice.AcceptMissing = kind == 1 || kind == 2;
+    choice.Save = kind == 3;
+    choice.Programs = programs;
 
     bool seen = false;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
@@ -230,28 +243,28 @@ void CommandDialogsTest::fileDialogSettings() {
                  kind == 3 ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         QCOMPARE(dialog->testOption(QFileDialog::DontConfirmOverwrite), kind == 3);
     });
-    QtWindowDialogs dialogs(owner_);
-    QStringList chosen{"unchanged"};
-    QVERIFY(!dialogs.RunFileDialog(request, chosen));
+    QtDialogs dialogs(owner_);
+    std::vector<std::string> chosen{"unchanged"};
+    QVERIFY(!dialogs.RunFileDialog(choice, chosen));
     QVERIFY(seen);
-    QCOMPARE(chosen, QStringList{"unchanged"});
+    QCOMPARE(Names(chosen), QStringList{"unchanged"});
 }
 
 void CommandDialogsTest::fileDialogOpensWithName() {
     QString name = Path("my job.ini");
     Touch(name);
-    FileDialogRequest request;
-    request.Filter = "*.ini|*.ini";
-    request.FileName = name;
+    FileChoice choice;
+    choice.Filter = "*.ini|*.ini";
+    choice.FileName = Bytes(name);
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         QCOMPARE(dialog->directory().absolutePath(), folder_->path());
         QCOMPARE(dialog->selectedFiles(), QStringList{name});
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    QtWindowDialogs dialogs(owner_);
-    QStringList chosen;
-    QVERIFY(dialogs.RunFileDialog(request, chosen));
-    QCOMPARE(chosen, QStringList{name});
+    QtDialogs dialogs(owner_);
+    std::vector<std::string> chosen;
+    QVERIFY(dialogs.RunFileDialog(choice, chosen));
+    QCOMPARE(Names(chosen), QStringList{name});
 }
 
 void CommandDialogsTest::fileDialogOpensInFolder_data() {
@@ -271,11 +284,11 @@ void CommandDialogsTest::fileDialogOpensInFolder() {
     QVERIFY(QDir(folder_->path()).mkdir("sub"));
     lastName.replace("{tmp}", folder_->path());
     expectedName.replace("{tmp}", folder_->path());
-    FileDialogRequest request;
-    request.Filter = "*.*|*.*";
-    request.AcceptMissing = true;
-    request.Folder = Path("sub");
-    request.FileName = lastName;
+    FileChoice choice;
+    choice.Filter = "*.*|*.*";
+    choice.AcceptMissing = true;
+    choice.Folder = Bytes(Path("sub"));
+    choice.FileName = Bytes(lastName);
     bool seen = false;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         seen = true;
@@ -284,9 +297,9 @@ void CommandDialogsTest::fileDialogOpensInFolder() {
         QVERIFY(nameBox != nullptr);
         QCOMPARE(nameBox->text(), QFileInfo(expectedName).fileName());
     });
-    QtWindowDialogs dialogs(owner_);
-    QStringList chosen;
-    QVERIFY(!dialogs.RunFileDialog(request, chosen));
+    QtDialogs dialogs(owner_);
+    std::vector<std::string> chosen;
+    QVERIFY(!dialogs.RunFileDialog(choice, chosen));
     QVERIFY(seen);
 }
 
@@ -298,12 +311,12 @@ void CommandDialogsTest::fileDialogListsPrograms() {
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     Touch(Path("notes.txt"));
     QVERIFY(QDir(folder_->path()).mkdir("bin"));
-    FileDialogRequest request;
-    request.Filter = "*.exe|*.exe|*.*|*.*";
-    request.DefaultSuffix = "*.exe";
-    request.AcceptMissing = true;
-    request.Programs = true;
-    request.Folder = folder_->path();
+    FileChoice choice;
+    choice.Filter = "*.exe|*.exe|*.*|*.*";
+    choice.DefaultSuffix = "*.exe";
+    choice.AcceptMissing = true;
+    choice.Programs = true;
+    choice.Folder = Bytes(folder_->path());
     QStringList underPrograms;
     QStringList underAll;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
@@ -324,9 +337,9 @@ void CommandDialogsTest::fileDialogListsPrograms() {
         QTRY_COMPARE(listed(), (QStringList{"bin", "notes.txt", "tool"}));
         underAll = listed();
     });
-    QtWindowDialogs dialogs(owner_);
-    QStringList chosen;
-    QVERIFY(!dialogs.RunFileDialog(request, chosen));
+    QtDialogs dialogs(owner_);
+    std::vector<std::string> chosen;
+    QVERIFY(!dialogs.RunFileDialog(choice, chosen));
     QCOMPARE(underPrograms, (QStringList{"bin", "tool"}));
     QCOMPARE(underAll, (QStringList{"bin", "notes.txt", "tool"}));
 }
@@ -337,8 +350,8 @@ void CommandDialogsTest::fileDialogReturnsChosen_data() {
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("one existing file, blank in name")
-        << 0 << false << QStringList{"my tool"} << "my tool" << QStringList{"my tool"};
+    QTest::newRow("one existing file, blank and kana in name")
+        << 0 << false << QStringList{"my ツール"} << "my ツール" << QStringList{"my ツール"};
     QTest::newRow("two files at once")
         << 1 << false << QStringList{"a b.txt", "c.txt"} << "\"a b.txt\" \"c.txt\""
         << QStringList{"a b.txt", "c.txt"};
@@ -367,14 +380,14 @@ void CommandDialogsTest::fileDialogReturnsChosen() {
         Touch(Path(name));
     }
     const bool settingsFile = kind >= 2 && !programs && typed != "out.txt";
-    FileDialogRequest request;
-    request.Filter = programs ? "*.exe|*.exe|*.*|*.*" : settingsFile ? "*.ini|*.ini" : "*.*|*.*";
-    request.DefaultSuffix = programs ? "*.exe" : settingsFile ? "*.ini" : "";
-    request.Multiple = kind == 1;
-    request.AcceptMissing = kind == 1 || kind == 2;
-    request.Save = kind == 3;
-    request.Programs = programs;
-    request.FileName = Path("");
+    FileChoice choice;
+    choice.Filter = programs ? "*.exe|*.exe|*.*|*.*" : settingsFile ? "*.ini|*.ini" : "*.*|*.*";
+    choice.DefaultSuffix = programs ? "*.exe" : settingsFile ? "*.ini" : "";
+    choice.Multiple = kind == 1;
+    choice.AcceptMissing = kind == 1 || kind == 2;
+    choice.Save = kind == 3;
+    choice.Programs = programs;
+    choice.FileName = Bytes(Path(""));
 
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         dialog->setDirectory(folder_->path());
@@ -393,24 +406,24 @@ void CommandDialogsTest::fileDialogReturnsChosen() {
         QVERIFY2(!dialog->isVisible() || dialog->result() == QDialog::Accepted,
                  "the dialog refused the name or asked a question");
     });
-    QtWindowDialogs dialogs(owner_);
-    QStringList chosen;
-    QVERIFY(dialogs.RunFileDialog(request, chosen));
+    QtDialogs dialogs(owner_);
+    std::vector<std::string> chosen;
+    QVERIFY(dialogs.RunFileDialog(choice, chosen));
     QStringList full;
     for (const QString& name : expected) {
         full << Path(name);
     }
-    QCOMPARE(chosen, full);
+    QCOMPARE(Names(chosen), full);
 }
 
 void CommandDialogsTest::fileDialogStillOpensFolders() {
     // A typed folder name is opened, not chosen, also where missing names are taken.
     QVERIFY(QDir(folder_->path()).mkdir("sub"));
-    FileDialogRequest request;
-    request.Filter = "*.*|*.*";
-    request.Multiple = true;
-    request.AcceptMissing = true;
-    request.Folder = folder_->path();
+    FileChoice choice;
+    choice.Filter = "*.*|*.*";
+    choice.Multiple = true;
+    choice.AcceptMissing = true;
+    choice.Folder = Bytes(folder_->path());
     bool opened = false;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -420,18 +433,18 @@ void CommandDialogsTest::fileDialogStillOpensFolders() {
         QVERIFY(dialog->isVisible());
         opened = dialog->directory().absolutePath() == Path("sub");
     });
-    QtWindowDialogs dialogs(owner_);
-    QStringList chosen;
-    QVERIFY(!dialogs.RunFileDialog(request, chosen));
+    QtDialogs dialogs(owner_);
+    std::vector<std::string> chosen;
+    QVERIFY(!dialogs.RunFileDialog(choice, chosen));
     QVERIFY(opened);
 }
 
 void CommandDialogsTest::fileDialogCancel() {
     WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-    QtWindowDialogs dialogs(owner_);
-    QStringList chosen{"kept"};
-    QVERIFY(!dialogs.RunFileDialog(FileDialogRequest{}, chosen));
-    QCOMPARE(chosen, QStringList{"kept"});
+    QtDialogs dialogs(owner_);
+    std::vector<std::string> chosen{"kept"};
+    QVERIFY(!dialogs.RunFileDialog(FileChoice{}, chosen));
+    QCOMPARE(Names(chosen), QStringList{"kept"});
 }
 
 // ---- the folder chooser ----
@@ -439,8 +452,8 @@ void CommandDialogsTest::fileDialogCancel() {
 void CommandDialogsTest::folderChooserOpensOnField_data() {
     QTest::addColumn<QString>("field"); // "{tmp}" stands for the temporary folder
     QTest::addColumn<QString>("expectedFolder");
-    QTest::newRow("a folder with blanks") << "{tmp}/my data"
-                                          << "{tmp}/my data";
+    QTest::newRow("a folder with blanks and kana") << "{tmp}/my データ"
+                                                   << "{tmp}/my データ";
     QTest::newRow("empty text") << "" << QDir::homePath();
     QTest::newRow("names no folder") << "{tmp}/missing" << QDir::homePath();
     QTest::newRow("names a file") << "{tmp}/file.txt" << QDir::homePath();
@@ -449,7 +462,7 @@ void CommandDialogsTest::folderChooserOpensOnField_data() {
 void CommandDialogsTest::folderChooserOpensOnField() {
     QFETCH(QString, field);
     QFETCH(QString, expectedFolder);
-    QVERIFY(QDir(folder_->path()).mkdir("my data"));
+    QVERIFY(QDir(folder_->path()).mkdir("my データ"));
     Touch(Path("file.txt"));
     field.replace("{tmp}", folder_->path());
     expectedFolder.replace("{tmp}", folder_->path());
@@ -465,11 +478,11 @@ void CommandDialogsTest::folderChooserOpensOnField() {
         QCOMPARE(status->text(), expectedFolder);
         dialog->reject();
     });
-    QtWindowDialogs dialogs(owner_);
-    QString folder = field;
+    QtDialogs dialogs(owner_);
+    std::string folder = Bytes(field);
     QVERIFY(!dialogs.BrowseForFolder(folder));
     QVERIFY(seen);
-    QCOMPARE(folder, field);
+    QCOMPARE(folder, Bytes(field));
 }
 
 void CommandDialogsTest::folderChooserStatusFollowsSelection() {
@@ -483,40 +496,40 @@ void CommandDialogsTest::folderChooserStatusFollowsSelection() {
         QCOMPARE(status->text(), Path("a b"));
         dialog->reject();
     });
-    QtWindowDialogs dialogs(owner_);
-    QString folder = Path("a b");
+    QtDialogs dialogs(owner_);
+    std::string folder = Bytes(Path("a b"));
     QVERIFY(!dialogs.BrowseForFolder(folder));
 }
 
 void CommandDialogsTest::folderChooserConfirmsOnlyFolders() {
-    QVERIFY(QDir(folder_->path()).mkpath("my data/sub"));
-    Touch(Path("my data/file.txt"));
+    QVERIFY(QDir(folder_->path()).mkpath("my データ/sub"));
+    Touch(Path("my データ/file.txt"));
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         // The listing is read in the background; typing before it is complete selects
         // whatever it holds by then, as it would for a user typing that fast.
         auto* listing = dialog->findChild<QFileSystemModel*>();
         QVERIFY(listing != nullptr);
-        QTRY_COMPARE(listing->rowCount(listing->index(Path("my data"))), 1);
+        QTRY_COMPARE(listing->rowCount(listing->index(Path("my データ"))), 1);
         auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(nameBox != nullptr);
-        nameBox->setText(Path("my data/file.txt"));
+        nameBox->setText(Path("my データ/file.txt"));
         QMetaObject::invokeMethod(dialog, "accept");
         QVERIFY2(dialog->isVisible(), "a file was taken for a folder");
-        nameBox->setText(Path("my data/sub"));
+        nameBox->setText(Path("my データ/sub"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    QtWindowDialogs dialogs(owner_);
-    QString folder = Path("my data");
+    QtDialogs dialogs(owner_);
+    std::string folder = Bytes(Path("my データ"));
     QVERIFY(dialogs.BrowseForFolder(folder));
-    QCOMPARE(folder, Path("my data/sub"));
+    QCOMPARE(folder, Bytes(Path("my データ/sub"))); // UTF-8, as the logic's names are
 }
 
 void CommandDialogsTest::folderChooserCancel() {
     WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->close(); });
-    QtWindowDialogs dialogs(owner_);
-    QString folder = folder_->path();
+    QtDialogs dialogs(owner_);
+    std::string folder = Bytes(folder_->path());
     QVERIFY(!dialogs.BrowseForFolder(folder));
-    QCOMPARE(folder, folder_->path());
+    QCOMPARE(folder, Bytes(folder_->path()));
 }
 
 // ---- help ----
@@ -525,8 +538,8 @@ void CommandDialogsTest::helpViewerShowsInstalledFile() {
     // The build places the help beside the program as <program>.hlp.
     QString helpFile = QStringLiteral(VELBRASK_HELP_FILE);
     QVERIFY2(QFile::exists(helpFile), qPrintable(helpFile));
-    QtWindowDialogs dialogs(owner_);
-    dialogs.ShowHelp(helpFile);
+    QtDialogs dialogs(owner_);
+    dialogs.ShowHelp(Bytes(helpFile));
     auto* viewer = owner_->findChild<HelpViewer*>();
     QVERIFY(viewer != nullptr);
     QVERIFY(viewer->isVisible());
@@ -547,15 +560,15 @@ void CommandDialogsTest::helpViewerShowsInstalledFile() {
     // A second request uses the same viewer.
     viewer->Browser()->verticalScrollBar()->setValue(
         viewer->Browser()->verticalScrollBar()->maximum());
-    dialogs.ShowHelp(helpFile);
+    dialogs.ShowHelp(Bytes(helpFile));
     QCOMPARE(owner_->findChildren<HelpViewer*>().size(), 1);
     QCOMPARE(viewer->Browser()->verticalScrollBar()->value(), 0);
 }
 
 void CommandDialogsTest::helpViewerReportsMissingFile() {
     QString helpFile = Path("velbrask.hlp");
-    QtWindowDialogs dialogs(owner_);
-    dialogs.ShowHelp(helpFile);
+    QtDialogs dialogs(owner_);
+    dialogs.ShowHelp(Bytes(helpFile));
     auto* viewer = owner_->findChild<HelpViewer*>();
     QVERIFY(viewer != nullptr);
     QVERIFY(viewer->isVisible());
@@ -599,7 +612,7 @@ void CommandDialogsTest::aboutBoxKeys() {
         QVERIFY(!box->isVisible());
         QCOMPARE(box->result(), int(QDialog::Accepted));
     });
-    QtWindowDialogs dialogs(owner_);
+    QtDialogs dialogs(owner_);
     dialogs.ShowAbout();
     QVERIFY(stayedOpen);
 

@@ -7,7 +7,7 @@
 #include "FieldText.h"
 #include "Startup.h"
 #include "Unit1.h"
-#include "WindowDialogs.h"
+#include "WindowLogicDialogs.h"
 #include "ui_Unit1.h"
 
 #include <QDir>
@@ -31,47 +31,57 @@
 
 namespace {
 
-// Answers the window's boxes and dialogs as scripted, and records what was asked.
-class AnsweringDialogs : public WindowDialogs {
+// Answers the window's boxes and dialogs as scripted, and records what was asked. Texts
+// and names are recorded and answered as field text, which keeps every byte.
+class AnsweringDialogs : public WindowLogicDialogs {
   public:
-    void ShowMessage(const QString& text) override { Messages << text; }
-    void ShowError(const QString& text) override { Errors << text; }
+    void ShowMessage(const std::string& text) override { Messages << FieldTextFromBytes(text); }
+    void ShowError(const std::string& text) override { Errors << FieldTextFromBytes(text); }
     bool ConfirmExit() override {
         ++ExitQuestions;
         return ExitAnswer;
     }
-    bool RunFileDialog(const FileDialogRequest& request, QStringList& chosen) override {
-        FileRequests.push_back(request);
+    bool RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) override {
+        FileRequests.push_back(choice);
         if (FileAnswers.empty())
             return false;
         std::optional<QStringList> answer = FileAnswers.front();
         FileAnswers.pop_front();
         if (!answer)
             return false;
-        chosen = *answer;
+        chosen.clear();
+        for (const QString& name : *answer)
+            chosen.push_back(FieldTextToBytes(name));
         return true;
     }
-    bool BrowseForFolder(QString& folder) override {
-        FolderRequests << folder;
+    bool BrowseForFolder(std::string& folder) override {
+        FolderRequests << FieldTextFromBytes(folder);
         if (!FolderAnswer)
             return false;
-        folder = *FolderAnswer;
+        folder = FieldTextToBytes(*FolderAnswer);
         return true;
     }
-    void ShowHelp(const QString& helpFile) override { HelpFiles << helpFile; }
+    void ShowHelp(const std::string& helpFile) override {
+        HelpFiles << FieldTextFromBytes(helpFile);
+    }
     void ShowAbout() override { ++AboutShown; }
 
     QStringList Messages;
     QStringList Errors;
     int ExitQuestions = 0;
     bool ExitAnswer = true;
-    std::vector<FileDialogRequest> FileRequests;
+    std::vector<FileChoice> FileRequests;
     std::deque<std::optional<QStringList>> FileAnswers; // nothing: the dialog is cancelled
     QStringList FolderRequests;
     std::optional<QString> FolderAnswer; // nothing: the chooser is cancelled
     QStringList HelpFiles;
     int AboutShown = 0;
 };
+
+// A recorded file choice's text, to compare as the window's fields show it.
+QString Text(const std::string& bytes) {
+    return FieldTextFromBytes(bytes);
+}
 
 // The twelve values of a job as the window shows them.
 struct WindowValues {
@@ -240,11 +250,11 @@ void WindowCommandsTest::saveThenLoadRestoresEverything() {
     ui().Button8->click();
     QVERIFY(dialogs_->Errors.isEmpty());
     QCOMPARE(dialogs_->FileRequests.size(), std::size_t(1));
-    const FileDialogRequest& save = dialogs_->FileRequests.front();
+    const FileChoice& save = dialogs_->FileRequests.front();
     QVERIFY(save.Save);
-    QCOMPARE(save.Filter, QStringLiteral("*.ini|*.ini"));
-    QCOMPARE(save.DefaultSuffix, QStringLiteral("*.ini"));
-    QCOMPARE(save.FileName, ProgramFileWith(".ini"));
+    QCOMPARE(Text(save.Filter), QStringLiteral("*.ini|*.ini"));
+    QCOMPARE(Text(save.DefaultSuffix), QStringLiteral("*.ini"));
+    QCOMPARE(Text(save.FileName), ProgramFileWith(".ini"));
     QCOMPARE(window_->windowTitle(), QStringLiteral("Velbrask - ") + file);
     QVERIFY(ReadFile(file).contains(QStringLiteral("[Other]\nKey=kept")));
 
@@ -253,11 +263,11 @@ void WindowCommandsTest::saveThenLoadRestoresEverything() {
     dialogs_->FileAnswers.push_back(QStringList{file});
     ui().Button2->click();
     QVERIFY(dialogs_->Errors.isEmpty());
-    const FileDialogRequest& load = dialogs_->FileRequests.front();
+    const FileChoice& load = dialogs_->FileRequests.front();
     QVERIFY(!load.Save);
     QVERIFY(load.AcceptMissing);
-    QCOMPARE(load.Filter, QStringLiteral("*.ini|*.ini"));
-    QCOMPARE(load.DefaultSuffix, QStringLiteral("*.ini"));
+    QCOMPARE(Text(load.Filter), QStringLiteral("*.ini|*.ini"));
+    QCOMPARE(Text(load.DefaultSuffix), QStringLiteral("*.ini"));
     QVERIFY(Values() == values);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Velbrask - ") + file);
     QCOMPARE(window_->StatusText(),
@@ -274,8 +284,8 @@ void WindowCommandsTest::loadProposesProgramIniEveryTime() {
     ui().Button2->click();
     ui().Button2->click();
     QCOMPARE(dialogs_->FileRequests.size(), std::size_t(2));
-    QCOMPARE(dialogs_->FileRequests[0].FileName, ProgramFileWith(".ini"));
-    QCOMPARE(dialogs_->FileRequests[1].FileName, ProgramFileWith(".ini"));
+    QCOMPARE(Text(dialogs_->FileRequests[0].FileName), ProgramFileWith(".ini"));
+    QCOMPARE(Text(dialogs_->FileRequests[1].FileName), ProgramFileWith(".ini"));
     QCOMPARE(window_->windowTitle(), QStringLiteral("Velbrask - ") + first);
 }
 
@@ -606,18 +616,18 @@ void WindowCommandsTest::singleChoosers() {
     chooser.Button->click();
 
     QCOMPARE(dialogs_->FileRequests.size(), std::size_t(1));
-    const FileDialogRequest& request = dialogs_->FileRequests.front();
-    QCOMPARE(request.Title, QString::fromUtf8(chooser.Title));
-    QCOMPARE(request.Filter, QString::fromUtf8(chooser.Filter));
-    QCOMPARE(request.DefaultSuffix, QString::fromUtf8(chooser.DefaultSuffix));
+    const FileChoice& request = dialogs_->FileRequests.front();
+    QCOMPARE(Text(request.Title), QString::fromUtf8(chooser.Title));
+    QCOMPARE(Text(request.Filter), QString::fromUtf8(chooser.Filter));
+    QCOMPARE(Text(request.DefaultSuffix), QString::fromUtf8(chooser.DefaultSuffix));
     QVERIFY(!request.Multiple && !request.Save);
     QVERIFY(request.AcceptMissing); // the output file above all may not exist yet
     QCOMPARE(request.Programs, button == 1);
-    QCOMPARE(request.FileName, QString());
+    QCOMPARE(Text(request.FileName), QString());
     // An empty field: the working folder, when it exists.
     const QString working =
         folder.isEmpty() ? QString::fromStdString(ProgramFileFolder()).chopped(1) : folder;
-    QCOMPARE(request.Folder, QFileInfo(working).isDir() ? working : QString());
+    QCOMPARE(Text(request.Folder), QFileInfo(working).isDir() ? working : QString());
     QCOMPARE(chooser.Field->text(), expected);
     QCOMPARE(window_->StatusText(),
              QString::fromStdString(ComposePreviewLine(window_->CurrentJob())));
@@ -637,8 +647,8 @@ void WindowCommandsTest::choosersOpenWithLastName() {
     ui().Button3->click();
     ui().Button1->click();
     QStringList names;
-    for (const FileDialogRequest& request : dialogs_->FileRequests)
-        names << request.FileName;
+    for (const FileChoice& request : dialogs_->FileRequests)
+        names << Text(request.FileName);
     QCOMPARE(names, (QStringList{"", "", "", "", "/x/o.txt", "/x/i1.txt", "/x/p.txt", "/x/a.exe"}));
 }
 
@@ -654,8 +664,8 @@ void WindowCommandsTest::choosersOpenBesideFieldName() {
     for (QPushButton* button : {ui().Button1, ui().Button3, ui().Button4, ui().Button5})
         button->click();
     QStringList folders;
-    for (const FileDialogRequest& request : dialogs_->FileRequests)
-        folders << request.Folder;
+    for (const FileChoice& request : dialogs_->FileRequests)
+        folders << Text(request.Folder);
     QCOMPARE(folders, (QStringList{Path("sub"), Path("sub"), Path("sub"), folder_->path()}));
 }
 
@@ -707,10 +717,10 @@ void WindowCommandsTest::inputChooser() {
     dialogs_->FileAnswers.push_back(files);
     ui().Button4->click();
 
-    const FileDialogRequest& request = dialogs_->FileRequests.front();
-    QCOMPARE(request.Title, QStringLiteral("入力ファイル選択"));
-    QCOMPARE(request.Filter, QStringLiteral("*.*|*.*|*.txt|*.txt"));
-    QCOMPARE(request.DefaultSuffix, QString());
+    const FileChoice& request = dialogs_->FileRequests.front();
+    QCOMPARE(Text(request.Title), QStringLiteral("入力ファイル選択"));
+    QCOMPARE(Text(request.Filter), QStringLiteral("*.*|*.*|*.txt|*.txt"));
+    QCOMPARE(Text(request.DefaultSuffix), QString());
     QVERIFY(request.Multiple);
     QVERIFY(request.AcceptMissing);
     QCOMPARE(ui().Edit4->text(), expected);

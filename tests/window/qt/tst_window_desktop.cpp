@@ -4,7 +4,7 @@
 // Run at more than one screen scale (see window.cmake).
 #include "tst_window_support.h"
 
-#include "QtWindowDialogs.h"
+#include "QtDialogs.h"
 #include "RadioGroup.h"
 #include "TMemo.h"
 #include "ToolkitTranslations.h"
@@ -313,11 +313,11 @@ class WindowDesktopTest : public QObject {
             auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
             words << buttons->button(QDialogButtonBox::Cancel)->text();
         });
-        QtWindowDialogs dialogs(window_.get());
-        FileDialogRequest request;
-        request.Title = QStringLiteral("出力ファイル選択");
-        QStringList chosen;
-        QVERIFY(!dialogs.RunFileDialog(request, chosen));
+        QtDialogs dialogs(window_.get());
+        FileChoice choice;
+        choice.Title = "出力ファイル選択";
+        std::vector<std::string> chosen;
+        QVERIFY(!dialogs.RunFileDialog(choice, chosen));
         QCOMPARE(words.size(), 4);
         const QStringList english{"Look in:", "File &name:", "Files of type:", "Cancel"};
         for (int i = 0; i < words.size(); ++i) {

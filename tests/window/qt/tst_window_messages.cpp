@@ -2,8 +2,9 @@
 // title, and the real boxes (caption, icon, one default "OK", wrapping, placement).
 #include "tst_window_support.h"
 
+#include "FieldText.h"
 #include "MessageBoxes.h"
-#include "QtWindowDialogs.h"
+#include "QtDialogs.h"
 #include "Startup.h"
 #include "WindowLogic.h"
 
@@ -143,11 +144,11 @@ class WindowMessagesTest : public QObject {
     }
 
     void thePlainMessageBox() {
-        QtWindowDialogs dialogs(nullptr);
+        QtDialogs dialogs(nullptr);
         BoxSeen seen;
         InspectNextBox(seen);
         const QString longText(400, u'字');
-        dialogs.ShowMessage(longText);
+        dialogs.ShowMessage(longText.toStdString());
 
         // The product's name, as the window's caption says it, not the program file's.
         QCOMPARE(seen.Title, QString::fromStdString(ApplicationTitle(ProductName)));
@@ -165,12 +166,24 @@ class WindowMessagesTest : public QObject {
         QVERIFY((seen.Geometry.center() - area.center()).manhattanLength() <= 2);
     }
 
-    // A short text makes a narrow box; its title still fits a title bar with its buttons.
-    void aNarrowBoxKeepsItsTitleWhole() {
-        QtWindowDialogs dialogs(nullptr);
+    // The preview names the job's files byte for byte; the box shows them as the fields
+    // do, so that bytes of another code page are neither lost nor merged.
+    void theMessageBoxShowsBytesAsTheFieldsDo() {
+        QtDialogs dialogs(nullptr);
         BoxSeen seen;
         InspectNextBox(seen);
-        dialogs.ShowMessage(QStringLiteral("済"));
+        const std::string preview = " [コマンド] caf\xE9.exe \x95\x5C\x8E\xA6.txt";
+        dialogs.ShowMessage(preview);
+        QCOMPARE(seen.Text, FieldTextFromBytes(preview));
+        QCOMPARE(FieldTextToBytes(seen.Text), preview);
+    }
+
+    // A short text makes a narrow box; its title still fits a title bar with its buttons.
+    void aNarrowBoxKeepsItsTitleWhole() {
+        QtDialogs dialogs(nullptr);
+        BoxSeen seen;
+        InspectNextBox(seen);
+        dialogs.ShowMessage("済");
         QStyleOptionTitleBar bar;
         bar.rect = QRect(0, 0, seen.Geometry.width(),
                          QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
@@ -190,11 +203,10 @@ class WindowMessagesTest : public QObject {
     }
 
     void theErrorBoxHasTheErrorIcon() {
-        QtWindowDialogs dialogs(nullptr);
+        QtDialogs dialogs(nullptr);
         BoxSeen seen;
         InspectNextBox(seen);
-        dialogs.ShowError(
-            QStringLiteral("システムエラー。コード：2.\r\nNo such file or directory."));
+        dialogs.ShowError("システムエラー。コード：2.\r\nNo such file or directory.");
         QCOMPARE(seen.Title, QStringLiteral("Velbrask"));
         QCOMPARE(seen.Buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(seen.Pixmaps, 1);

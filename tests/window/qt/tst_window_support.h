@@ -1,8 +1,9 @@
 #pragma once
 // What the main window's tests share: dialogs that answer at once and record what the
 // window showed, and a window made with them.
+#include "FieldText.h"
 #include "Unit1.h"
-#include "WindowDialogs.h"
+#include "WindowLogicDialogs.h"
 #include "ui_Unit1.h"
 
 #include <QLabel>
@@ -15,21 +16,21 @@
 #include <vector>
 
 // Records each message and error box with what the window showed at that moment.
-class ScriptedDialogs : public WindowDialogs {
+class ScriptedDialogs : public WindowLogicDialogs {
   public:
     struct Shown {
-        QString Text;
+        QString Text;       // as field text, which keeps every byte
         QString StatusText; // panel 0 of the status bar while the box is up
         QString Output;     // Memo2 while the box is up
         QString Error;      // Memo3 while the box is up
     };
 
-    void ShowMessage(const QString& text) override { Record(Messages, text); }
-    void ShowError(const QString& text) override { Record(Errors, text); }
+    void ShowMessage(const std::string& text) override { Record(Messages, text); }
+    void ShowError(const std::string& text) override { Record(Errors, text); }
     bool ConfirmExit() override { return true; }
-    bool RunFileDialog(const FileDialogRequest&, QStringList&) override { return false; }
-    bool BrowseForFolder(QString&) override { return false; }
-    void ShowHelp(const QString&) override {}
+    bool RunFileDialog(const FileChoice&, std::vector<std::string>&) override { return false; }
+    bool BrowseForFolder(std::string&) override { return false; }
+    void ShowHelp(const std::string&) override {}
     void ShowAbout() override {}
 
     TForm1* Window = nullptr;
@@ -39,8 +40,8 @@ class ScriptedDialogs : public WindowDialogs {
     std::function<void()> WhileMessageShown;
 
   private:
-    void Record(std::vector<Shown>& list, const QString& text) {
-        Shown shown{text, {}, {}, {}};
+    void Record(std::vector<Shown>& list, const std::string& text) {
+        Shown shown{FieldTextFromBytes(text), {}, {}, {}};
         if (Window) {
             shown.StatusText = Window->StatusText();
             shown.Output = TForm1::BoxText(*Window->Controls().Memo2);

@@ -1,18 +1,11 @@
-// The exit question, the file and folder dialogs, the help viewer and the About box.
-#include "FolderChooser.h"
-#include "HelpViewer.h"
-#include "QtWindowDialogs.h"
-#include "Unit2.h"
-#include "WindowLook.h"
+// The file choosers: Qt's own file dialog set up from the logic's FileChoice.
+#include "QtDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
@@ -165,48 +158,25 @@ void OpenAt(QFileDialog& dialog, const QString& folder, const QString& fileName)
     }
 }
 
-// A message box centred on the screen rather than on its owner.
-class ScreenCentredMessageBox : public QMessageBox {
-  public:
-    using QMessageBox::QMessageBox;
-
-  protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        CentreOnScreen(this);
-    }
-};
-
 } // namespace
 
-bool QtWindowDialogs::ConfirmExit() {
-    ScreenCentredMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
-                                QStringLiteral("終了しますか？"), QMessageBox::NoButton, owner_);
-    box.setObjectName(QStringLiteral("ConfirmExitBox"));
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(cancel); // Esc and the box's close box
-    box.exec();
-    return box.clickedButton() == ok;
-}
-
-bool QtWindowDialogs::RunFileDialog(const FileDialogRequest& request, QStringList& chosen) {
-    ChooserFileDialog dialog(owner_, request.AcceptMissing);
+// The choice's texts are UTF-8, as are the names it gets back.
+bool QtDialogs::RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) {
+    ChooserFileDialog dialog(owner_, choice.AcceptMissing);
     dialog.setObjectName(QStringLiteral("FileDialog"));
     // Qt's own dialog: the same on every desktop, and it takes typed names for files
     // that do not exist yet.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (!request.Title.isEmpty()) {
-        dialog.setWindowTitle(request.Title);
+    if (!choice.Title.empty()) {
+        dialog.setWindowTitle(QString::fromStdString(choice.Title));
     } else {
-        dialog.setWindowTitle(request.Save ? QStringLiteral("名前を付けて保存")
-                                           : QStringLiteral("開く"));
+        dialog.setWindowTitle(choice.Save ? QStringLiteral("名前を付けて保存")
+                                          : QStringLiteral("開く"));
     }
     // A program is any file with the execute permission, whatever its name: such files
     // are listed first and a typed name gets no extension.
-    const bool programsByPermission = request.Programs;
-    QStringList nameFilters = NameFiltersFromPairs(request.Filter);
+    const bool programsByPermission = choice.Programs;
+    QStringList nameFilters = NameFiltersFromPairs(QString::fromStdString(choice.Filter));
     if (programsByPermission) {
         nameFilters.prepend(ProgramsFilterName());
         dialog.ListOnlyProgramsUnder(ProgramsFilterName());
@@ -218,56 +188,30 @@ bool QtWindowDialogs::RunFileDialog(const FileDialogRequest& request, QStringLis
     }
     // A program's name is taken as typed: "run" must not become "run.exe".
     if (!programsByPermission) {
-        dialog.setDefaultSuffix(SuffixFromDefaultExtension(request.DefaultSuffix));
+        dialog.setDefaultSuffix(
+            SuffixFromDefaultExtension(QString::fromStdString(choice.DefaultSuffix)));
     }
-    if (request.Save) {
+    if (choice.Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.Multiple        ? QFileDialog::ExistingFiles
-                           : request.AcceptMissing ? QFileDialog::AnyFile
-                                                   : QFileDialog::ExistingFile);
+        dialog.setFileMode(choice.Multiple        ? QFileDialog::ExistingFiles
+                           : choice.AcceptMissing ? QFileDialog::AnyFile
+                                                  : QFileDialog::ExistingFile);
     }
-    OpenAt(dialog, request.Folder, request.FileName);
+    OpenAt(dialog, QString::fromStdString(choice.Folder), QString::fromStdString(choice.FileName));
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    QStringList files = dialog.Chosen();
+    const QStringList files = dialog.Chosen();
     if (files.isEmpty()) {
         return false;
     }
-    chosen = files;
-    return true;
-}
-
-bool QtWindowDialogs::BrowseForFolder(QString& folder) {
-    std::string text = folder.toStdString();
-    if (!::BrowseForFolder(text)) {
-        return false;
+    chosen.clear();
+    for (const QString& file : files) {
+        chosen.push_back(file.toStdString());
     }
-    folder = QString::fromStdString(text);
     return true;
-}
-
-void QtWindowDialogs::ShowHelp(const QString& helpFile) {
-    HelpViewer::ForOwner(owner_)->ShowContents(helpFile);
-}
-
-void QtWindowDialogs::ShowAbout() {
-    TAboutBox* box = AboutBox;
-    if (box == nullptr) {
-        // Started without the box made at start-up (as in tests): the owner keeps one.
-        box = owner_ != nullptr ? owner_->findChild<TAboutBox*>() : nullptr;
-        if (box == nullptr) {
-            box = new TAboutBox(owner_);
-            if (owner_ == nullptr) {
-                AboutBox = box;
-            }
-        }
-    }
-    box->SetProgramIcon(owner_ != nullptr ? owner_->window()->windowIcon()
-                                          : QGuiApplication::windowIcon());
-    box->exec();
 }
