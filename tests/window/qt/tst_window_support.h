@@ -1,9 +1,9 @@
 #pragma once
 // What the main window's tests share: dialogs that answer at once and record what the
 // window showed, and a window made with them.
+#include "Form1Widgets.h"
 #include "Unit1.h"
 #include "WindowDialogs.h"
-#include "ui_Unit1.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
