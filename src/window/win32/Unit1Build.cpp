@@ -167,6 +167,8 @@ void TForm1::CreateTooltip() {
     tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    // A long tip wraps rather than running across the screen.
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
     const auto addTip = [this](HWND control, const char* text) {
         TOOLINFOA tool = {};
         tool.cbSize = sizeof tool;
