@@ -7,6 +7,7 @@
 // live, control, edit, soak.
 #include "BenchSupport.h"
 #include "ConsoleRedirect.h"
+#include "Form1Widgets.h"
 #include "LazyTextView.h"
 #include "Machine.h"
 #include "OutputCapture.h"
@@ -14,7 +15,6 @@
 #include "TMemo.h"
 #include "Unit1.h"
 #include "WindowLogicDialogs.h"
-#include "ui_Unit1.h"
 
 #include <QApplication>
 #include <QKeyEvent>

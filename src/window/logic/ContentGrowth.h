@@ -4,11 +4,13 @@
 // window the text fields and boxes widen, the three text boxes share the extra height,
 // and the controls at the right follow the right edge. A smaller window keeps the
 // described layout and scrolls.
+#include "WindowDescription.h"
+
 #include <vector>
 
 // The content as the description gives it: the window's client area less the status bar.
-constexpr int kDesignContentWidth = 800;
-constexpr int kDesignContentHeight = 556 - 30;
+constexpr int kDesignContentWidth = kDesignClientWidth;
+constexpr int kDesignContentHeight = kDesignClientHeight - kDesignStatusBarHeight;
 
 // How one control follows the growth: each field is the share (0, 1, or a third) of the
 // extra width or height that its left edge, top edge, width or height gains.

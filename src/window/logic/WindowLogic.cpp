@@ -16,6 +16,15 @@ void WindowLogic::ShowException(const char* message) {
     dialogs_.ShowError(ErrorDisplayBytes(message ? message : "Unknown exception"));
 }
 
+void WindowLogic::ControlEvent(const std::string& control, WindowEvent event) {
+    for (const EventWire& wire : MainWindowWiring()) {
+        if (wire.Event == event && control == wire.Control) {
+            RunGuarded([this, &wire] { (this->*wire.Handler)(); });
+            return;
+        }
+    }
+}
+
 std::string ErrorDisplayBytes(const std::string& message) {
     if (message.empty() || static_cast<unsigned char>(message.back()) <= '.')
         return message;

@@ -2,11 +2,13 @@
 // The main window's behaviour, written once for every front end: start-up, the command
 // preview, Execute with Stop and its live output, the commands around the job, the
 // choosers and closing. It reaches the window only through WindowControls and
-// WindowLogicDialogs. A front end builds the controls, forwards each event to the
-// handler of the same name inside RunGuarded, and renders what the logic sets.
+// WindowLogicDialogs. A front end builds the controls from the window's description
+// (WindowDescription.h), forwards each raw event to ControlEvent, and renders what the
+// logic sets.
 #include "JobControl.h"
 #include "JobSettings.h"
 #include "WindowControls.h"
+#include "WindowDescription.h"
 #include "WindowLogicDialogs.h"
 
 #include <chrono>
@@ -22,6 +24,10 @@ class WindowLogic {
     // `arguments` is the program's command line, the program name first (as argv).
     WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                 WindowLogicDialogs& dialogs);
+
+    // Runs, as an event handler, the handler that the window's wiring gives `event` of
+    // the control named `control`; nothing when no handler is wired to it.
+    void ControlEvent(const std::string& control, WindowEvent event);
 
     // Handlers, named after the control and the event they serve.
     void FormCreate();

@@ -1,8 +1,8 @@
 #include "ScreenshotMode.h"
 
+#include "Form1Widgets.h"
 #include "ProgramFolder.h"
 #include "Unit1.h"
-#include "ui_Unit1.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

@@ -1,5 +1,5 @@
-// The main window on Qt: building it from its description and forwarding its events to
-// the window logic.
+// The main window on Qt: setting up the controls built from its description, and
+// forwarding their events by name to the window logic.
 #include "Unit1.h"
 
 #include "ElidingLabel.h"
@@ -7,7 +7,6 @@
 #include "TMemo.h"
 #include "Unit1Layout.h"
 #include "WindowLook.h"
-#include "ui_Unit1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,46 +23,31 @@ static void InitWindowResources() {
 }
 
 TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
+    : QMainWindow(parent) {
     InitWindowResources();
     InstallFontStandIn();
     if (dialogs == nullptr) {
         ownDialogs_ = std::make_unique<QtDialogs>(this);
         dialogs = ownDialogs_.get();
     }
-    ui_->setupUi(this);
-    ApplyDesignFonts();
+    ui_ = BuildForm1(*this);
     SetUpControls();
     logic_ = std::make_unique<WindowLogic>(std::move(arguments), *this, *dialogs);
     // Connected only now, so nothing runs while the description builds the controls.
     ConnectEvents();
-    RunGuarded([this] { FormCreate(); });
+    Raise("Form1", WindowEvent::Create);
 }
 
 TForm1::~TForm1() = default;
 
-// The description carries each design font height (negative: pixels) as the dynamic
-// property fontHeight, since a .ui font has only point sizes.
-void TForm1::ApplyDesignFonts() {
-    QList<QWidget*> widgets = findChildren<QWidget*>();
-    widgets.prepend(this);
-    for (QWidget* widget : widgets) {
-        const QVariant height = widget->property("fontHeight");
-        if (!height.isValid())
-            continue;
-        QFont font = widget->font();
-        font.setPixelSize(-height.toInt());
-        widget->setFont(font);
-    }
-    // The status bar and the menu use the system's fonts, not the window's.
-    ui_->StatusBar1->setFont(QApplication::font(ui_->StatusBar1));
-    ui_->MainMenu1->setFont(QApplication::font(ui_->MainMenu1));
-    ui_->N1->setFont(QApplication::font(ui_->N1));
-}
-
 void TForm1::SetUpControls() {
+    // The status bar and the menu use the system's fonts, not the window's.
+    ui_.StatusBar1->setFont(QApplication::font(ui_.StatusBar1));
+    ui_.MainMenu1->setFont(QApplication::font(ui_.MainMenu1));
+    ui_.N1->setFont(QApplication::font(ui_.N1));
+
     // Labels size themselves to their text, from their design position.
-    for (QLabel* label : ui_->ClientContent->findChildren<QLabel*>())
+    for (QLabel* label : ui_.ClientContent->findChildren<QLabel*>())
         label->adjustSize();
 
     // The description's 32 x 32 icon, with a larger drawing for larger uses.
@@ -71,24 +55,21 @@ void TForm1::SetUpControls() {
     icon.addFile(QStringLiteral(":/velbrask/velbrask-64.png"));
     setWindowIcon(icon);
 
-    ui_->RadioGroup1->CollectItems();
-    ui_->RadioGroup2->CollectItems();
-
     // The status bar's one panel: as wide as the bar, its text cut with "…" where the
     // run panel begins.
-    statusPanel_ = new ElidingLabel(ui_->StatusBar1);
+    statusPanel_ = new ElidingLabel(ui_.StatusBar1);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel0"));
     statusPanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusPanel_->setTextFormat(Qt::PlainText);
-    ui_->StatusBar1->addWidget(statusPanel_, 1);
+    ui_.StatusBar1->addWidget(statusPanel_, 1);
     // A second panel at the right: the running time, then how the last run ended.
-    runPanel_ = new QLabel(ui_->StatusBar1);
+    runPanel_ = new QLabel(ui_.StatusBar1);
     runPanel_->setObjectName(QStringLiteral("StatusPanel1"));
     runPanel_->setTextFormat(Qt::PlainText);
-    ui_->StatusBar1->addPermanentWidget(runPanel_);
+    ui_.StatusBar1->addPermanentWidget(runPanel_);
 
     for (QPlainTextEdit* box :
-         std::initializer_list<QPlainTextEdit*>{ui_->Memo1, ui_->Memo2, ui_->Memo3}) {
+         std::initializer_list<QPlainTextEdit*>{ui_.Memo1, ui_.Memo2, ui_.Memo3}) {
         StyleTextBox(box);
         box->document()->setDocumentMargin(kTextBoxMargin);
     }
@@ -96,43 +77,42 @@ void TForm1::SetUpControls() {
     stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     stopKey_->setEnabled(false);
 
-    // The client area at design is 800 x 556 below the menu bar; a larger window gives
-    // its room to the fields and text boxes.
-    LetContentGrow(*ui_);
-    resize(800, 556 + ui_->MainMenu1->sizeHint().height());
+    // The described client area lies below the menu bar; a larger window gives its room
+    // to the fields and text boxes.
+    LetContentGrow(*ui_.ClientArea);
+    resize(kDesignClientWidth, kDesignClientHeight + ui_.MainMenu1->sizeHint().height());
     PlaceOnScreen(this);
 }
 
+// Each control's raw event goes to the logic by the control's name; the window's wiring
+// decides what it calls.
 void TForm1::ConnectEvents() {
-    for (QLineEdit* edit : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6})
-        connect(edit, &QLineEdit::textChanged, this,
-                [this] { RunGuarded([this] { Edit1Change(); }); });
-    connect(ui_->RadioGroup1, &TRadioGroup::Click, this,
-            [this] { RunGuarded([this] { Edit1Change(); }); });
-
-    const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
-        {ui_->Button1, &TForm1::Button1Click},   {ui_->Button2, &TForm1::Button2Click},
-        {ui_->Button3, &TForm1::Button3Click},   {ui_->Button4, &TForm1::Button4Click},
-        {ui_->Button5, &TForm1::Button5Click},   {ui_->Button6, &TForm1::Button6Click},
-        {ui_->Button7, &TForm1::Button7Click},   {ui_->Button8, &TForm1::Button8Click},
-        {ui_->Button9, &TForm1::Button9Click},   {ui_->Button10, &TForm1::Button10Click},
-        {ui_->Button11, &TForm1::Button11Click},
-    };
-    for (const auto& [button, handler] : buttons) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler = handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
-        button->installEventFilter(this);
+    for (const ControlDescription& description : MainWindowControls()) {
+        const char* name = description.Name;
+        auto* control = findChild<QWidget*>(QString::fromUtf8(name));
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, name] { Raise(name, WindowEvent::Change); });
+        if (auto* group = qobject_cast<TRadioGroup*>(control))
+            connect(group, &TRadioGroup::Click, this,
+                    [this, name] { Raise(name, WindowEvent::Click); });
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, name] { Raise(name, WindowEvent::Click); });
+            if (qobject_cast<QPushButton*>(button))
+                button->installEventFilter(this);
+        }
+    }
+    // Esc presses 停止.
+    connect(stopKey_, &QShortcut::activated, this,
+            [this] { Raise("Button11", WindowEvent::Click); });
+    for (const MenuItemDescription& item : MainWindowMenu().Items) {
+        const char* name = item.Name;
+        connect(findChild<QAction*>(QString::fromUtf8(name)), &QAction::triggered, this,
+                [this, name] { Raise(name, WindowEvent::Click); });
     }
 
-    connect(stopKey_, &QShortcut::activated, this,
-            [this] { RunGuarded([this] { Button11Click(); }); });
-
-    connect(ui_->Help1, &QAction::triggered, this,
-            [this] { RunGuarded([this] { Help1Click(); }); });
-    connect(ui_->About1, &QAction::triggered, this,
-            [this] { RunGuarded([this] { About1Click(); }); });
-
-    ui_->StatusBar1->installEventFilter(this);
+    ui_.StatusBar1->installEventFilter(this);
     statusPanel_->installEventFilter(this);
 }
 
@@ -140,7 +120,7 @@ bool TForm1::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     // The logic places the focus at the first activation only.
     if (event->type() == QEvent::WindowActivate)
-        RunGuarded([this] { FormActivate(); });
+        Raise("Form1", WindowEvent::Activate);
     return handled;
 }
 
@@ -174,8 +154,8 @@ QMetaObject::Connection TForm1::ConnectSessionEndQuery() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick &&
-        (watched == ui_->StatusBar1 || watched == statusPanel_)) {
-        RunGuarded([this] { StatusBar1DblClick(); });
+        (watched == ui_.StatusBar1 || watched == statusPanel_)) {
+        Raise("StatusBar1", WindowEvent::DoubleClick);
         return true;
     }
     // A focused button is pressed by Enter as well as by the space bar, unless Shift,

@@ -1,9 +1,11 @@
 #pragma once
 // The main window on Qt: the job's fields, the three text boxes, the command buttons,
-// the status bar with the command preview, and the help menu, built from Unit1.ui. The
-// window's behaviour is WindowLogic's; this front end builds the controls, forwards
-// each event to the logic's handler inside RunGuarded, and renders what the logic sets
-// through WindowControls.
+// the status bar with the command preview, and the help menu, built from the window's
+// description (WindowDescription.h, by Unit1Build). The window's behaviour is
+// WindowLogic's; this front end builds the controls, forwards each raw event by the
+// control's name to WindowLogic::ControlEvent, and renders what the logic sets through
+// WindowControls.
+#include "Form1Widgets.h"
 #include "JobControl.h"
 #include "JobSettings.h"
 #include "WindowControls.h"
@@ -24,10 +26,6 @@ class QPlainTextEdit;
 class QShortcut;
 class TMemo;
 
-namespace Ui {
-class TForm1;
-}
-
 class TForm1 : public QMainWindow, public WindowControls {
     Q_OBJECT
 
@@ -40,25 +38,9 @@ class TForm1 : public QMainWindow, public WindowControls {
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Handlers, named after the control and the event they serve (WindowLogic's).
-    void FormCreate() { logic_->FormCreate(); }
-    void FormActivate() { logic_->FormActivate(); }
-    void FormCloseQuery(bool& canClose) { logic_->FormCloseQuery(canClose); }
-    void Edit1Change() { logic_->Edit1Change(); }
-    void Button1Click() { logic_->Button1Click(); }   // executable chooser
-    void Button2Click() { logic_->Button2Click(); }   // Load
-    void Button3Click() { logic_->Button3Click(); }   // parameter-file chooser
-    void Button4Click() { logic_->Button4Click(); }   // input-file chooser
-    void Button5Click() { logic_->Button5Click(); }   // output-file chooser
-    void Button6Click() { logic_->Button6Click(); }   // folder chooser
-    void Button7Click() { logic_->Button7Click(); }   // Execute
-    void Button8Click() { logic_->Button8Click(); }   // Save
-    void Button9Click() { logic_->Button9Click(); }   // edit the parameter file
-    void Button10Click() { logic_->Button10Click(); } // Exit
-    void Button11Click() { logic_->Button11Click(); } // Stop the innermost job (also Esc)
-    void StatusBar1DblClick() { logic_->StatusBar1DblClick(); }
-    void Help1Click() { logic_->Help1Click(); }
-    void About1Click() { logic_->About1Click(); }
+    // An event of the control of that name ("Form1" for the window), as the window's
+    // wiring handles it.
+    void Raise(const char* control, WindowEvent event) { logic_->ControlEvent(control, event); }
 
     // Runs `handler` as an event handler: an exception that leaves it ends it there and
     // is shown by the default error display; the window keeps what was already changed.
@@ -66,8 +48,8 @@ class TForm1 : public QMainWindow, public WindowControls {
         logic_->RunGuarded(std::forward<Handler>(handler));
     }
 
-    // The controls, as the window description names them (ui_Unit1.h).
-    Ui::TForm1& Controls() { return *ui_; }
+    // The controls, as the window's description names them.
+    Form1Widgets& Controls() { return ui_; }
     // Panel 0 of StatusBar1.
     QLabel* StatusPanel() const { return statusPanel_; }
     QString StatusText() const;
@@ -120,12 +102,12 @@ class TForm1 : public QMainWindow, public WindowControls {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void ApplyDesignFonts();
     void SetUpControls();
     void ConnectEvents();
     TMemo* Box(OutputBox box) const;
+    template <typename Control> Control* Holder(SettingKey key) const;
 
-    std::unique_ptr<Ui::TForm1> ui_;
+    Form1Widgets ui_;
     QLabel* statusPanel_ = nullptr;
     QLabel* runPanel_ = nullptr;
     QShortcut* stopKey_ = nullptr;

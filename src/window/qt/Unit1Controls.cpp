@@ -1,10 +1,14 @@
 // The Qt window as the window logic's controls: field texts as bytes (FieldText.h), the
-// radio groups and check boxes, the text boxes, the status bar's panels, focus, closing.
+// radio groups and check boxes that hold the settings the description gives them, the
+// text boxes, the status bar's panels, focus, closing.
 #include "Unit1.h"
 
 #include "FieldText.h"
+#include "RadioGroup.h"
 #include "TMemo.h"
-#include "ui_Unit1.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -18,16 +22,16 @@ QString TForm1::StatusText() const {
 }
 
 int TForm1::OutMode() const {
-    return ui_->RadioGroup1->ItemIndex();
+    return ui_.RadioGroup1->ItemIndex();
 }
 void TForm1::SetOutMode(long long value) {
-    ui_->RadioGroup1->SetItemIndex(value);
+    ui_.RadioGroup1->SetItemIndex(value);
 }
 int TForm1::InMode() const {
-    return ui_->RadioGroup2->ItemIndex();
+    return ui_.RadioGroup2->ItemIndex();
 }
 void TForm1::SetInMode(long long value) {
-    ui_->RadioGroup2->SetItemIndex(value);
+    ui_.RadioGroup2->SetItemIndex(value);
 }
 
 QString TForm1::BoxText(const QPlainTextEdit& box) {
@@ -36,79 +40,38 @@ QString TForm1::BoxText(const QPlainTextEdit& box) {
     return EditorText(box);
 }
 
-namespace {
-
-QLineEdit* TextControl(Ui::TForm1& ui, SettingKey key) {
-    switch (key) {
-    case SettingKey::ExeFile:
-        return ui.Edit1;
-    case SettingKey::Para:
-        return ui.Edit2;
-    case SettingKey::ParaFile:
-        return ui.Edit3;
-    case SettingKey::InputFile:
-        return ui.Edit4;
-    case SettingKey::OutputFile:
-        return ui.Edit5;
-    case SettingKey::Folder:
-        return ui.Edit6;
-    default:
-        throw std::logic_error("not a text setting");
-    }
+// The control of the kind `Control` that holds `key`.
+template <typename Control> Control* TForm1::Holder(SettingKey key) const {
+    auto* control = findChild<Control*>(QString::fromUtf8(SettingControl(key).Name));
+    if (!control)
+        throw std::logic_error("the setting's control is of another kind");
+    return control;
 }
-
-TRadioGroup* ChoiceControl(Ui::TForm1& ui, SettingKey key) {
-    switch (key) {
-    case SettingKey::OutMode:
-        return ui.RadioGroup1;
-    case SettingKey::InMode:
-        return ui.RadioGroup2;
-    default:
-        throw std::logic_error("not a choice setting");
-    }
-}
-
-QCheckBox* FlagControl(Ui::TForm1& ui, SettingKey key) {
-    switch (key) {
-    case SettingKey::FullPathExeFile:
-        return ui.CheckBox1;
-    case SettingKey::FullPathParaFile:
-        return ui.CheckBox3;
-    case SettingKey::FullPathInputFile:
-        return ui.CheckBox4;
-    case SettingKey::FullPathOutputFile:
-        return ui.CheckBox5;
-    default:
-        throw std::logic_error("not a flag setting");
-    }
-}
-
-} // namespace
 
 // The fields' texts as the bytes they stand for: what was loaded and not edited comes
 // back byte for byte.
 std::string TForm1::GetText(SettingKey key) {
-    return FieldTextToBytes(TextControl(*ui_, key)->text());
+    return FieldTextToBytes(Holder<QLineEdit>(key)->text());
 }
 
 void TForm1::SetText(SettingKey key, const std::string& value) {
-    TextControl(*ui_, key)->setText(FieldTextFromBytes(value));
+    Holder<QLineEdit>(key)->setText(FieldTextFromBytes(value));
 }
 
 int TForm1::GetInteger(SettingKey key) {
-    return ChoiceControl(*ui_, key)->ItemIndex();
+    return Holder<TRadioGroup>(key)->ItemIndex();
 }
 
 void TForm1::SetInteger(SettingKey key, std::int32_t value) {
-    ChoiceControl(*ui_, key)->SetItemIndex(value);
+    Holder<TRadioGroup>(key)->SetItemIndex(value);
 }
 
 bool TForm1::GetFlag(SettingKey key) {
-    return FlagControl(*ui_, key)->isChecked();
+    return Holder<QCheckBox>(key)->isChecked();
 }
 
 void TForm1::SetFlag(SettingKey key, bool value) {
-    FlagControl(*ui_, key)->setChecked(value);
+    Holder<QCheckBox>(key)->setChecked(value);
 }
 
 void TForm1::SetCaption(const std::string& caption) {
@@ -116,11 +79,11 @@ void TForm1::SetCaption(const std::string& caption) {
 }
 
 std::string TForm1::InputText() {
-    return BoxText(*ui_->Memo1).toStdString();
+    return BoxText(*ui_.Memo1).toStdString();
 }
 
 TMemo* TForm1::Box(OutputBox box) const {
-    return box == OutputBox::Output ? ui_->Memo2 : ui_->Memo3;
+    return box == OutputBox::Output ? ui_.Memo2 : ui_.Memo3;
 }
 
 void TForm1::BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) {
@@ -146,7 +109,7 @@ void TForm1::SetRunPanel(const std::string& text, bool failure) {
 }
 
 void TForm1::SetStopEnabled(bool enabled) {
-    ui_->Button11->setEnabled(enabled);
+    ui_.Button11->setEnabled(enabled);
     stopKey_->setEnabled(enabled);
 }
 

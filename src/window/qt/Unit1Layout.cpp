@@ -2,9 +2,8 @@
 
 #include "ContentGrowth.h"
 #include "GrowingLayout.h"
-#include "ui_Unit1.h"
 
-void LetContentGrow(Ui::TForm1& ui) {
-    new GrowingLayout(ui.ClientArea, QSize(kDesignContentWidth, kDesignContentHeight),
+void LetContentGrow(QScrollArea& clientArea) {
+    new GrowingLayout(&clientArea, QSize(kDesignContentWidth, kDesignContentHeight),
                       MainWindowAnchors());
 }

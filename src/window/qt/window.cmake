@@ -1,7 +1,8 @@
 # The main window on Qt (Unit1): the front end of the window logic, its text boxes and the
 # program entry; its boxes and dialogs are velbrask_qt_dialogs.
 add_library(velbrask_window STATIC
-    Unit1.h Unit1.cpp Unit1.ui
+    Unit1.h Unit1.cpp
+    Form1Widgets.h Unit1Build.cpp
     Unit1Controls.cpp
     Unit1Layout.h Unit1Layout.cpp
     ToolkitTranslations.h ToolkitTranslations.cpp
@@ -13,11 +14,7 @@ add_library(velbrask_window STATIC
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc
 )
-# ui_Unit1.h is generated here; tests reach the controls through it.
-target_include_directories(velbrask_window PUBLIC
-    ${CMAKE_CURRENT_SOURCE_DIR}
-    ${CMAKE_CURRENT_BINARY_DIR}/velbrask_window_autogen/include
-)
+target_include_directories(velbrask_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_window PUBLIC
     velbrask_window_logic velbrask_window_text velbrask_core velbrask_settings velbrask_paths ConsoleRedirect
     Qt6::Widgets velbrask_qt_dialogs)

@@ -8,25 +8,6 @@
 
 namespace {
 
-using Handler = void (WindowLogic::*)();
-
-// The handler of each push button's click.
-Handler ClickHandler(const std::string& name) {
-    static const std::pair<const char*, Handler> handlers[] = {
-        {"Button1", &WindowLogic::Button1Click},   {"Button2", &WindowLogic::Button2Click},
-        {"Button3", &WindowLogic::Button3Click},   {"Button4", &WindowLogic::Button4Click},
-        {"Button5", &WindowLogic::Button5Click},   {"Button6", &WindowLogic::Button6Click},
-        {"Button7", &WindowLogic::Button7Click},   {"Button8", &WindowLogic::Button8Click},
-        {"Button9", &WindowLogic::Button9Click},   {"Button10", &WindowLogic::Button10Click},
-        {"Button11", &WindowLogic::Button11Click},
-    };
-    for (const auto& [button, handler] : handlers) {
-        if (name == button)
-            return handler;
-    }
-    return nullptr;
-}
-
 bool IsPushButton(HWND control) {
     char className[16] = {};
     GetClassNameA(control, className, sizeof className);
@@ -74,6 +55,11 @@ HWND TForm1::Control(const std::string& name) const {
     return control ? control->Handle : nullptr;
 }
 
+void TForm1::Raise(const char* control, WindowEvent event) {
+    if (eventsOn_)
+        logic_.ControlEvent(control, event);
+}
+
 HWND TForm1::RadioItem(const std::string& group, int index) const {
     const ControlEntry* control = Find(group);
     return control && index >= 0 && index < 2 ? control->Items[index] : nullptr;
@@ -100,19 +86,18 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 0) {
-            if (LOWORD(wParam) == kHelpItemId)
-                Help1Click();
-            else if (LOWORD(wParam) == kAboutItemId)
-                About1Click();
+            const std::vector<MenuItemDescription>& items = MainWindowMenu().Items;
+            const int item = LOWORD(wParam) - kFirstMenuItemId;
+            if (item >= 0 && item < static_cast<int>(items.size()))
+                Raise(items[static_cast<std::size_t>(item)].Name, WindowEvent::Click);
         } else {
             OnCommand(LOWORD(wParam), HIWORD(wParam));
         }
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->hwndFrom == statusBar_ && header->code == static_cast<UINT>(NM_DBLCLK) &&
-            eventsOn_)
-            StatusBar1DblClick();
+        if (header->hwndFrom == statusBar_ && header->code == static_cast<UINT>(NM_DBLCLK))
+            Raise("StatusBar1", WindowEvent::DoubleClick);
         return 0;
     }
     case WM_DRAWITEM: {
@@ -123,8 +108,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_CTLCOLORSTATIC:
-        // The first group's caption is black, the others take the window-text colour.
-        if (reinterpret_cast<HWND>(lParam) == Control("GroupBox2")) {
+        // A caption described as black is black; the others take the window-text colour.
+        if (const ControlEntry* control = EntryOf(reinterpret_cast<HWND>(lParam));
+            control && control->Description->Font.Black) {
             HDC dc = reinterpret_cast<HDC>(wParam);
             SetTextColor(dc, RGB(0, 0, 0));
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
@@ -181,13 +167,12 @@ void TForm1::OnCommand(int id, int code) {
         }
         if (GetDlgCtrlID(control.Handle) != id)
             continue;
-        if (description.Kind == ControlKind::Edit && code == EN_CHANGE && eventsOn_ &&
-            !suppressChange_)
-            Edit1Change();
-        if (description.Kind == ControlKind::Button && code == BN_CLICKED && eventsOn_) {
-            if (const Handler handler = ClickHandler(description.Name))
-                Guarded(handler);
-        }
+        if (description.Kind == ControlKind::Edit && code == EN_CHANGE && !suppressChange_)
+            Raise(description.Name, WindowEvent::Change);
+        if ((description.Kind == ControlKind::Button ||
+             description.Kind == ControlKind::CheckBox) &&
+            code == BN_CLICKED)
+            Raise(description.Name, WindowEvent::Click);
         return;
     }
 }
@@ -216,8 +201,7 @@ void TForm1::OnActivate(bool active) {
         SetFocus(focusBeforeDeactivation_);
     else if (!IsChild(window_, GetFocus()))
         SetFocus(GetNextDlgTabItem(window_, nullptr, FALSE));
-    if (eventsOn_)
-        FormActivate();
+    FormActivate();
 }
 
 void TForm1::OnClose() {
@@ -249,7 +233,7 @@ bool TForm1::PreTranslateMessage(MSG& message) {
         }
         HWND stop = Control("Button11");
         if (message.wParam == VK_ESCAPE && stop && IsWindowEnabled(stop)) {
-            Guarded(&WindowLogic::Button11Click);
+            Raise("Button11", WindowEvent::Click); // Esc presses 停止
             return true;
         }
     }

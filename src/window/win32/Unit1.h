@@ -1,13 +1,13 @@
 #pragma once
 // The main window on Windows: the job's fields, the three text boxes, the command buttons,
 // the status bar with the command preview and the run panel, and the help menu, made of
-// the platform's own controls from the control table (Unit1Description.h). The window's
-// behaviour is WindowLogic's: this front end builds the controls, forwards each event to
-// the logic's handler of the same name inside RunGuarded, and renders what the logic sets
-// through WindowControls. Texts are bytes in the ANSI code page (the A functions).
+// the platform's own controls from the window's description (WindowDescription.h). The
+// window's behaviour is WindowLogic's: this front end builds the controls, forwards each
+// raw event by the control's name to WindowLogic::ControlEvent, and renders what the logic
+// sets through WindowControls. Texts are bytes in the ANSI code page (the A functions).
 #include "OutputBox.h"
-#include "Unit1Description.h"
 #include "WindowControls.h"
+#include "WindowDescription.h"
 #include "WindowLogic.h"
 #include "WindowLogicDialogs.h"
 
@@ -36,14 +36,9 @@ class TForm1 : public WindowControls {
     // Item 0 or 1 of a radio group.
     HWND RadioItem(const std::string& group, int index) const;
 
-    // Handlers, named after the control and the event they serve (WindowLogic's), each run
-    // as an event handler.
-    void FormCreate() { Guarded(&WindowLogic::FormCreate); }
-    void FormActivate() { Guarded(&WindowLogic::FormActivate); }
-    void Edit1Change() { Guarded(&WindowLogic::Edit1Change); }
-    void StatusBar1DblClick() { Guarded(&WindowLogic::StatusBar1DblClick); }
-    void Help1Click() { Guarded(&WindowLogic::Help1Click); }
-    void About1Click() { Guarded(&WindowLogic::About1Click); }
+    // The window's own events, as the window's wiring handles them.
+    void FormCreate() { Raise("Form1", WindowEvent::Create); }
+    void FormActivate() { Raise("Form1", WindowEvent::Activate); }
     WindowLogic& Logic() { return logic_; }
 
     // Shows the window, centred on its screen the first time.
@@ -93,15 +88,15 @@ class TForm1 : public WindowControls {
         int ItemIndex; // a radio group's selection: -1, 0 or 1
     };
 
-    // Menu items and the area of 停止's tip; the controls' identifiers follow from their
-    // place in the table. None is IDOK or IDCANCEL, which the dialog keys send.
-    static constexpr int kHelpItemId = 900;
-    static constexpr int kAboutItemId = 901;
+    // The first menu item's identifier, the others following in the menu's order, and the
+    // area of 停止's tip; the controls' identifiers follow from their place in the table.
+    // None is IDOK or IDCANCEL, which the dialog keys send.
+    static constexpr int kFirstMenuItemId = 900;
     static constexpr UINT_PTR kStopTipAreaId = 1;
 
-    template <typename Handler> void Guarded(Handler handler) {
-        logic_.RunGuarded([this, handler] { (logic_.*handler)(); });
-    }
+    // Forwards an event of the control of that name to the logic, once the controls' events
+    // are on.
+    void Raise(const char* control, WindowEvent event);
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -132,9 +127,10 @@ class TForm1 : public WindowControls {
 
     ControlEntry* Find(const std::string& name);
     const ControlEntry* Find(const std::string& name) const;
-    ControlEntry& TextField(SettingKey key);
-    ControlEntry& ChoiceGroup(SettingKey key);
-    HWND FlagBox(SettingKey key);
+    // The control that `handle` is, or is an item of; nullptr for none.
+    const ControlEntry* EntryOf(HWND handle) const;
+    // The control that holds `key`.
+    ControlEntry& Holder(SettingKey key);
     void SelectItem(ControlEntry& group, int index);
     LiveOutputBox& Box(OutputBox box);
 

@@ -2,7 +2,6 @@
 // the menu, the status bar, the tooltip and the fonts.
 #include "Unit1.h"
 
-#include "Startup.h"
 #include "Win32Resources.h"
 
 #include <commctrl.h>
@@ -15,7 +14,6 @@ namespace {
 constexpr const char* kWindowClass = "VelbraskForm1";
 constexpr int kFirstControlId = 100; // each control takes ten: itself, then its items
 constexpr int kStatusBarId = 99;
-constexpr const char* kStopTip = "実行中のプログラムを停止します (Esc)";
 
 int ControlId(std::size_t place) {
     return kFirstControlId + 10 * static_cast<int>(place);
@@ -65,8 +63,9 @@ void TForm1::CreateMainWindow() {
         windowClass.lpszClassName = kWindowClass;
         RegisterClassExA(&windowClass);
     }
-    CreateWindowExA(0, kWindowClass, ProductName, WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL,
-                    CW_USEDEFAULT, CW_USEDEFAULT, 808, 610, nullptr, nullptr, instance, this);
+    CreateWindowExA(0, kWindowClass, MainWindowCaption(),
+                    WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT, CW_USEDEFAULT,
+                    808, 610, nullptr, nullptr, instance, this);
     if (!window_)
         throw std::runtime_error("the main window cannot be created (error " +
                                  std::to_string(GetLastError()) + ")");
@@ -77,10 +76,12 @@ void TForm1::CreateMainWindow() {
 
 void TForm1::CreateMenuBar() {
     menu_ = CreateMenu();
-    HMENU help = CreatePopupMenu();
-    AppendMenuA(help, MF_STRING, kHelpItemId, "Velbraskヘルプ(&H)");
-    AppendMenuA(help, MF_STRING, kAboutItemId, "&About");
-    AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "ヘルプ(&H)");
+    HMENU popup = CreatePopupMenu();
+    const MenuDescription& description = MainWindowMenu();
+    for (std::size_t item = 0; item < description.Items.size(); ++item)
+        AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuItemId) + item,
+                    description.Items[item].Text);
+    AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), description.Text);
     SetMenu(window_, menu_);
 }
 
@@ -137,7 +138,7 @@ void TForm1::CreateControls() {
                 const DWORD itemStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON |
                                         (item == 0 ? WS_GROUP | WS_TABSTOP : 0);
                 entry.Items[item] = CreateWindowExA(
-                    0, "BUTTON", description.Items[item], itemStyle, 0, 0, 0, 0, window_,
+                    0, "BUTTON", description.Items[item].Text, itemStyle, 0, 0, 0, 0, window_,
                     IdMenu(ControlId(place) + 1 + item), instance, nullptr);
             }
         }
@@ -145,7 +146,10 @@ void TForm1::CreateControls() {
         if (description.Kind == ControlKind::RadioGroup)
             SelectItem(controls_.back(), 0);
     }
-    EnableWindow(Control("Button11"), FALSE);
+    for (const ControlEntry& control : controls_) {
+        if (!control.Description->Enabled)
+            EnableWindow(control.Handle, FALSE);
+    }
     outputBox_.Attach(Control("Memo2"));
     errorBox_.Attach(Control("Memo3"));
 }
@@ -156,22 +160,39 @@ void TForm1::CreateStatusBar() {
                         window_, IdMenu(kStatusBarId), GetModuleHandleA(nullptr), nullptr);
 }
 
-// 停止 explains itself when the mouse rests on it: enabled it gets the mouse itself,
-// disabled the window gets it, so the tip is given to both.
+// A control or radio item with a described tip explains itself when the mouse rests on
+// it. 停止's tip shows whether it is enabled (it gets the mouse) or not (the window gets
+// it, in the area that Unit1Layout keeps over the button), so it is given to both.
 void TForm1::CreateTooltip() {
     tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                                nullptr, GetModuleHandleA(nullptr), nullptr);
-    TOOLINFOA tool = {};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = window_;
-    tool.lpszText = const_cast<char*>(kStopTip);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.uId = reinterpret_cast<UINT_PTR>(Control("Button11"));
-    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    tool.uFlags = TTF_SUBCLASS;
-    tool.uId = kStopTipAreaId;
-    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    // A long tip wraps rather than running across the screen.
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
+    const auto addTip = [this](HWND control, const char* text) {
+        TOOLINFOA tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = window_;
+        tool.lpszText = const_cast<char*>(text);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    };
+    for (const ControlEntry& control : controls_) {
+        if (control.Description->Tip)
+            addTip(control.Handle, control.Description->Tip);
+        for (int item = 0; item < 2; ++item) {
+            if (control.Items[item] && control.Description->Items[item].Tip)
+                addTip(control.Items[item], control.Description->Items[item].Tip);
+        }
+    }
+    TOOLINFOA area = {};
+    area.cbSize = sizeof area;
+    area.hwnd = window_;
+    area.lpszText = const_cast<char*>(FindControl("Button11")->Tip);
+    area.uFlags = TTF_SUBCLASS;
+    area.uId = kStopTipAreaId;
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&area));
 }
 
 HFONT TForm1::Font(const FontStyle& style) {

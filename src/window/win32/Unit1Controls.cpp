@@ -4,8 +4,7 @@
 
 #include <commctrl.h>
 
-#include <cstring>
-#include <stdexcept>
+#include <algorithm>
 
 namespace {
 
@@ -14,25 +13,6 @@ std::string WindowText(HWND control) {
     const int length = GetWindowTextA(control, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(std::max(0, length)));
     return text;
-}
-
-const char* TextFieldName(SettingKey key) {
-    switch (key) {
-    case SettingKey::ExeFile:
-        return "Edit1";
-    case SettingKey::Para:
-        return "Edit2";
-    case SettingKey::ParaFile:
-        return "Edit3";
-    case SettingKey::InputFile:
-        return "Edit4";
-    case SettingKey::OutputFile:
-        return "Edit5";
-    case SettingKey::Folder:
-        return "Edit6";
-    default:
-        throw std::logic_error("not a text setting");
-    }
 }
 
 } // namespace
@@ -49,62 +29,45 @@ const TForm1::ControlEntry* TForm1::Find(const std::string& name) const {
     return const_cast<TForm1*>(this)->Find(name);
 }
 
-TForm1::ControlEntry& TForm1::TextField(SettingKey key) {
-    return *Find(TextFieldName(key));
+const TForm1::ControlEntry* TForm1::EntryOf(HWND handle) const {
+    if (!handle)
+        return nullptr;
+    for (const ControlEntry& control : controls_) {
+        if (control.Handle == handle || control.Items[0] == handle || control.Items[1] == handle)
+            return &control;
+    }
+    return nullptr;
 }
 
-TForm1::ControlEntry& TForm1::ChoiceGroup(SettingKey key) {
-    switch (key) {
-    case SettingKey::OutMode:
-        return *Find("RadioGroup1");
-    case SettingKey::InMode:
-        return *Find("RadioGroup2");
-    default:
-        throw std::logic_error("not a choice setting");
-    }
-}
-
-HWND TForm1::FlagBox(SettingKey key) {
-    switch (key) {
-    case SettingKey::FullPathExeFile:
-        return Control("CheckBox1");
-    case SettingKey::FullPathParaFile:
-        return Control("CheckBox3");
-    case SettingKey::FullPathInputFile:
-        return Control("CheckBox4");
-    case SettingKey::FullPathOutputFile:
-        return Control("CheckBox5");
-    default:
-        throw std::logic_error("not a flag setting");
-    }
+TForm1::ControlEntry& TForm1::Holder(SettingKey key) {
+    return *Find(SettingControl(key).Name);
 }
 
 std::string TForm1::GetText(SettingKey key) {
-    return WindowText(TextField(key).Handle);
+    return WindowText(Holder(key).Handle);
 }
 
 // As typing does: an equal text changes nothing; another raises the change event once.
 void TForm1::SetText(SettingKey key, const std::string& value) {
-    HWND field = TextField(key).Handle;
-    if (WindowText(field) == value)
+    ControlEntry& field = Holder(key);
+    if (WindowText(field.Handle) == value)
         return;
     suppressChange_ = true;
-    SetWindowTextA(field, value.c_str());
+    SetWindowTextA(field.Handle, value.c_str());
     suppressChange_ = false;
-    if (eventsOn_)
-        Edit1Change();
+    Raise(field.Description->Name, WindowEvent::Change);
 }
 
 int TForm1::GetInteger(SettingKey key) {
-    return ChoiceGroup(key).ItemIndex;
+    return Holder(key).ItemIndex;
 }
 
 void TForm1::SetInteger(SettingKey key, std::int32_t value) {
-    SelectItem(ChoiceGroup(key), value < -1 ? -1 : value > 1 ? 1 : value);
+    SelectItem(Holder(key), value < -1 ? -1 : value > 1 ? 1 : value);
 }
 
 // Selects item `index` (-1: none). An item that becomes selected raises the group's
-// click event; RadioGroup1's is wired to Edit1Change, RadioGroup2's to nothing.
+// click event.
 void TForm1::SelectItem(ControlEntry& group, int index) {
     const bool selected = index != -1 && index != group.ItemIndex;
     group.ItemIndex = index;
@@ -117,16 +80,16 @@ void TForm1::SelectItem(ControlEntry& group, int index) {
         SetWindowLongPtrA(group.Items[item], GWL_STYLE,
                           stop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
     }
-    if (selected && eventsOn_ && std::strcmp(group.Description->Name, "RadioGroup1") == 0)
-        Edit1Change();
+    if (selected)
+        Raise(group.Description->Name, WindowEvent::Click);
 }
 
 bool TForm1::GetFlag(SettingKey key) {
-    return SendMessageA(FlagBox(key), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessageA(Holder(key).Handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TForm1::SetFlag(SettingKey key, bool value) {
-    SendMessageA(FlagBox(key), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageA(Holder(key).Handle, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TForm1::SetCaption(const std::string& caption) {
@@ -175,14 +138,8 @@ void TForm1::SetStopEnabled(bool enabled) {
 }
 
 std::string TForm1::FocusedControl() {
-    const HWND focused = GetFocus();
-    if (!focused)
-        return {};
-    for (const ControlEntry& control : controls_) {
-        if (control.Handle == focused || control.Items[0] == focused || control.Items[1] == focused)
-            return control.Description->Name;
-    }
-    return {};
+    const ControlEntry* focused = EntryOf(GetFocus());
+    return focused ? focused->Description->Name : std::string();
 }
 
 void TForm1::FocusButton(const std::string& name) {

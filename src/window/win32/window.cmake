@@ -5,8 +5,6 @@ add_library(velbrask_win32_window STATIC
     Unit1Build.cpp
     Unit1Controls.cpp
     Unit1Layout.cpp
-    Unit1Description.h
-    Unit1Description.cpp
     OutputBox.h
     OutputBox.cpp
 )

@@ -1,8 +1,10 @@
 #pragma once
 // A front end of the window logic in plain C++: controls that hold their values as the
-// window's would (a changed field or a newly selected output mode calls Edit1Change), and
-// boxes and dialogs that answer as each test scripts them. Everything the logic does to
-// the window is written to Log, in order.
+// window's would and raise their events as the window's do (a changed field its Change, a
+// newly selected radio item its group's Click), through the window's own wiring
+// (WindowLogic::ControlEvent over WindowDescription.h); and boxes and dialogs that answer
+// as each test scripts them. Everything the logic does to the window is written to Log,
+// in order.
 #include "OutputCapture.h"
 #include "WindowLogic.h"
 
@@ -29,15 +31,15 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         if (Texts[key] == value)
             return;
         Texts[key] = value;
-        Logic->RunGuarded([this] { Logic->Edit1Change(); });
+        Raise(SettingControl(key).Name, WindowEvent::Change);
     }
     int GetInteger(SettingKey key) override { return Choices[key]; }
     void SetInteger(SettingKey key, std::int32_t value) override {
         const int clamped = value < -1 ? -1 : value > 1 ? 1 : value;
         const bool selected = clamped != -1 && clamped != Choices[key];
         Choices[key] = clamped;
-        if (selected && key == SettingKey::OutMode)
-            Logic->RunGuarded([this] { Logic->Edit1Change(); });
+        if (selected)
+            Raise(SettingControl(key).Name, WindowEvent::Click);
     }
     bool GetFlag(SettingKey key) override { return Flags[key]; }
     void SetFlag(SettingKey key, bool value) override { Flags[key] = value; }
@@ -120,6 +122,11 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     }
     void ShowHelp(const std::string& helpFile) override { HelpFiles.push_back(helpFile); }
     void ShowAbout() override { ++AboutShown; }
+
+    // The control named `control` raises `event`, as the user's action would.
+    void Raise(const std::string& control, WindowEvent event) {
+        Logic->ControlEvent(control, event);
+    }
 
     // Where `entry` stands in Log; Log.size() when it is not there.
     std::size_t Place(const std::string& entry) const {

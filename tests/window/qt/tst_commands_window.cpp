@@ -5,10 +5,10 @@
 #include "CommandLine.h"
 #include "ConsoleRedirect.h"
 #include "FieldText.h"
+#include "Form1Widgets.h"
 #include "Startup.h"
 #include "Unit1.h"
 #include "WindowLogicDialogs.h"
-#include "ui_Unit1.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +126,7 @@ class WindowCommandsTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder_;
     QString startFolder_;
 
-    Ui::TForm1& ui() { return window_->Controls(); }
+    Form1Widgets& ui() { return window_->Controls(); }
     QString Path(const QString& name) const { return folder_->filePath(name); }
     std::string BytePath(const std::string& name) const {
         return folder_->path().toStdString() + "/" + name;
@@ -416,7 +416,7 @@ void WindowCommandsTest::bytesThatAreNotUtf8AreKept() {
     // The preview, in the status bar and in its box.
     QCOMPARE(FieldTextToBytes(window_->StatusText()), ComposePreviewLine(job));
     ui().StatusBar1->setFocus();
-    window_->StatusBar1DblClick();
+    window_->Raise("StatusBar1", WindowEvent::DoubleClick);
     QCOMPARE(FieldTextToBytes(dialogs_->Messages.last()), ComposePreviewLine(job));
 
     // Save into a new file: the same bytes as the file loaded.

@@ -38,7 +38,7 @@ class WindowBigOutputTest : public QObject {
     std::unique_ptr<TForm1> window_;
     QString output_ = Shown(UniformLineBreaks(Pattern(kSize)));
 
-    Ui::TForm1& ui() { return window_->Controls(); }
+    Form1Widgets& ui() { return window_->Controls(); }
     void Execute(std::size_t size) {
         ui().Edit1->setText(QStringLiteral(HELPER_WRITE_STREAMS));
         ui().Edit2->setText(QStringLiteral("out=%1 err=5").arg(size));

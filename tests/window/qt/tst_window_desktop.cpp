@@ -61,7 +61,7 @@ class WindowDesktopTest : public QObject {
   private:
     ScriptedDialogs dialogs_;
     std::unique_ptr<TForm1> window_;
-    Ui::TForm1& ui() { return window_->Controls(); }
+    Form1Widgets& ui() { return window_->Controls(); }
 
     // Shows the window at the described size plus the given extra client size.
     void ShowAt(int extraWidth, int extraHeight) {

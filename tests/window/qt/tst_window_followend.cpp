@@ -52,7 +52,7 @@ class WindowFollowEndTest : public QObject {
   private:
     ScriptedDialogs dialogs_;
     std::unique_ptr<TForm1> window_;
-    Ui::TForm1& ui() { return window_->Controls(); }
+    Form1Widgets& ui() { return window_->Controls(); }
 
     // The rows that fit whole into `area`: at least as many show at the end.
     static int RowsThatFit(QWidget* area) {

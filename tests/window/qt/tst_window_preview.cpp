@@ -92,7 +92,7 @@ class WindowPreviewTest : public QObject {
     ScriptedDialogs dialogs_;
     std::unique_ptr<TForm1> window_;
 
-    Ui::TForm1& ui() { return window_->Controls(); }
+    Form1Widgets& ui() { return window_->Controls(); }
     // Marks the status panel, so a rebuild of the preview shows.
     void Mark() { window_->StatusPanel()->setText(Sentinel); }
 

@@ -42,7 +42,7 @@ class WindowStopTest : public QObject {
     std::unique_ptr<TForm1> window_;
     std::unique_ptr<CurrentFolderKeeper> folderKeeper_;
 
-    Ui::TForm1& ui() { return window_->Controls(); }
+    Form1Widgets& ui() { return window_->Controls(); }
     void Job(const char* program, const QString& parameters) {
         ui().Edit1->setText(QString::fromUtf8(program));
         ui().Edit2->setText(parameters);

@@ -2,9 +2,9 @@
 // What the main window's tests share: dialogs that answer at once and record what the
 // window showed, and a window made with them.
 #include "FieldText.h"
+#include "Form1Widgets.h"
 #include "Unit1.h"
 #include "WindowLogicDialogs.h"
-#include "ui_Unit1.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

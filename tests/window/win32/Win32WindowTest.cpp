@@ -12,8 +12,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -349,6 +351,69 @@ TEST_F(Win32WindowTest, ControlsHaveTheirDescribedCaptionsAndFonts) {
     EXPECT_EQ(TextOf(form.RadioItem("RadioGroup2", 1)), "+　");
     EXPECT_EQ(TextOf(form.RadioItem("RadioGroup1", 0)), " 通常");
     EXPECT_EQ(TextOf(form.RadioItem("RadioGroup1", 1)), " >");
+}
+
+// The window's tooltip control: the popup of that class that the window owns.
+HWND TooltipOf(HWND window) {
+    struct Search {
+        HWND Owner;
+        HWND Found;
+    } search = {window, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char className[32] = {};
+            GetClassNameA(candidate, className, sizeof className);
+            if (GetWindow(candidate, GW_OWNER) != s->Owner ||
+                lstrcmpiA(className, TOOLTIPS_CLASSA) != 0)
+                return TRUE;
+            s->Found = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// The tip the tooltip shows over `control`; nothing when it has none.
+std::optional<std::string> TipOf(HWND tooltip, HWND window, HWND control) {
+    char text[512] = {};
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    if (!SendMessageA(tooltip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)))
+        return std::nullopt;
+    tool.lpszText = text;
+    SendMessageA(tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    return std::string(text);
+}
+
+TEST_F(Win32WindowTest, TheDescribedTipsShowOverTheirControlsOnly) {
+    TForm1& form = Start();
+    const HWND tooltip = TooltipOf(form.Handle());
+    ASSERT_NE(tooltip, nullptr);
+    const struct {
+        const char* name;
+        HWND control;
+        std::optional<std::string> tip;
+    } cases[] = {
+        {"Button11", Control("Button11"), std::string("実行中のプログラムを停止します (Esc)")},
+        {"RadioGroup1 item 1", form.RadioItem("RadioGroup1", 1),
+         std::string("プログラムは「>」と出力ファイル名をそのまま引数として受け取ります"
+                     "（シェルを通さないので、リダイレクトにはなりません）")},
+        {"RadioGroup1 item 0", form.RadioItem("RadioGroup1", 0), std::nullopt},
+        {"Button7", Control("Button7"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> shown = TipOf(tooltip, form.Handle(), c.control);
+        ASSERT_EQ(shown.has_value(), c.tip.has_value());
+        if (!c.tip)
+            continue;
+        // The tooltip hands back at most its first 79 bytes of a longer tip.
+        EXPECT_EQ(*shown, c.tip->substr(0, std::max(shown->size(), std::size_t(79))));
+    }
 }
 
 TEST_F(Win32WindowTest, TheTextBoxesWrapLongLinesAndShowBothScrollBars) {
