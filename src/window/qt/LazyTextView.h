@@ -50,8 +50,6 @@ class TLazyTextView : public QAbstractScrollArea {
     // Whether the bytes shown are `text`, or what `capture` holds.
     bool Holds(const std::string& text) const { return text_.Holds(text); }
     bool Holds(const OutputCapture& capture) const { return text_.Holds(capture); }
-    // The text shown, for reading.
-    const OutputText& Text() const { return text_; }
 
     // A read-only view (while its capture grows) swallows edits and shows no text cursor.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
