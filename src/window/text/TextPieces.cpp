@@ -18,31 +18,40 @@ void TextPieces::Grow(std::size_t originalSize) {
 }
 
 void TextPieces::Replace(std::size_t at, std::size_t removed, std::string_view inserted) {
+    std::vector<Span> spans;
+    if (!inserted.empty()) {
+        spans.push_back(Span{true, added_.size(), inserted.size()});
+        added_.append(inserted.data(), inserted.size());
+    }
+    Replace(at, removed, spans);
+}
+
+void TextPieces::Replace(std::size_t at, std::size_t removed, const std::vector<Span>& inserted) {
     at = std::min(at, size_);
     removed = std::min(removed, size_ - at);
     if (removed == 0 && inserted.empty())
         return;
     std::vector<Span> result;
-    result.reserve(spans_.size() + 2);
+    result.reserve(spans_.size() + inserted.size() + 2);
+    // A span that goes on where the one before it ended in the same source joins it:
+    // typing grows one piece rather than adding one per key.
     const auto add = [&result](const Span& span) {
-        if (span.Length > 0)
+        if (span.Length == 0)
+            return;
+        if (!result.empty() && result.back().Added == span.Added &&
+            result.back().From + result.back().Length == span.From)
+            result.back().Length += span.Length;
+        else
             result.push_back(span);
     };
     const std::size_t cutEnd = at + removed;
     bool placed = false;
     const auto place = [&] {
-        if (placed || inserted.empty()) {
-            placed = true;
-            return;
+        if (!placed) {
+            for (const Span& span : inserted)
+                add(span);
         }
         placed = true;
-        // Typing goes on where the last added stretch ended: that piece just grows.
-        if (!result.empty() && result.back().Added &&
-            result.back().From + result.back().Length == added_.size())
-            result.back().Length += inserted.size();
-        else
-            result.push_back(Span{true, added_.size(), inserted.size()});
-        added_.append(inserted.data(), inserted.size());
     };
     for (std::size_t i = 0; i < spans_.size(); ++i) {
         const Span& span = spans_[i];
@@ -63,9 +72,29 @@ void TextPieces::Replace(std::size_t at, std::size_t removed, std::string_view i
     Renumber();
 }
 
+std::vector<TextPieces::Span> TextPieces::SpansOf(std::size_t from, std::size_t size) const {
+    std::vector<Span> spans;
+    from = std::min(from, size_);
+    size = std::min(size, size_ - from);
+    for (std::size_t index = size > 0 ? SpanAt(from) : spans_.size(); size > 0; ++index) {
+        const Span& span = spans_[index];
+        const std::size_t into = from - starts_[index];
+        const std::size_t part = std::min(size, span.Length - into);
+        spans.push_back(Span{span.Added, span.From + into, part});
+        from += part;
+        size -= part;
+    }
+    return spans;
+}
+
 std::size_t TextPieces::SpanAt(std::size_t at) const {
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), at);
     return static_cast<std::size_t>(after - starts_.begin()) - 1;
+}
+
+std::size_t TextPieces::HeldBytes() const {
+    return spans_.capacity() * sizeof(Span) + starts_.capacity() * sizeof(std::size_t) +
+           added_.capacity();
 }
 
 void TextPieces::Renumber() {

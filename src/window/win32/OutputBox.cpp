@@ -41,57 +41,58 @@ std::string OutputCutNotice() {
 }
 
 void LiveOutputBox::Begin(std::shared_ptr<OutputCapture> capture) {
-    if (live_.empty())
+    if (!live_.IsLive())
         SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
-    live_.push_back({std::move(capture)});
+    live_.Begin(std::move(capture));
 }
 
 void LiveOutputBox::Update() {
-    if (live_.empty())
-        return;
-    Showing& showing = live_.back();
-    if (!showing.Started) {
-        if (showing.Capture->Size() == 0)
-            return;
-        showing.Started = true;
-        showing.Shown = 0;
-        Replace(NextPiece(showing, false));
-    } else if (!showing.Cut && showing.Capture->Size() > showing.Shown) {
-        Append(NextPiece(showing, false));
+    switch (live_.Update()) {
+    case LiveOutputs::Step::None:
+        break;
+    case LiveOutputs::Step::Show:
+        shown_ = 0;
+        cut_ = false;
+        Replace(NextPiece(*live_.Current(), false));
+        break;
+    case LiveOutputs::Step::Grow:
+        if (!cut_ && live_.Current()->Size() > shown_)
+            Append(NextPiece(*live_.Current(), false));
+        break;
     }
 }
 
 void LiveOutputBox::End() {
-    if (live_.empty())
+    if (!live_.IsLive())
         return;
-    Showing showing = std::move(live_.back());
-    live_.pop_back();
-    if (!showing.Started) {
+    const LiveOutputs::Ended ended = live_.End();
+    if (!ended.Shown) {
         // Nothing shown yet: the box now holds the whole output, even an empty one.
-        Replace(NextPiece(showing, true));
-    } else if (!showing.Cut) {
-        Append(NextPiece(showing, true));
+        shown_ = 0;
+        cut_ = false;
+        Replace(NextPiece(*ended.Capture, true));
+    } else if (!cut_) {
+        Append(NextPiece(*ended.Capture, true));
     }
-    if (!live_.empty())
-        live_.back().Started = false; // the outer run's output shows again at its next update
-    else
+    // The outer run's output, if any, shows again at its next update.
+    if (!live_.IsLive())
         SendMessageA(edit_, EM_SETREADONLY, FALSE, 0);
 }
 
 // The capture's bytes after those shown, as box text, up to the limit; at the limit the
 // notice that says so.
-std::string LiveOutputBox::NextPiece(Showing& showing, bool complete) {
-    const std::size_t size = showing.Capture->Size();
+std::string LiveOutputBox::NextPiece(const OutputCapture& capture, bool complete) {
+    const std::size_t size = capture.Size();
     const std::size_t end = std::min(size, kShownLimit);
-    std::string bytes(end - showing.Shown, '\0');
+    std::string bytes(end - shown_, '\0');
     if (!bytes.empty())
-        showing.Capture->Read(showing.Shown, bytes.size(), bytes.data());
+        capture.Read(shown_, bytes.size(), bytes.data());
     std::size_t consumed = 0;
     std::string text =
         BoxTextFromCapture(bytes.data(), bytes.size(), complete && end == size, consumed);
-    showing.Shown += consumed;
+    shown_ += consumed;
     if (size > kShownLimit) {
-        showing.Cut = true;
+        cut_ = true;
         text += OutputCutNotice();
     }
     return text;

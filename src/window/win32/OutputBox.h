@@ -11,10 +11,11 @@
 // capture itself keeps everything.
 #include <windows.h>
 
+#include "LiveOutputs.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 class OutputCapture;
 
@@ -31,16 +32,10 @@ class LiveOutputBox {
     void Update();
     // The capture is finished: the box holds exactly its text (within kShownLimit).
     void End();
-    bool IsLive() const { return !live_.empty(); }
+    bool IsLive() const { return live_.IsLive(); }
 
   private:
-    struct Showing {
-        std::shared_ptr<OutputCapture> Capture;
-        std::size_t Shown = 0; // bytes of the capture in the box
-        bool Started = false;  // the box holds this capture's text
-        bool Cut = false;      // the limit was reached and said so
-    };
-    std::string NextPiece(Showing& showing, bool complete);
+    std::string NextPiece(const OutputCapture& capture, bool complete);
     LRESULT VisibleLines() const;
     LRESULT LastTextLine() const;
     bool ShowsEnd() const;
@@ -49,7 +44,11 @@ class LiveOutputBox {
     void Replace(const std::string& text);
 
     HWND edit_ = nullptr;
-    std::vector<Showing> live_; // the innermost run's last
+    LiveOutputs live_;
+    // The capture the box shows: how many of its bytes, and whether the limit was
+    // reached and said so.
+    std::size_t shown_ = 0;
+    bool cut_ = false;
 };
 
 // Bytes of a capture as the box shows them: LF becomes CR LF and NUL a blank (an EDIT
