@@ -1,10 +1,18 @@
-// Live output in an EDIT control.
+// Live output in an EDIT control, or in the large-text view laid over it.
 #include "OutputBox.h"
 
 #include "OutputCapture.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+constexpr UINT_PTR kFollowEditId = 21;
+
+} // namespace
 
 std::string BoxTextFromCapture(const char* data, std::size_t size, bool complete,
                                std::size_t& consumed) {
@@ -35,14 +43,88 @@ std::string BoxTextFromCapture(const char* data, std::size_t size, bool complete
     return text;
 }
 
-std::string OutputCutNotice() {
-    return "\r\n［出力が大きすぎるため、表示は先頭の " +
-           std::to_string(LiveOutputBox::kShownLimit) + " バイトまでです］";
+LiveOutputBox::~LiveOutputBox() {
+    if (edit_ && IsWindow(edit_))
+        RemoveWindowSubclass(edit_, &LiveOutputBox::FollowEdit, kFollowEditId);
+}
+
+void LiveOutputBox::Attach(HWND edit) {
+    edit_ = edit;
+    SetWindowSubclass(edit_, &LiveOutputBox::FollowEdit, kFollowEditId,
+                      reinterpret_cast<DWORD_PTR>(this));
+}
+
+// The view stands where the EDIT stands, with its font, and comes right after it when Tab
+// walks the controls.
+LRESULT CALLBACK LiveOutputBox::FollowEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR box) {
+    auto* self = reinterpret_cast<LiveOutputBox*>(box);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(edit, &LiveOutputBox::FollowEdit, kFollowEditId);
+    } else if (message == WM_WINDOWPOSCHANGED && self->view_) {
+        const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+        self->PlaceView();
+        return result;
+    } else if (message == WM_SETFONT && self->view_) {
+        self->view_->SetFont(reinterpret_cast<HFONT>(wParam));
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+void LiveOutputBox::PlaceView() {
+    RECT rect = {};
+    GetWindowRect(edit_, &rect);
+    MapWindowPoints(nullptr, GetParent(edit_), reinterpret_cast<POINT*>(&rect), 2);
+    SetWindowPos(view_->Handle(), edit_, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOACTIVATE);
+}
+
+// The view takes the box's place and shows `capture`, its end when the box followed the
+// output, else the line the box showed at its top.
+void LiveOutputBox::ShowLarge(const std::shared_ptr<OutputCapture>& capture, bool following) {
+    if (!view_) {
+        view_ = std::make_unique<BigTextView>(GetParent(edit_), GetDlgCtrlID(edit_) + 1);
+        view_->SetFont(reinterpret_cast<HFONT>(SendMessageA(edit_, WM_GETFONT, 0, 0)));
+        PlaceView();
+    }
+    const auto topLine =
+        static_cast<std::size_t>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+    view_->SetCapture(capture);
+    view_->SetReadOnly(!live_.empty());
+    if (following)
+        view_->ShowLast();
+    else if (!large_)
+        view_->ShowPiece(topLine);
+    if (large_)
+        return;
+    large_ = true;
+    const bool hadFocus = GetFocus() == edit_;
+    ShowWindow(view_->Handle(), SW_SHOWNA);
+    ShowWindow(edit_, SW_HIDE);
+    // The EDIT lets go of its text; the view holds none.
+    SetWindowTextA(edit_, "");
+    if (hadFocus)
+        SetFocus(view_->Handle());
+}
+
+void LiveOutputBox::LeaveLarge() {
+    if (!large_)
+        return;
+    large_ = false;
+    const bool hadFocus = GetFocus() == view_->Handle();
+    ShowWindow(edit_, SW_SHOWNA);
+    ShowWindow(view_->Handle(), SW_HIDE);
+    view_->Clear();
+    if (hadFocus)
+        SetFocus(edit_);
 }
 
 void LiveOutputBox::Begin(std::shared_ptr<OutputCapture> capture) {
-    if (live_.empty())
+    if (live_.empty()) {
         SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
+        if (view_)
+            view_->SetReadOnly(true);
+    }
     live_.push_back({std::move(capture)});
 }
 
@@ -50,13 +132,22 @@ void LiveOutputBox::Update() {
     if (live_.empty())
         return;
     Showing& showing = live_.back();
+    const std::size_t size = showing.Capture->Size();
     if (!showing.Started) {
-        if (showing.Capture->Size() == 0)
+        if (size == 0)
             return;
         showing.Started = true;
         showing.Shown = 0;
-        Replace(NextPiece(showing, false));
-    } else if (!showing.Cut && showing.Capture->Size() > showing.Shown) {
+        // A box that starts showing an output follows it.
+        if (size > kLargeOutput)
+            ShowLarge(showing.Capture, true);
+        else
+            Replace(NextPiece(showing, false));
+    } else if (large_) {
+        view_->Grow();
+    } else if (size > kLargeOutput) {
+        ShowLarge(showing.Capture, ShowsEnd());
+    } else if (size > showing.Shown) {
         Append(NextPiece(showing, false));
     }
 }
@@ -66,34 +157,35 @@ void LiveOutputBox::End() {
         return;
     Showing showing = std::move(live_.back());
     live_.pop_back();
-    if (!showing.Started) {
+    if (showing.Capture->Size() > kLargeOutput) {
+        if (showing.Started && large_)
+            view_->Grow();
+        else
+            ShowLarge(showing.Capture, true);
+    } else if (!showing.Started || large_) {
         // Nothing shown yet: the box now holds the whole output, even an empty one.
+        showing.Shown = 0;
         Replace(NextPiece(showing, true));
-    } else if (!showing.Cut) {
+    } else {
         Append(NextPiece(showing, true));
     }
-    if (!live_.empty())
+    if (!live_.empty()) {
         live_.back().Started = false; // the outer run's output shows again at its next update
-    else
+    } else {
         SendMessageA(edit_, EM_SETREADONLY, FALSE, 0);
+        if (view_)
+            view_->SetReadOnly(false);
+    }
 }
 
-// The capture's bytes after those shown, as box text, up to the limit; at the limit the
-// notice that says so.
+// The capture's bytes after those shown, as box text.
 std::string LiveOutputBox::NextPiece(Showing& showing, bool complete) {
-    const std::size_t size = showing.Capture->Size();
-    const std::size_t end = std::min(size, kShownLimit);
-    std::string bytes(end - showing.Shown, '\0');
+    std::string bytes(showing.Capture->Size() - showing.Shown, '\0');
     if (!bytes.empty())
         showing.Capture->Read(showing.Shown, bytes.size(), bytes.data());
     std::size_t consumed = 0;
-    std::string text =
-        BoxTextFromCapture(bytes.data(), bytes.size(), complete && end == size, consumed);
+    std::string text = BoxTextFromCapture(bytes.data(), bytes.size(), complete, consumed);
     showing.Shown += consumed;
-    if (size > kShownLimit) {
-        showing.Cut = true;
-        text += OutputCutNotice();
-    }
     return text;
 }
 
@@ -162,6 +254,7 @@ void LiveOutputBox::Append(const std::string& text) {
 }
 
 void LiveOutputBox::Replace(const std::string& text) {
+    LeaveLarge();
     SetWindowTextA(edit_, text.c_str());
     // A box that starts showing an output follows it.
     ScrollToEnd();
