@@ -1,5 +1,5 @@
-// Editing in the lazy view: the text cursor, its keys, and edits kept as pieces over the
-// text's bytes, with the line index renumbered beyond the edited lines.
+// Editing in the lazy view: the text cursor, its keys, and the edits and their undo, which
+// the text itself keeps.
 #include "LazyTextView.h"
 
 #include "OutputCapture.h"
@@ -13,10 +13,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
-constexpr std::size_t kNoStart = SIZE_MAX;
+constexpr std::size_t kNoStart = OutputText::kNoStart;
 
 // The text as the box holds it: UTF-8, every kind of line break an LF.
 std::string BoxBytes(const QString& text) {
@@ -27,6 +28,20 @@ std::string BoxBytes(const QString& text) {
             c = u'\n';
     }
     return lines.toStdString();
+}
+
+// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo, whatever the platform's own keys.
+bool IsUndo(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    return event.matches(QKeySequence::Undo) ||
+           (event.key() == Qt::Key_Z && mods == Qt::ControlModifier);
+}
+
+bool IsRedo(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    return event.matches(QKeySequence::Redo) ||
+           (event.key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+           (event.key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
 bool IsTyped(const QKeyEvent& event) {
@@ -40,20 +55,20 @@ bool IsTyped(const QKeyEvent& event) {
 } // namespace
 
 std::size_t TLazyTextView::ByteOf(Position place) const {
-    std::size_t end = PieceEnd(place.Piece);
-    if (end > place.Piece && *Fetch(end - 1, end) == '\n')
+    std::size_t end = text_.PieceEnd(place.Piece);
+    if (end > place.Piece && *text_.Fetch(end - 1, end) == '\n')
         --end;
     const std::size_t length = end - place.Piece;
-    return place.Piece + BytesForUnits(Fetch(place.Piece, end), length,
+    return place.Piece + BytesForUnits(text_.Fetch(place.Piece, end), length,
                                        static_cast<std::size_t>(std::max(0, place.Unit)));
 }
 
 TLazyTextView::Position TLazyTextView::PlaceOf(std::size_t byte) {
-    IndexTo(byte);
-    const Piece piece = PieceAt(std::min(byte, size_));
-    const std::size_t end = PieceEnd(piece.Start);
+    text_.IndexTo(byte);
+    const Piece piece = text_.PieceAt(std::min(byte, text_.Size()));
+    const std::size_t end = text_.PieceEnd(piece.Start);
     const std::size_t units =
-        UnitsForBytes(Fetch(piece.Start, end), end - piece.Start, byte - piece.Start);
+        UnitsForBytes(text_.Fetch(piece.Start, end), end - piece.Start, byte - piece.Start);
     return Position{piece.Start, static_cast<int>(units)};
 }
 
@@ -70,10 +85,10 @@ TLazyTextView::Position TLazyTextView::Stepped(Position from, bool forward) cons
     if (forward) {
         if (from.Unit < length)
             return Position{from.Piece, layout.nextCursorPosition(from.Unit)};
-        const std::size_t next = NextStart(from.Piece);
+        const std::size_t next = text_.NextStart(from.Piece);
         if (next == kNoStart)
             return from;
-        if (EndsLine(from.Piece))
+        if (text_.EndsLine(from.Piece))
             return Position{next, 0};
         // A long line's next piece starts where this one ends: one character into it.
         QTextLayout following(PieceText(next));
@@ -84,18 +99,18 @@ TLazyTextView::Position TLazyTextView::Stepped(Position from, bool forward) cons
         return Position{from.Piece, layout.previousCursorPosition(from.Unit)};
     if (from.Piece == 0)
         return from;
-    const Piece previous = Previous(PieceAt(from.Piece));
+    const Piece previous = text_.Previous(text_.PieceAt(from.Piece));
     QTextLayout before(PieceText(previous.Start));
     LayOut(before);
     const int end = static_cast<int>(before.text().size());
-    if (EndsLine(previous.Start))
+    if (text_.EndsLine(previous.Start))
         return Position{previous.Start, end};
     return Position{previous.Start, before.previousCursorPosition(end)};
 }
 
 // The place `rows` rows up (negative) or down, as near as the rows allow to the same x.
 TLazyTextView::Position TLazyTextView::RowsAway(Position from, int rows) const {
-    Piece piece = PieceAt(from.Piece);
+    Piece piece = text_.PieceAt(from.Piece);
     auto layout = std::make_unique<QTextLayout>(PieceText(piece.Start));
     LayOut(*layout);
     int row = RowOf(*layout, from.Unit);
@@ -106,13 +121,13 @@ TLazyTextView::Position TLazyTextView::RowsAway(Position from, int rows) const {
     };
     row += rows;
     while (row < 0 && piece.Number > 0) {
-        piece = Previous(piece);
+        piece = text_.Previous(piece);
         relayOut();
         row += std::max(1, layout->lineCount());
     }
-    while (row >= std::max(1, layout->lineCount()) && !IsLast(piece)) {
+    while (row >= std::max(1, layout->lineCount()) && !text_.IsLast(piece)) {
         row -= std::max(1, layout->lineCount());
-        piece = Next(piece);
+        piece = text_.Next(piece);
         relayOut();
     }
     if (layout->lineCount() == 0)
@@ -149,7 +164,7 @@ void TLazyTextView::MoveTo(Position place, bool keepAnchor) {
 
 // Scrolls as little as needed for the cursor's row to show.
 void TLazyTextView::EnsureCursorVisible() {
-    const Piece piece = PieceAt(cursor_.Piece);
+    const Piece piece = text_.PieceAt(cursor_.Piece);
     QTextLayout layout(PieceText(piece.Start));
     LayOut(layout);
     const int row = RowOf(layout, cursor_.Unit);
@@ -164,7 +179,7 @@ void TLazyTextView::EnsureCursorVisible() {
         Piece at = top_;
         while (at.Number < piece.Number && rows < visible) {
             rows += RowCount(at.Start);
-            at = Next(at);
+            at = text_.Next(at);
         }
         if (at.Number == piece.Number)
             rows += row;
@@ -230,6 +245,8 @@ bool TLazyTextView::MoveKey(QKeyEvent& event) {
     } else {
         return false;
     }
+    // Typing after the cursor moved is an undo step of its own.
+    text_.EndTypingRun();
     viewport()->update();
     return true;
 }
@@ -239,28 +256,30 @@ bool TLazyTextView::EditKey(QKeyEvent& event) {
         ReplaceSelection(QGuiApplication::clipboard()->text());
     } else if (event.matches(QKeySequence::Cut)) {
         CutSelection();
-    } else if (event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo)) {
-        // Nothing to undo: edits in the view are final.
+    } else if (IsRedo(event)) {
+        UndoStep(false);
+    } else if (IsUndo(event)) {
+        UndoStep(true);
     } else if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) {
         if (HasSelection())
             DeleteSelection();
         else
             DeleteNext(event.key() == Qt::Key_Delete);
     } else if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
-        ReplaceSelection(QStringLiteral("\n"));
+        ReplaceSelection(QStringLiteral("\n"), true);
     } else if (IsTyped(event)) {
-        ReplaceSelection(event.text());
+        ReplaceSelection(event.text(), true);
     } else {
         return false;
     }
     return true;
 }
 
-void TLazyTextView::ReplaceSelection(const QString& text) {
+void TLazyTextView::ReplaceSelection(const QString& text, bool typing) {
     const std::size_t anchor = ByteOf(anchor_);
     const std::size_t cursor = ByteOf(cursor_);
     const std::size_t low = std::min(anchor, cursor);
-    Replace(low, std::max(anchor, cursor) - low, BoxBytes(text));
+    Replace(low, std::max(anchor, cursor) - low, BoxBytes(text), typing);
 }
 
 void TLazyTextView::DeleteSelection() {
@@ -272,13 +291,13 @@ void TLazyTextView::DeleteNext(bool forward) {
     const std::size_t at = ByteOf(cursor_);
     const std::size_t other = ByteOf(Stepped(cursor_, forward));
     const std::size_t low = std::min(at, other);
-    Replace(low, std::max(at, other) - low, std::string());
+    Replace(low, std::max(at, other) - low, std::string(), true);
 }
 
 bool TLazyTextView::MayCopy() const {
     const std::size_t low = std::min(anchor_.Piece, cursor_.Piece);
     const std::size_t high = std::max(anchor_.Piece, cursor_.Piece);
-    return !(capture_ && capture_->Spilled() && high - low > kMaxCopyBytes);
+    return !(text_.Capture() && text_.Capture()->Spilled() && high - low > kMaxCopyBytes);
 }
 
 void TLazyTextView::CutSelection() {
@@ -293,80 +312,40 @@ void TLazyTextView::CutSelection() {
 }
 
 // Replaces `removed` bytes at `at` with `inserted`; the cursor goes after the inserted
-// text. Pieces before the edited lines keep their places in the index; those after them
-// move by what the edit added or removed.
-void TLazyTextView::Replace(std::size_t at, std::size_t removed, const std::string& inserted) {
+// text. Typing joins the undo step of the typing before it.
+void TLazyTextView::Replace(std::size_t at, std::size_t removed, const std::string& inserted,
+                            bool typing) {
     if (removed == 0 && inserted.empty())
         return;
-    IndexTo(at);
-    // The first piece whose start no edited byte can move: a line's start, or a piece far
-    // enough before the edit (a long line is cut by looking a few bytes ahead).
-    Piece first = PieceAt(at);
-    while (first.Number > 0 && !StartsLine(first.Start) && first.Start + kMaxPieceBytes + 4 > at)
-        first = Previous(first);
-    // From the first line that starts after the removed bytes on, the pieces stay alike.
-    const std::size_t resync = LineStartFrom(at + removed);
-    const bool known = resync != kNoStart && resync <= scan_.Start;
-    const Piece alike = known ? PieceAt(resync) : Piece{};
-    if (top_.Start > first.Start && !(known && top_.Start >= resync)) {
-        top_ = first;
+    text_.Replace(at, removed, inserted, typing);
+    AfterChange(at + inserted.size());
+}
+
+// Undoes or redoes one step of the edits; the cursor goes after the text it put back.
+void TLazyTextView::UndoStep(bool undo) {
+    const std::optional<OutputText::Change> change = undo ? text_.Undo() : text_.Redo();
+    if (!change) {
+        QApplication::beep();
+        return;
+    }
+    AfterChange(change->At + change->Inserted);
+}
+
+// After a change of the text: the top row stays on the same bytes where they are still
+// there, else it goes to the first changed piece; the rest of the index is built while
+// the event loop runs.
+void TLazyTextView::AfterChange(std::size_t cursor) {
+    const Piece top = text_.Relocate(top_);
+    if (text_.Rescanned(top_)) {
         topRow_ = 0;
         lift_ = 0;
     }
-    text_.Replace(at, removed, inserted);
-    size_ = text_.Size();
-    walked_.clear();
-    if (known)
-        Renumber(first, alike, resync - removed + inserted.size());
+    top_ = top;
+    anchor_ = cursor_ = PlaceOf(cursor);
+    shown_ = text_.Last();
+    if (text_.Complete())
+        indexing_.stop();
     else
-        Reindex(first);
-    anchor_ = cursor_ = PlaceOf(at + inserted.size());
+        indexing_.start();
     EnsureCursorVisible();
-}
-
-// The index after an edit, from piece `first` on: the edited lines are scanned again and
-// the pieces from `alike` on (numbered before the edit) now start at `moved`.
-void TLazyTextView::Renumber(Piece first, Piece alike, std::size_t moved) {
-    auto after = std::upper_bound(
-        checkpoints_.begin(), checkpoints_.end(), first.Start,
-        [](std::size_t start, const Piece& checkpoint) { return start < checkpoint.Start; });
-    std::vector<Piece> later;
-    for (auto it = after; it != checkpoints_.end(); ++it) {
-        if (it->Start >= alike.Start)
-            later.push_back(*it);
-    }
-    checkpoints_.erase(after, checkpoints_.end());
-    Piece piece = first;
-    std::size_t nextCheckpoint = checkpoints_.back().Start + kStretchBytes;
-    while (piece.Start < moved) {
-        const std::size_t next = NextStart(piece.Start);
-        if (next == kNoStart)
-            break;
-        piece = Piece{next, piece.Number + 1};
-        if (piece.Start >= nextCheckpoint && piece.Start < moved) {
-            checkpoints_.push_back(piece);
-            nextCheckpoint = piece.Start + kStretchBytes;
-        }
-    }
-    const auto renumbered = [&](const Piece& old) {
-        return Piece{old.Start - alike.Start + piece.Start,
-                     old.Number - alike.Number + piece.Number};
-    };
-    for (const Piece& checkpoint : later)
-        checkpoints_.push_back(renumbered(checkpoint));
-    if (top_.Start >= alike.Start)
-        top_ = renumbered(top_);
-    scan_ = renumbered(scan_);
-    shown_ = scan_;
-}
-
-// The index after an edit whose end it has not reached: built again from `first` on.
-void TLazyTextView::Reindex(Piece first) {
-    auto after = std::upper_bound(
-        checkpoints_.begin(), checkpoints_.end(), first.Start,
-        [](std::size_t start, const Piece& checkpoint) { return start < checkpoint.Start; });
-    checkpoints_.erase(after, checkpoints_.end());
-    scan_ = first;
-    IndexFromScan();
-    shown_ = scan_;
 }

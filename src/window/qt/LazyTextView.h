@@ -1,25 +1,20 @@
 #pragma once
-// A view and editor of a large UTF-8 text that keeps the bytes where they are and lays out
-// only the lines it shows. The text is either handed over whole or read from an output
-// capture that may still grow; edits are kept as pieces over those bytes (TextPieces), so
-// that an edit costs what showing costs, whatever the text's size. Lines longer than kMaxPieceBytes
-// are cut into pieces that show as wrapped rows, so no layout ever handles more than one piece.
-// Scrolling is by pieces on the scroll bar and by rows with the wheel and the keys.
-//
-// Memory stays small whatever the text's size: the index keeps one checkpoint (the first
-// piece starting in the stretch, and its number) per kStretchBytes, and the pieces within
-// a stretch are found again by scanning it. Only the bytes shown or being indexed are
-// read. The index is built in slices while the event loop runs, so a large text shows at
-// once; an edit renumbers the index beyond the edited lines instead of building it again.
+// A view and editor of a large UTF-8 text that lays out only the lines it shows. The text
+// itself (its bytes, handed over whole or read from an output capture that may still
+// grow, its pieces, their index and the edits with their undo history) is an OutputText;
+// the view draws its pieces as rows, scrolls, and turns keys, the input method, the mouse,
+// drops and the clipboard into edits of it. Lines longer than kMaxPieceBytes are cut into
+// pieces that show as wrapped rows, so no layout ever handles more than one piece.
+// Scrolling is by pieces on the scroll bar and by rows with the wheel and the keys. The
+// index is built in slices while the event loop runs, so a large text shows at once.
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "TextPieces.h"
+#include "OutputText.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class OutputCapture;
 class QTextLayout;
@@ -43,18 +38,18 @@ class TLazyTextView : public QAbstractScrollArea {
 
     // The text handed over by SetBytes (empty while a capture is shown), as it was before
     // any edit.
-    const std::string& Bytes() const { return bytes_; }
+    const std::string& Bytes() const { return text_.Bytes(); }
     // The capture shown (edits are not written into it).
-    const std::shared_ptr<OutputCapture>& Capture() const { return capture_; }
+    const std::shared_ptr<OutputCapture>& Capture() const { return text_.Capture(); }
     // Whether the text was edited since it was handed over or its capture was shown.
     bool Edited() const { return text_.Edited(); }
     // The bytes shown, edits included.
-    std::size_t Size() const { return size_; }
+    std::size_t Size() const { return text_.Size(); }
     // All the bytes shown, as one text.
-    std::string ReadAll() const;
+    std::string ReadAll() const { return text_.ReadAll(); }
     // Whether the bytes shown are `text`, or what `capture` holds.
-    bool Holds(const std::string& text) const;
-    bool Holds(const OutputCapture& capture) const;
+    bool Holds(const std::string& text) const { return text_.Holds(text); }
+    bool Holds(const OutputCapture& capture) const { return text_.Holds(capture); }
 
     // A read-only view (while its capture grows) swallows edits and shows no text cursor.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -80,13 +75,11 @@ class TLazyTextView : public QAbstractScrollArea {
     QString SelectedText() const;
     void CopySelection() const;
 
-    static constexpr std::size_t kMaxPieceBytes = 1024;
+    static constexpr std::size_t kMaxPieceBytes = OutputText::kMaxPieceBytes;
     // Bytes indexed per turn of the event loop: a few milliseconds' work, and never
     // more than kSliceMilliseconds.
     static constexpr std::size_t kSliceBytes = 8u << 20;
     static constexpr int kSliceMilliseconds = 8;
-    // Bytes between two checkpoints of the index.
-    static constexpr std::size_t kStretchBytes = 64u << 10;
     // A selection of a text spilled to its file copies up to this much; a larger one
     // would cost gigabytes of memory.
     static constexpr std::size_t kMaxCopyBytes = 256u << 20;
@@ -112,35 +105,13 @@ class TLazyTextView : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    // A piece: the byte where it starts and its number from the text's start.
-    struct Piece {
-        std::size_t Start = 0;
-        std::size_t Number = 0;
-    };
+    using Piece = OutputText::Piece;
 
     void Restart();
-    std::size_t OriginalSize() const;
-    void ReadOriginal(std::size_t from, std::size_t size, char* out) const;
-    const char* FetchOriginal(std::size_t from, std::size_t to) const;
-    void ReadBytes(std::size_t from, std::size_t size, char* out) const;
-    const char* Fetch(std::size_t from, std::size_t to) const;
-    std::size_t NextStart(std::size_t start) const;
-    std::size_t PieceEnd(std::size_t start) const;
-    bool EndsLine(std::size_t start) const;
     QString PieceText(std::size_t start) const;
-    std::size_t PieceCount() const { return scan_.Number + 1; }
-    bool IsLast(const Piece& piece) const { return piece.Number + 1 >= PieceCount(); }
-    Piece Next(const Piece& piece) const;
-    Piece Previous(const Piece& piece) const;
-    Piece Numbered(std::size_t number) const;
     Position EndOfText() const;
 
-    void IndexOn(std::size_t budget);
-    void IndexFromScan();
-    void IndexTo(std::size_t byte);
-    Piece PieceAt(std::size_t byte) const;
-    bool StartsLine(std::size_t start) const;
-    std::size_t LineStartFrom(std::size_t byte) const;
+    void IndexSome();
     void IndexAll();
     void IndexSlice();
     void ShowIndexed();
@@ -169,28 +140,18 @@ class TLazyTextView : public QAbstractScrollArea {
     Position RowEdge(Position from, bool end) const;
     void MoveTo(Position place, bool keepAnchor);
     void EnsureCursorVisible();
-    void ReplaceSelection(const QString& text);
+    void ReplaceSelection(const QString& text, bool typing = false);
     void DeleteSelection();
     void DeleteNext(bool forward);
-    void Replace(std::size_t at, std::size_t removed, const std::string& inserted);
-    void Renumber(Piece first, Piece alike, std::size_t moved);
-    void Reindex(Piece first);
+    void Replace(std::size_t at, std::size_t removed, const std::string& inserted, bool typing);
+    void UndoStep(bool undo);
+    void AfterChange(std::size_t cursor);
     void CutSelection();
     bool MayCopy() const;
 
-    std::string bytes_;
-    std::shared_ptr<OutputCapture> capture_;
-    TextPieces text_;            // the text shown: pieces of bytes_ or capture_, and edits
-    mutable std::string joined_; // a stretch of the text that spans several pieces
-    std::size_t size_ = 0;       // the bytes shown
-    mutable std::string cache_;  // bytes read from the capture, from cacheFrom_
-    mutable std::size_t cacheFrom_ = 0;
-    std::vector<Piece> checkpoints_{Piece{}}; // the first piece starting in each stretch
-    Piece scan_;                              // the last piece found; all before it indexed
-    bool complete_ = true;                    // the whole text is indexed
-    mutable std::vector<std::size_t> walked_; // the starts found by the last walk back
-    QTimer indexing_;                         // indexes the rest of a large text in slices
-    Piece shown_;                             // scan_ when the view last showed the index
+    OutputText text_; // the text shown, its index and its edits
+    QTimer indexing_; // indexes the rest of a large text in slices
+    Piece shown_;     // the index's last piece when the view last showed the index
     QElapsedTimer sinceShown_;
     bool follow_ = false; // the view goes to the end as it grows
     Piece top_;

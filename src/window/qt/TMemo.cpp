@@ -62,10 +62,6 @@ bool TMemo::Holds(const std::string& text) const {
     return lazy_ ? view_->Holds(text) : EditorHolds(text);
 }
 
-bool TMemo::ShowsCapture(const std::shared_ptr<OutputCapture>& capture) const {
-    return lazy_ && capture && view_->Capture() == capture;
-}
-
 bool TMemo::ReplaceText(std::string&& text) {
     if (Holds(text))
         return false;
@@ -79,28 +75,30 @@ bool TMemo::ReplaceText(std::string&& text) {
 }
 
 void TMemo::BeginLive(std::shared_ptr<OutputCapture> capture) {
-    live_.push_back(std::move(capture));
+    live_.Begin(std::move(capture));
 }
 
 void TMemo::LiveUpdate() {
-    if (live_.empty())
-        return;
-    const std::shared_ptr<OutputCapture>& capture = live_.back();
-    if (ShowsCapture(capture)) {
+    switch (live_.Update()) {
+    case LiveOutputs::Step::None:
+        break;
+    case LiveOutputs::Step::Grow:
         view_->Grow();
-    } else if (capture->Size() > 0) {
+        break;
+    case LiveOutputs::Step::Show:
         // A box that starts showing an output follows it.
-        ShowCapture(capture, true);
+        ShowCapture(live_.Current(), true);
         view_->ShowLast();
+        break;
     }
 }
 
 void TMemo::EndLive() {
-    if (live_.empty())
+    if (!live_.IsLive())
         return;
-    const std::shared_ptr<OutputCapture> capture = std::move(live_.back());
-    live_.pop_back();
-    const bool shown = ShowsCapture(capture);
+    const LiveOutputs::Ended ended = live_.End();
+    const std::shared_ptr<OutputCapture>& capture = ended.Capture;
+    const bool shown = ended.Shown;
     if (capture->Size() <= kLazyThreshold) {
         std::string text = capture->Text();
         if (shown)
@@ -161,6 +159,7 @@ void TMemo::RevealView(bool hadFocus) {
 }
 
 void TMemo::ShowLazy(std::string&& text) {
+    live_.Hidden();
     PrepareView();
     const bool hadFocus = hasFocus() || view_->hasFocus();
     if (!lazy_ && !document()->isEmpty())
@@ -184,6 +183,8 @@ void TMemo::LeaveLazy() {
     if (!lazy_)
         return;
     lazy_ = false;
+    // Whatever the view showed live shows again from its start at the next update.
+    live_.Hidden();
     const bool hadFocus = view_->hasFocus();
     setFocusProxy(nullptr);
     view_->hide();

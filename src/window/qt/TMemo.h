@@ -9,9 +9,10 @@
 // file is edited the same way, over the file.
 #include <QPlainTextEdit>
 
+#include "LiveOutputs.h"
+
 #include <memory>
 #include <string>
-#include <vector>
 
 class OutputCapture;
 class TLazyTextView;
@@ -41,7 +42,7 @@ class TMemo : public QPlainTextEdit {
     // small, else in the view over the capture. Left untouched when it already held that
     // text and nothing was shown live.
     void EndLive();
-    bool IsLive() const { return !live_.empty(); }
+    bool IsLive() const { return live_.IsLive(); }
 
     // Whether the lazy view shows and edits the text (the editor is then empty and hidden).
     bool IsLazy() const { return lazy_; }
@@ -55,7 +56,6 @@ class TMemo : public QPlainTextEdit {
   private:
     bool EditorHolds(const std::string& text) const;
     bool Holds(const std::string& text) const;
-    bool ShowsCapture(const std::shared_ptr<OutputCapture>& capture) const;
     TLazyTextView* PrepareView();
     void RevealView(bool hadFocus);
     void ShowLazy(std::string&& text);
@@ -65,7 +65,7 @@ class TMemo : public QPlainTextEdit {
 
     TLazyTextView* view_ = nullptr;
     bool lazy_ = false;
-    std::vector<std::shared_ptr<OutputCapture>> live_; // the innermost run's last
+    LiveOutputs live_;
 };
 
 // The text of a QPlainTextEdit exactly as it holds it, line breaks as LF.

@@ -133,6 +133,9 @@ class OutputText {
     // is now: pieces before the changed lines stay, those after them move, and those
     // within them become the first piece that changed.
     Piece Relocate(const Piece& held) const;
+    // Whether the held piece lay within the changed lines, so that Relocate made it the
+    // first piece that changed (a row counted within it no longer means the same).
+    bool Rescanned(const Piece& held) const;
 
   private:
     std::size_t OriginalSize() const;

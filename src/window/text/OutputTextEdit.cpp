@@ -80,6 +80,10 @@ OutputText::Piece OutputText::Relocate(const Piece& held) const {
     return held;
 }
 
+bool OutputText::Rescanned(const Piece& held) const {
+    return !(alikeKnown_ && held.Start >= alikeBefore_.Start) && held.Start > changedFirst_.Start;
+}
+
 // The index after an edit, from piece `first` on: the edited lines are scanned again and
 // the pieces from `alike` on (numbered before the edit) now start at `moved`.
 void OutputText::Renumber(Piece first, Piece alike, std::size_t moved) {

@@ -90,7 +90,7 @@ void LiveOutputBox::ShowLarge(const std::shared_ptr<OutputCapture>& capture, boo
     const auto topLine =
         static_cast<std::size_t>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
     view_->SetCapture(capture);
-    view_->SetReadOnly(!live_.empty());
+    view_->SetReadOnly(live_.IsLive());
     if (following)
         view_->ShowLast();
     else if (!large_)
@@ -120,58 +120,57 @@ void LiveOutputBox::LeaveLarge() {
 }
 
 void LiveOutputBox::Begin(std::shared_ptr<OutputCapture> capture) {
-    if (live_.empty()) {
+    if (!live_.IsLive()) {
         SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
         if (view_)
             view_->SetReadOnly(true);
     }
-    live_.push_back({std::move(capture)});
+    live_.Begin(std::move(capture));
 }
 
 void LiveOutputBox::Update() {
-    if (live_.empty())
-        return;
-    Showing& showing = live_.back();
-    const std::size_t size = showing.Capture->Size();
-    if (!showing.Started) {
-        if (size == 0)
-            return;
-        showing.Started = true;
-        showing.Shown = 0;
+    switch (live_.Update()) {
+    case LiveOutputs::Step::None:
+        break;
+    case LiveOutputs::Step::Show:
         // A box that starts showing an output follows it.
-        if (size > kLargeOutput)
-            ShowLarge(showing.Capture, true);
+        shown_ = 0;
+        if (live_.Current()->Size() > kLargeOutput)
+            ShowLarge(live_.Current(), true);
         else
-            Replace(NextPiece(showing, false));
-    } else if (large_) {
-        view_->Grow();
-    } else if (size > kLargeOutput) {
-        ShowLarge(showing.Capture, ShowsEnd());
-    } else if (size > showing.Shown) {
-        Append(NextPiece(showing, false));
+            Replace(NextPiece(*live_.Current(), false));
+        break;
+    case LiveOutputs::Step::Grow: {
+        const std::size_t size = live_.Current()->Size();
+        if (large_)
+            view_->Grow();
+        else if (size > kLargeOutput)
+            ShowLarge(live_.Current(), ShowsEnd());
+        else if (size > shown_)
+            Append(NextPiece(*live_.Current(), false));
+        break;
+    }
     }
 }
 
 void LiveOutputBox::End() {
-    if (live_.empty())
+    if (!live_.IsLive())
         return;
-    Showing showing = std::move(live_.back());
-    live_.pop_back();
-    if (showing.Capture->Size() > kLargeOutput) {
-        if (showing.Started && large_)
+    const LiveOutputs::Ended ended = live_.End();
+    if (ended.Capture->Size() > kLargeOutput) {
+        if (ended.Shown && large_)
             view_->Grow();
         else
-            ShowLarge(showing.Capture, true);
-    } else if (!showing.Started || large_) {
+            ShowLarge(ended.Capture, true);
+    } else if (!ended.Shown || large_) {
         // Nothing shown yet: the box now holds the whole output, even an empty one.
-        showing.Shown = 0;
-        Replace(NextPiece(showing, true));
+        shown_ = 0;
+        Replace(NextPiece(*ended.Capture, true));
     } else {
-        Append(NextPiece(showing, true));
+        Append(NextPiece(*ended.Capture, true));
     }
-    if (!live_.empty()) {
-        live_.back().Started = false; // the outer run's output shows again at its next update
-    } else {
+    // The outer run's output, if any, shows again at its next update.
+    if (!live_.IsLive()) {
         SendMessageA(edit_, EM_SETREADONLY, FALSE, 0);
         if (view_)
             view_->SetReadOnly(false);
@@ -179,13 +178,13 @@ void LiveOutputBox::End() {
 }
 
 // The capture's bytes after those shown, as box text.
-std::string LiveOutputBox::NextPiece(Showing& showing, bool complete) {
-    std::string bytes(showing.Capture->Size() - showing.Shown, '\0');
+std::string LiveOutputBox::NextPiece(const OutputCapture& capture, bool complete) {
+    std::string bytes(capture.Size() - shown_, '\0');
     if (!bytes.empty())
-        showing.Capture->Read(showing.Shown, bytes.size(), bytes.data());
+        capture.Read(shown_, bytes.size(), bytes.data());
     std::size_t consumed = 0;
     std::string text = BoxTextFromCapture(bytes.data(), bytes.size(), complete, consumed);
-    showing.Shown += consumed;
+    shown_ += consumed;
     return text;
 }
 

@@ -9,13 +9,13 @@
 // where it is. Following puts the last line of output (not the empty line after a final
 // line break) at the bottom of the box, with as many lines above it as fit.
 #include "BigTextView.h"
+#include "LiveOutputs.h"
 
 #include <windows.h>
 
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 class OutputCapture;
 
@@ -40,18 +40,13 @@ class LiveOutputBox {
     void Update();
     // The capture is finished: the box holds exactly its text.
     void End();
-    bool IsLive() const { return !live_.empty(); }
+    bool IsLive() const { return live_.IsLive(); }
     // Whether the view shows the output (the EDIT is then hidden and empty), and the view.
     bool IsLarge() const { return large_; }
     BigTextView* View() const { return view_.get(); }
 
   private:
-    struct Showing {
-        std::shared_ptr<OutputCapture> Capture;
-        std::size_t Shown = 0; // bytes of the capture in the box
-        bool Started = false;  // the box holds this capture's text
-    };
-    std::string NextPiece(Showing& showing, bool complete);
+    std::string NextPiece(const OutputCapture& capture, bool complete);
     LRESULT VisibleLines() const;
     LRESULT LastTextLine() const;
     bool ShowsEnd() const;
@@ -67,7 +62,9 @@ class LiveOutputBox {
     HWND edit_ = nullptr;
     std::unique_ptr<BigTextView> view_;
     bool large_ = false;
-    std::vector<Showing> live_; // the innermost run's last
+    LiveOutputs live_;
+    // How many bytes of the capture shown the EDIT holds.
+    std::size_t shown_ = 0;
 };
 
 // Bytes of a capture as the box shows them: LF becomes CR LF and NUL a blank (an EDIT

@@ -3,6 +3,7 @@
 // window's would (a changed field or a newly selected output mode calls Edit1Change), and
 // boxes and dialogs that answer as each test scripts them. Everything the logic does to
 // the window is written to Log, in order.
+#include "LiveOutputs.h"
 #include "OutputCapture.h"
 #include "WindowLogic.h"
 
@@ -44,18 +45,21 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     void SetCaption(const std::string& caption) override { Caption = caption; }
     std::string InputText() override { return Input; }
 
+    // The boxes show live outputs as the window's do; their text is the whole capture's.
     void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) override {
         Log.push_back(std::string("begin:") + Name(box));
-        Boxes[box].Live.push_back(std::move(capture));
+        Boxes[box].Live.Begin(std::move(capture));
     }
     void LiveUpdate(OutputBox box) override {
-        if (!Boxes[box].Live.empty() && Boxes[box].Live.back()->Size() > 0)
-            Boxes[box].Text = Boxes[box].Live.back()->Text();
+        Box& shown = Boxes[box];
+        if (shown.Live.Update() != LiveOutputs::Step::None)
+            shown.Text = shown.Live.Current()->Text();
     }
     void EndLive(OutputBox box) override {
         Log.push_back(std::string("end:") + Name(box));
-        Boxes[box].Text = Boxes[box].Live.back()->Text();
-        Boxes[box].Live.pop_back();
+        const LiveOutputs::Ended ended = Boxes[box].Live.End();
+        if (ended.Capture)
+            Boxes[box].Text = ended.Capture->Text();
     }
     void SetStatusText(const std::string& text) override {
         Log.push_back("status:" + text);
@@ -131,7 +135,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
 
     struct Box {
         std::string Text;
-        std::vector<std::shared_ptr<OutputCapture>> Live;
+        LiveOutputs Live;
     };
 
     std::unique_ptr<WindowLogic> Logic;

@@ -21,6 +21,7 @@
 #include <QTextDocument>
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -267,6 +268,58 @@ class WindowBigEditTest : public QObject {
         const std::size_t cut = LineStart(text_, kLines + 3);
         text_.erase(cut, text_.find('\n', cut) - cut);
         QCOMPARE(Box()->Text(), Shown(text_));
+        ExpectIndexAsFresh();
+    }
+
+    // Ctrl+Z undoes typing (one step per run), BackSpace, a paste over a selection and the
+    // whole text replaced; Ctrl+Y and Ctrl+Shift+Z redo them: each step gives back
+    // exactly the bytes of its state, the cursor after the text it put back.
+    void undoAndRedoAtAnySize() {
+        std::vector<std::string> states{text_};
+        ToLine(5);
+        Press({{Qt::Key_End}});
+        Type(QStringLiteral("abc日"));
+        Press({{Qt::Key_Backspace}});
+        text_.insert(LineStart(text_, 6) - 1, "abc");
+        states.push_back(text_);
+        QGuiApplication::clipboard()->setText(QStringLiteral("P\r\nQ"));
+        ToLine(10);
+        Press({{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_V, Qt::ControlModifier}});
+        const std::size_t line10 = LineStart(text_, 10);
+        text_.replace(line10, text_.find('\n', line10) - line10, "P\nQ");
+        states.push_back(text_);
+        ToLine(2);
+        Press({{Qt::Key_Delete}});
+        text_.erase(LineStart(text_, 2), 1);
+        states.push_back(text_);
+        Press({{Qt::Key_A, Qt::ControlModifier}});
+        Type(QStringLiteral("x"));
+        states.push_back("x");
+        QCOMPARE(View()->ReadAll(), states.back());
+
+        for (std::size_t n = states.size() - 1; n-- > 0;) {
+            Press({{Qt::Key_Z, Qt::ControlModifier}});
+            QCOMPARE(View()->ReadAll(), states[n]);
+        }
+        Press({{Qt::Key_Z, Qt::ControlModifier}}); // nothing left to undo
+        QCOMPARE(View()->ReadAll(), states.front());
+        QVERIFY(Box()->IsLazy());
+        const Keys redoKeys[] = {{Qt::Key_Y, Qt::ControlModifier},
+                                 {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+        for (std::size_t n = 1; n < states.size(); ++n) {
+            QTest::keyClick(View(), redoKeys[n % 2].Key, redoKeys[n % 2].Modifiers);
+            QCOMPARE(View()->ReadAll(), states[n]);
+        }
+        Press({{Qt::Key_Y, Qt::ControlModifier}}); // nothing left to redo
+        QCOMPARE(View()->ReadAll(), states.back());
+
+        // Undone back to before the typing, the cursor stands where the typed text was.
+        Press({{Qt::Key_Z, Qt::ControlModifier, 4}});
+        QCOMPARE(View()->ReadAll(), states.front());
+        Type(QStringLiteral("!"));
+        text_ = states.front();
+        text_.insert(LineStart(text_, 6) - 1, "!");
+        QCOMPARE(View()->ReadAll(), text_);
         ExpectIndexAsFresh();
     }
 

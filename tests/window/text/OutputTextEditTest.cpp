@@ -163,6 +163,9 @@ TEST(OutputTextEdits, RelocatesHeldPieces) {
     const OutputText::Piece after = model.Numbered(4000);
     const std::size_t at = model.Numbered(1999).Start + 2;
     model.Replace(at, model.Numbered(2001).Start - at, "NEW\nLINES\nHERE\n");
+    EXPECT_FALSE(model.Rescanned(before));
+    EXPECT_TRUE(model.Rescanned(within));
+    EXPECT_FALSE(model.Rescanned(after));
     EXPECT_EQ(model.Relocate(before).Start, before.Start);
     EXPECT_EQ(model.Relocate(within).Number, 1999u);
     const OutputText::Piece moved = model.Relocate(after);
