@@ -249,8 +249,7 @@ std::size_t BigTextView::CutShift(std::size_t start) const {
     if (start == 0 || start >= text_.Size() || text_.StartsLine(start))
         return 0;
     const std::size_t from = start - std::min(start, kSyncLookBack);
-    std::string bytes(start + 1 - from, '\0');
-    text_.Read(from, bytes.size(), bytes.data());
+    const std::string_view bytes(text_.Fetch(from, start + 1), start + 1 - from);
     std::size_t at = 0;
     for (std::size_t i = bytes.size() - 1; i > 0; --i) {
         if (static_cast<unsigned char>(bytes[i - 1]) < 0x40) {
@@ -260,7 +259,7 @@ std::size_t BigTextView::CutShift(std::size_t start) const {
     }
     const std::size_t end = start - from;
     while (at < end)
-        at += CharLength(std::string_view(bytes).substr(at));
+        at += CharLength(bytes.substr(at));
     return at - end;
 }
 
@@ -275,9 +274,7 @@ BigTextView::Shown BigTextView::Show(const Piece& piece) {
     else
         end += CutShift(end);
     end = std::max(end, shown.From);
-    shown.Bytes.resize(end - shown.From);
-    if (!shown.Bytes.empty())
-        text_.Read(shown.From, shown.Bytes.size(), shown.Bytes.data());
+    shown.Bytes.assign(text_.Fetch(shown.From, end), end - shown.From);
     shown.Rows = RowStarts(shown.Bytes, TextWidth(), widths_);
     return shown;
 }

@@ -1,4 +1,5 @@
-# The main window (Form1) over the platform's controls, and the program entry.
+# The main window (Form1) over the platform's controls, with the output boxes' view of a
+# large output (BigTextView over the output text model), and the program entry.
 add_library(velbrask_win32_window STATIC
     Unit1.h
     Unit1.cpp

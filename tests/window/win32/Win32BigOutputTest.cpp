@@ -3,6 +3,7 @@
 // back, undo and redo restore the exact bytes, and the process's memory stays far below
 // the output's size all along.
 #include "OutputCapture.h"
+#include "ScreenPicture.h"
 #include "ScriptedDialogs.h"
 #include "WindowTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,23 @@ void PressWith(TForm1& form, HWND control, WPARAM key, bool shift = false) {
     keys[VK_CONTROL] = 0;
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
+}
+
+// The dark (text) pixels that the screen shows in the lowest `height` pixels of `view`.
+int DarkPixelsAtTheBottom(HWND view, int height) {
+    RECT area = {};
+    GetClientRect(view, &area);
+    area.top = std::max(area.top, area.bottom - height);
+    MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    const std::vector<char> pixels = ScreenPixels(area);
+    int dark = 0;
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
+        const auto brightness = static_cast<unsigned char>(pixels[i]) +
+                                static_cast<unsigned char>(pixels[i + 1]) +
+                                static_cast<unsigned char>(pixels[i + 2]);
+        dark += brightness < 200;
+    }
+    return dark;
 }
 
 // Characters typed as an ANSI window procedure gets them. (Posted, Wine would convert a
@@ -121,6 +140,8 @@ TEST_F(Win32BigOutputTest, ATwentyMegabyteOutputShowsWholeTakesAnEditAndUndoesIt
     EXPECT_TRUE(shown->ShowsEnd());
     EXPECT_GT(shown->TopStart(), size - 1000);
     EXPECT_EQ(std::string(text.PieceBytes(text.Last().Start)), lastLine);
+    // The screen shows text in the view's lowest row, where the last line stands.
+    EXPECT_TRUE(PumpUntil(form, [&] { return DarkPixelsAtTheBottom(view, 12) > 20; }));
 
     // Typed at the end: a line break, letters, a double-byte character as two WM_CHARs
     // and one from the input method; BackSpace takes back the last letter.
