@@ -227,6 +227,25 @@ TEST_F(OutputBoxTest, AnOutputAboveTheThresholdShowsWholeInTheViewAndFollowsItsE
     EXPECT_EQ(Shown(), "small\r\n");
 }
 
+// The box scrolled up while the output was small: the view takes over at the same line.
+TEST_F(OutputBoxTest, ABoxScrolledUpKeepsItsPlaceWhenTheViewTakesOver) {
+    auto capture = Capture();
+    box_.Begin(capture);
+    // Lines short enough not to wrap.
+    Add(*capture, Lines(0, 1000, 15));
+    box_.Update();
+    SendMessageA(edit_, EM_LINESCROLL, 0, 10 - FirstVisibleLine());
+    ASSERT_EQ(FirstVisibleLine(), 10);
+    Add(*capture, Lines(1000, 70000, 15));
+    box_.Update();
+    ASSERT_TRUE(box_.IsLarge());
+    EXPECT_EQ(box_.View()->TopStart(), 10u * 16);
+    EXPECT_FALSE(box_.View()->Follows());
+    capture->Finish();
+    box_.End();
+    EXPECT_EQ(box_.View()->TopStart(), 10u * 16);
+}
+
 TEST_F(OutputBoxTest, ANestedSmallRunShowsInTheEditAndTheLargeOuterOneAgainAfterIt) {
     auto outer = Capture();
     auto inner = Capture();
