@@ -123,6 +123,18 @@ TEST_F(Win32BigOutputTest, ATwentyMegabyteOutputShowsWholeTakesAnEditAndUndoesIt
     EXPECT_TRUE(IsWindowVisible(view));
     EXPECT_FALSE(IsWindowVisible(edit));
     EXPECT_EQ(TextOf(edit), "");
+    // The view stands where the box stands, also once the window has grown.
+    RECT outer = {};
+    GetWindowRect(form.Handle(), &outer);
+    SetWindowPos(form.Handle(), nullptr, 0, 0, outer.right - outer.left + 80,
+                 outer.bottom - outer.top + 60, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(form);
+    RECT box = {};
+    RECT shownAt = {};
+    GetWindowRect(edit, &box);
+    GetWindowRect(view, &shownAt);
+    EXPECT_TRUE(EqualRect(&box, &shownAt));
+    EXPECT_GT(box.right - box.left, 80);
     // Tab reaches the view where it reaches the box.
     SetFocus(form.Control("Memo1"));
     PressKey(form, GetFocus(), VK_TAB);
