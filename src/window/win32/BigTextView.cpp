@@ -33,11 +33,17 @@ BigTextView::BigTextView(HWND parent, int id) {
         windowClass.lpszClassName = kClassName;
         RegisterClassExA(&windowClass);
     }
-    window_ = CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "",
-                              WS_CHILD | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+    window_ =
+        CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "",
+                        WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_GROUP, 0, 0, 0, 0,
+                        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
     if (!window_)
         throw std::runtime_error("the output view cannot be created");
+    // Rows wrap at the view's width: nothing to scroll sideways, but the bar shows, as in
+    // the smaller box.
+    SCROLLINFO sideways = {
+        sizeof sideways, SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 0, 1, 0, 0};
+    SetScrollInfo(window_, SB_HORZ, &sideways, TRUE);
     SyncScrollBar();
 }
 
