@@ -1,10 +1,18 @@
-// Live output in an EDIT control.
+// Live output in an EDIT control, or in the large-text view laid over it.
 #include "OutputBox.h"
 
 #include "OutputCapture.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+constexpr UINT_PTR kFollowEditId = 21;
+
+} // namespace
 
 std::string BoxTextFromCapture(const char* data, std::size_t size, bool complete,
                                std::size_t& consumed) {
@@ -35,14 +43,88 @@ std::string BoxTextFromCapture(const char* data, std::size_t size, bool complete
     return text;
 }
 
-std::string OutputCutNotice() {
-    return "\r\n［出力が大きすぎるため、表示は先頭の " +
-           std::to_string(LiveOutputBox::kShownLimit) + " バイトまでです］";
+LiveOutputBox::~LiveOutputBox() {
+    if (edit_ && IsWindow(edit_))
+        RemoveWindowSubclass(edit_, &LiveOutputBox::FollowEdit, kFollowEditId);
+}
+
+void LiveOutputBox::Attach(HWND edit) {
+    edit_ = edit;
+    SetWindowSubclass(edit_, &LiveOutputBox::FollowEdit, kFollowEditId,
+                      reinterpret_cast<DWORD_PTR>(this));
+}
+
+// The view stands where the EDIT stands, with its font, and comes right after it when Tab
+// walks the controls.
+LRESULT CALLBACK LiveOutputBox::FollowEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR box) {
+    auto* self = reinterpret_cast<LiveOutputBox*>(box);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(edit, &LiveOutputBox::FollowEdit, kFollowEditId);
+    } else if (message == WM_WINDOWPOSCHANGED && self->view_) {
+        const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+        self->PlaceView();
+        return result;
+    } else if (message == WM_SETFONT && self->view_) {
+        self->view_->SetFont(reinterpret_cast<HFONT>(wParam));
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+void LiveOutputBox::PlaceView() {
+    RECT rect = {};
+    GetWindowRect(edit_, &rect);
+    MapWindowPoints(nullptr, GetParent(edit_), reinterpret_cast<POINT*>(&rect), 2);
+    SetWindowPos(view_->Handle(), edit_, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOACTIVATE);
+}
+
+// The view takes the box's place and shows `capture`, its end when the box followed the
+// output, else the line the box showed at its top.
+void LiveOutputBox::ShowLarge(const std::shared_ptr<OutputCapture>& capture, bool following) {
+    if (!view_) {
+        view_ = std::make_unique<BigTextView>(GetParent(edit_), GetDlgCtrlID(edit_) + 1);
+        view_->SetFont(reinterpret_cast<HFONT>(SendMessageA(edit_, WM_GETFONT, 0, 0)));
+        PlaceView();
+    }
+    const auto topLine =
+        static_cast<std::size_t>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+    view_->SetCapture(capture);
+    view_->SetReadOnly(live_.IsLive());
+    if (following)
+        view_->ShowLast();
+    else if (!large_)
+        view_->ShowPiece(topLine);
+    if (large_)
+        return;
+    large_ = true;
+    const bool hadFocus = GetFocus() == edit_;
+    ShowWindow(view_->Handle(), SW_SHOWNA);
+    ShowWindow(edit_, SW_HIDE);
+    // The EDIT lets go of its text; the view holds none.
+    SetWindowTextA(edit_, "");
+    if (hadFocus)
+        SetFocus(view_->Handle());
+}
+
+void LiveOutputBox::LeaveLarge() {
+    if (!large_)
+        return;
+    large_ = false;
+    const bool hadFocus = GetFocus() == view_->Handle();
+    ShowWindow(edit_, SW_SHOWNA);
+    ShowWindow(view_->Handle(), SW_HIDE);
+    view_->Clear();
+    if (hadFocus)
+        SetFocus(edit_);
 }
 
 void LiveOutputBox::Begin(std::shared_ptr<OutputCapture> capture) {
-    if (!live_.IsLive())
+    if (!live_.IsLive()) {
         SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
+        if (view_)
+            view_->SetReadOnly(true);
+    }
     live_.Begin(std::move(capture));
 }
 
@@ -51,14 +133,23 @@ void LiveOutputBox::Update() {
     case LiveOutputs::Step::None:
         break;
     case LiveOutputs::Step::Show:
+        // A box that starts showing an output follows it.
         shown_ = 0;
-        cut_ = false;
-        Replace(NextPiece(*live_.Current(), false));
+        if (live_.Current()->Size() > kLargeOutput)
+            ShowLarge(live_.Current(), true);
+        else
+            Replace(NextPiece(*live_.Current(), false));
         break;
-    case LiveOutputs::Step::Grow:
-        if (!cut_ && live_.Current()->Size() > shown_)
+    case LiveOutputs::Step::Grow: {
+        const std::size_t size = live_.Current()->Size();
+        if (large_)
+            view_->Grow();
+        else if (size > kLargeOutput)
+            ShowLarge(live_.Current(), ShowsEnd());
+        else if (size > shown_)
             Append(NextPiece(*live_.Current(), false));
         break;
+    }
     }
 }
 
@@ -66,35 +157,34 @@ void LiveOutputBox::End() {
     if (!live_.IsLive())
         return;
     const LiveOutputs::Ended ended = live_.End();
-    if (!ended.Shown) {
+    if (ended.Capture->Size() > kLargeOutput) {
+        if (ended.Shown && large_)
+            view_->Grow();
+        else
+            ShowLarge(ended.Capture, true);
+    } else if (!ended.Shown || large_) {
         // Nothing shown yet: the box now holds the whole output, even an empty one.
         shown_ = 0;
-        cut_ = false;
         Replace(NextPiece(*ended.Capture, true));
-    } else if (!cut_) {
+    } else {
         Append(NextPiece(*ended.Capture, true));
     }
     // The outer run's output, if any, shows again at its next update.
-    if (!live_.IsLive())
+    if (!live_.IsLive()) {
         SendMessageA(edit_, EM_SETREADONLY, FALSE, 0);
+        if (view_)
+            view_->SetReadOnly(false);
+    }
 }
 
-// The capture's bytes after those shown, as box text, up to the limit; at the limit the
-// notice that says so.
+// The capture's bytes after those shown, as box text.
 std::string LiveOutputBox::NextPiece(const OutputCapture& capture, bool complete) {
-    const std::size_t size = capture.Size();
-    const std::size_t end = std::min(size, kShownLimit);
-    std::string bytes(end - shown_, '\0');
+    std::string bytes(capture.Size() - shown_, '\0');
     if (!bytes.empty())
         capture.Read(shown_, bytes.size(), bytes.data());
     std::size_t consumed = 0;
-    std::string text =
-        BoxTextFromCapture(bytes.data(), bytes.size(), complete && end == size, consumed);
+    std::string text = BoxTextFromCapture(bytes.data(), bytes.size(), complete, consumed);
     shown_ += consumed;
-    if (size > kShownLimit) {
-        cut_ = true;
-        text += OutputCutNotice();
-    }
     return text;
 }
 
@@ -163,6 +253,7 @@ void LiveOutputBox::Append(const std::string& text) {
 }
 
 void LiveOutputBox::Replace(const std::string& text) {
+    LeaveLarge();
     SetWindowTextA(edit_, text.c_str());
     // A box that starts showing an output follows it.
     ScrollToEnd();

@@ -1,5 +1,5 @@
 # The main window's tests under Wine: the real window with scripted dialogs, real settings
-# files and real children; and the output box over a real EDIT control.
+# files and real children; the output box over a real EDIT control; a 20 MiB output.
 add_executable(win32_window_tests
     ScriptedDialogs.h
     WindowTestSupport.h
@@ -9,8 +9,9 @@ add_executable(win32_window_tests
     ScreenPicture.h
     ScreenPicture.cpp
     OutputBoxTest.cpp
+    Win32BigOutputTest.cpp
 )
-target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window GTest::gtest_main)
+target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window psapi GTest::gtest_main)
 target_include_directories(win32_window_tests BEFORE PRIVATE
     ${PROJECT_SOURCE_DIR}/tests/helpers/windows)
 velbrask_use_test_helpers(win32_window_tests)
