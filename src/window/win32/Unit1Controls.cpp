@@ -138,7 +138,14 @@ void TForm1::SetStopEnabled(bool enabled) {
 }
 
 std::string TForm1::FocusedControl() {
-    const ControlEntry* focused = EntryOf(GetFocus());
+    const HWND focus = GetFocus();
+    // A large output shows in a view laid over its box: the focus there is the box's.
+    for (OutputBox box : {OutputBox::Output, OutputBox::Error}) {
+        const LiveOutputBox& shown = Box(box);
+        if (shown.IsLarge() && shown.View() && shown.View()->Handle() == focus)
+            return box == OutputBox::Output ? "Memo2" : "Memo3";
+    }
+    const ControlEntry* focused = EntryOf(focus);
     return focused ? focused->Description->Name : std::string();
 }
 
@@ -146,6 +153,12 @@ void TForm1::FocusButton(const std::string& name) {
     HWND button = Control(name);
     if (!button)
         return;
+    for (OutputBox box : {OutputBox::Output, OutputBox::Error}) {
+        const LiveOutputBox& shown = Box(box);
+        if (shown.IsLarge() && shown.View() &&
+            button == Control(box == OutputBox::Output ? "Memo2" : "Memo3"))
+            button = shown.View()->Handle();
+    }
     SetFocus(button);
     // The focus frame shows at once, as after Tab, so Enter's target is seen.
     SendMessageA(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);

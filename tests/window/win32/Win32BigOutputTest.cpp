@@ -139,6 +139,12 @@ TEST_F(Win32BigOutputTest, ATwentyMegabyteOutputShowsWholeTakesAnEditAndUndoesIt
     SetFocus(form.Control("Memo1"));
     PressKey(form, GetFocus(), VK_TAB);
     ASSERT_EQ(GetFocus(), view);
+    // The focus in the view is the box's, and going back to the box (after 停止) means
+    // going back to the view.
+    EXPECT_EQ(form.FocusedControl(), "Memo2");
+    form.FocusButton("Button7");
+    form.FocusButton("Memo2");
+    EXPECT_EQ(GetFocus(), view);
 
     // Ctrl+Home, then Ctrl+End: the last line at the bottom, the cursor at its end.
     PressWith(form, view, VK_HOME);
