@@ -3,6 +3,8 @@
 // console) as it arrives. Such handles cannot be waited for, so a thread of its own reads
 // them, one piece at a time and only when asked: never more is read than the child has
 // taken.
+#include "WinHandle.windows.h"
+
 #include <memory>
 #include <string>
 #include <windows.h>
@@ -31,5 +33,5 @@ class InputSource {
     InputSource(HANDLE source);
 
     std::shared_ptr<State> state_;
-    HANDLE thread_ = nullptr;
+    WinHandle thread_;
 };
