@@ -7,14 +7,14 @@
 // live, control, edit, soak.
 #include "BenchSupport.h"
 #include "ConsoleRedirect.h"
+#include "Form1Widgets.h"
 #include "LazyTextView.h"
 #include "Machine.h"
 #include "OutputCapture.h"
 #include "Soak.h"
 #include "TMemo.h"
 #include "Unit1.h"
-#include "WindowDialogs.h"
-#include "ui_Unit1.h"
+#include "WindowLogicDialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -39,20 +39,20 @@ namespace {
 const std::string kWriteStreams = HELPER_WRITE_STREAMS;
 
 // Answers every box at once; notes when "終了しました" was shown.
-class BenchDialogs : public WindowDialogs {
+class BenchDialogs : public WindowLogicDialogs {
   public:
-    void ShowMessage(const QString&) override {
+    void ShowMessage(const std::string&) override {
         ++Messages;
         MessageTime = Now();
     }
-    void ShowError(const QString& text) override {
+    void ShowError(const std::string& text) override {
         ++Errors;
-        std::cerr << "error box: " << text.toStdString() << "\n";
+        std::cerr << "error box: " << text << "\n";
     }
     bool ConfirmExit() override { return true; }
-    bool RunFileDialog(const FileDialogRequest&, QStringList&) override { return false; }
-    bool BrowseForFolder(QString&) override { return false; }
-    void ShowHelp(const QString&) override {}
+    bool RunFileDialog(const FileChoice&, std::vector<std::string>&) override { return false; }
+    bool BrowseForFolder(std::string&) override { return false; }
+    void ShowHelp(const std::string&) override {}
     void ShowAbout() override {}
 
     int Messages = 0;

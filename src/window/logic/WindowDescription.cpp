@@ -1,0 +1,167 @@
+// The main window's control table, its menu and the wiring of its events.
+#include "WindowDescription.h"
+
+#include "Startup.h"
+#include "WindowLogic.h"
+
+#include <stdexcept>
+
+const char* const kWindowFontFace = "ＭＳ Ｐゴシック";
+
+const char* MainWindowCaption() {
+    return ProductName;
+}
+
+namespace {
+
+// One row of the table: a control with its place at 96 dpi, caption and font, and the
+// setting it holds if any.
+ControlDescription Row(const char* name, ControlKind kind, const char* group, int left, int top,
+                       int width, int height, const char* text, FontStyle font,
+                       std::optional<SettingKey> setting = {}) {
+    return {name, kind, group, left, top, width, height, text, font, {}, setting, nullptr, true};
+}
+
+// A radio group's row with its two items.
+ControlDescription WithItems(ControlDescription group, RadioItemDescription first,
+                             RadioItemDescription second) {
+    group.Items[0] = first;
+    group.Items[1] = second;
+    return group;
+}
+
+ControlDescription WithTip(ControlDescription control, const char* tip) {
+    control.Tip = tip;
+    return control;
+}
+
+ControlDescription Disabled(ControlDescription control) {
+    control.Enabled = false;
+    return control;
+}
+
+} // namespace
+
+const std::vector<ControlDescription>& MainWindowControls() {
+    using K = ControlKind;
+    using S = SettingKey;
+    constexpr FontStyle Group = {-15, true}; // group boxes, and the fields they hold
+    constexpr FontStyle FirstGroup = {-15, true, true};
+    constexpr FontStyle Label = {-12, true};
+    constexpr FontStyle Small = {-11, true};
+    constexpr FontStyle Check = {-13, true};
+    constexpr FontStyle Command = {-15, true};
+    const char* const fullPath = "フルパス";
+    static const std::vector<ControlDescription> controls = {
+        Row("GroupBox2", K::GroupBox, nullptr, 8, 0, 682, 121, "[基本設定]", FirstGroup),
+        Row("Label1", K::Label, "GroupBox2", 16, 24, 71, 12, "実行ファイル", Label),
+        Row("Label2", K::Label, "GroupBox2", 16, 56, 57, 12, "パラメータ", Label),
+        Row("Label8", K::Label, "GroupBox2", 16, 88, 102, 12, "パラメータファイル", Label),
+        Row("Edit1", K::Edit, "GroupBox2", 120, 24, 433, 23, "", Group, S::ExeFile),
+        Row("Edit2", K::Edit, "GroupBox2", 120, 56, 433, 23, "", Group, S::Para),
+        Row("Edit3", K::Edit, "GroupBox2", 120, 88, 433, 23, "", Group, S::ParaFile),
+        Row("Button1", K::Button, "GroupBox2", 552, 24, 25, 25, "...", Label),
+        Row("Button3", K::Button, "GroupBox2", 552, 88, 25, 25, "...", Label),
+        Row("CheckBox1", K::CheckBox, "GroupBox2", 584, 24, 81, 25, fullPath, Check,
+            S::FullPathExeFile),
+        Row("CheckBox3", K::CheckBox, "GroupBox2", 584, 88, 81, 25, fullPath, Check,
+            S::FullPathParaFile),
+
+        Row("GroupBox3", K::GroupBox, nullptr, 8, 128, 682, 89, "[入出力]", Group),
+        Row("Label3", K::Label, "GroupBox3", 16, 24, 71, 12, "入力ファイル", Label),
+        Row("Label4", K::Label, "GroupBox3", 16, 61, 71, 12, "出力ファイル", Label),
+        Row("Edit4", K::Edit, "GroupBox3", 120, 24, 433, 23, "", Group, S::InputFile),
+        Row("Edit5", K::Edit, "GroupBox3", 120, 57, 433, 23, "", Group, S::OutputFile),
+        Row("Button4", K::Button, "GroupBox3", 552, 24, 25, 25, "...", Label),
+        Row("Button5", K::Button, "GroupBox3", 552, 56, 25, 25, "...", Label),
+        Row("CheckBox4", K::CheckBox, "GroupBox3", 584, 24, 81, 25, fullPath, Check,
+            S::FullPathInputFile),
+        Row("CheckBox5", K::CheckBox, "GroupBox3", 584, 56, 81, 25, fullPath, Check,
+            S::FullPathOutputFile),
+
+        Row("GroupBox4", K::GroupBox, nullptr, 8, 224, 682, 57, "[フォルダ]", Group),
+        Row("Label9", K::Label, "GroupBox4", 16, 29, 89, 12, "カレントフォルダ", Label),
+        Row("Edit6", K::Edit, "GroupBox4", 120, 25, 433, 23, "", Group, S::Folder),
+        Row("Button6", K::Button, "GroupBox4", 552, 24, 25, 25, "...", Label),
+
+        Row("GroupBox1", K::GroupBox, nullptr, 8, 288, 682, 233, "[標準入出力]", Group),
+        Row("Label5", K::Label, "GroupBox1", 16, 24, 56, 13, "標準入力", Check),
+        Row("Label6", K::Label, "GroupBox1", 16, 109, 56, 13, "標準出力", Check),
+        Row("Label7", K::Label, "GroupBox1", 16, 181, 93, 13, "標準エラー出力", Check),
+        Row("Memo1", K::Memo, "GroupBox1", 120, 24, 545, 65, "", Group),
+        Row("Memo2", K::Memo, "GroupBox1", 120, 96, 545, 65, "", Group),
+        // A line break as Windows writes it; a front end with LF line breaks shows LF.
+        Row("Memo3", K::Memo, "GroupBox1", 120, 168, 545, 57, "\r\n", Group),
+
+        Row("Button9", K::Button, nullptr, 695, 80, 81, 41, "パラメータ編集", Small),
+        WithItems(Row("RadioGroup2", K::RadioGroup, nullptr, 696, 128, 81, 41, "[入力区切]", Small,
+                      S::InMode),
+                  {"空白", nullptr}, {"+　", nullptr}),
+        WithItems(Row("RadioGroup1", K::RadioGroup, nullptr, 696, 176, 81, 41, "[出力方法]", Small,
+                      S::OutMode),
+                  {" 通常", nullptr},
+                  {" >", "プログラムは「>」と出力ファイル名をそのまま引数として受け取ります"
+                         "（シェルを通さないので、リダイレクトにはなりません）"}),
+        Row("Button2", K::Button, nullptr, 696, 304, 81, 41, "読込", Command),
+        Row("Button8", K::Button, nullptr, 695, 360, 81, 41, "保存", Command),
+        Row("Button7", K::Button, nullptr, 696, 416, 81, 41, "実行", Command),
+        Disabled(WithTip(Row("Button11", K::Button, nullptr, 696, 240, 81, 41, "停止", Command),
+                         "実行中のプログラムを停止します (Esc)")),
+        Row("Button10", K::Button, nullptr, 695, 480, 81, 41, "終了", Command),
+    };
+    return controls;
+}
+
+const ControlDescription* FindControl(const std::string& name) {
+    for (const ControlDescription& control : MainWindowControls()) {
+        if (name == control.Name)
+            return &control;
+    }
+    return nullptr;
+}
+
+const ControlDescription& SettingControl(SettingKey key) {
+    for (const ControlDescription& control : MainWindowControls()) {
+        if (control.Setting == key)
+            return control;
+    }
+    throw std::logic_error("no control holds this setting");
+}
+
+const MenuDescription& MainWindowMenu() {
+    static const MenuDescription menu = {
+        "N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}};
+    return menu;
+}
+
+const std::vector<EventWire>& MainWindowWiring() {
+    using E = WindowEvent;
+    using L = WindowLogic;
+    static const std::vector<EventWire> wiring = {
+        {"Form1", E::Create, &L::FormCreate},
+        {"Form1", E::Activate, &L::FormActivate},
+        // Every field, and a newly selected output mode, rebuilds the command preview.
+        {"Edit1", E::Change, &L::Edit1Change},
+        {"Edit2", E::Change, &L::Edit1Change},
+        {"Edit3", E::Change, &L::Edit1Change},
+        {"Edit4", E::Change, &L::Edit1Change},
+        {"Edit5", E::Change, &L::Edit1Change},
+        {"Edit6", E::Change, &L::Edit1Change},
+        {"RadioGroup1", E::Click, &L::Edit1Change},
+        {"Button1", E::Click, &L::Button1Click},
+        {"Button2", E::Click, &L::Button2Click},
+        {"Button3", E::Click, &L::Button3Click},
+        {"Button4", E::Click, &L::Button4Click},
+        {"Button5", E::Click, &L::Button5Click},
+        {"Button6", E::Click, &L::Button6Click},
+        {"Button7", E::Click, &L::Button7Click},
+        {"Button8", E::Click, &L::Button8Click},
+        {"Button9", E::Click, &L::Button9Click},
+        {"Button10", E::Click, &L::Button10Click},
+        {"Button11", E::Click, &L::Button11Click},
+        {"StatusBar1", E::DoubleClick, &L::StatusBar1DblClick},
+        {"Help1", E::Click, &L::Help1Click},
+        {"About1", E::Click, &L::About1Click},
+    };
+    return wiring;
+}

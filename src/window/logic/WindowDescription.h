@@ -1,0 +1,94 @@
+#pragma once
+// The main window described once, for every front end: each control's kind, group, place
+// and size at 96 dpi, caption, font and tab order, the setting of the job it holds, the
+// menu, and which of the window's events calls which handler of the window logic. A front
+// end creates its controls from this table in its order (so the creation order is the
+// Tab order) and forwards each raw event by the control's name to
+// WindowLogic::ControlEvent, which follows the wiring below.
+#include "SettingsFile.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class WindowLogic;
+
+enum class ControlKind { GroupBox, Label, Edit, Memo, Button, CheckBox, RadioGroup };
+
+struct FontStyle {
+    int Height; // negative: the characters' height in pixels at 96 dpi
+    bool Bold;
+    bool Black = false; // the caption is black rather than the window-text colour
+};
+
+struct RadioItemDescription {
+    const char* Text;
+    const char* Tip; // shown when the mouse rests on the item, or nullptr
+};
+
+struct ControlDescription {
+    const char* Name;
+    ControlKind Kind;
+    // The group box the control stands in (its position is relative to that group), or
+    // nullptr for a control placed on the window.
+    const char* Group;
+    int Left, Top, Width, Height; // at 96 dpi
+    const char* Text;             // caption; for a radio group its title; for a box its text
+    FontStyle Font;
+    RadioItemDescription Items[2]; // a radio group's items
+    // The value of the job the control holds (a field's text, a check box's flag, a
+    // radio group's item index), if any.
+    std::optional<SettingKey> Setting;
+    const char* Tip; // shown when the mouse rests on the control, or nullptr
+    bool Enabled;    // at start
+};
+
+// Every control of the main window, in tab order; group boxes come before their contents.
+const std::vector<ControlDescription>& MainWindowControls();
+// The control of that name in the table, or nullptr.
+const ControlDescription* FindControl(const std::string& name);
+// The control that holds `key` in the table (there is exactly one for each setting).
+const ControlDescription& SettingControl(SettingKey key);
+
+// The menu bar: one menu (N1) with its items, each item's name and caption.
+struct MenuItemDescription {
+    const char* Name;
+    const char* Text;
+};
+struct MenuDescription {
+    const char* Name;
+    const char* Text;
+    std::vector<MenuItemDescription> Items;
+};
+const MenuDescription& MainWindowMenu();
+
+// The window's client area at 96 dpi, menu bar not counted, status bar included.
+constexpr int kDesignClientWidth = 800;
+constexpr int kDesignClientHeight = 556;
+// The status bar's height at 96 dpi, where the toolkit does not give its own.
+constexpr int kDesignStatusBarHeight = 30;
+// The window's own font, which controls without a font of their own take.
+constexpr FontStyle kWindowFont = {-16, false};
+// "ＭＳ Ｐゴシック": every font of the window has this face, in the Shift-JIS character set.
+extern const char* const kWindowFontFace;
+// The window's caption until a settings file is loaded or saved.
+const char* MainWindowCaption();
+
+// The raw events a front end forwards, by the name of the control that raised them:
+// "Form1" for the window itself, "StatusBar1" for the status bar, a menu item's name.
+enum class WindowEvent {
+    Create,      // the window and its controls exist
+    Activate,    // the window became the active one
+    Change,      // a field's text changed, by typing or by the program
+    Click,       // a button or menu item was pressed; a radio item became selected
+    DoubleClick, // the status bar was double-clicked
+};
+
+// Which handler of the window logic an event of a control calls. An event without a wire
+// calls nothing (RadioGroup2's Click, for one).
+struct EventWire {
+    const char* Control;
+    WindowEvent Event;
+    void (WindowLogic::*Handler)();
+};
+const std::vector<EventWire>& MainWindowWiring();

@@ -1,0 +1,116 @@
+#pragma once
+// The main window's behaviour, written once for every front end: start-up, the command
+// preview, Execute with Stop and its live output, the commands around the job, the
+// choosers and closing. It reaches the window only through WindowControls and
+// WindowLogicDialogs. A front end builds the controls from the window's description
+// (WindowDescription.h), forwards each raw event to ControlEvent, and renders what the
+// logic sets.
+#include "JobControl.h"
+#include "JobSettings.h"
+#include "WindowControls.h"
+#include "WindowDescription.h"
+#include "WindowLogicDialogs.h"
+
+#include <chrono>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct JobResult;
+
+class WindowLogic {
+  public:
+    // `arguments` is the program's command line, the program name first (as argv).
+    WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
+                WindowLogicDialogs& dialogs);
+
+    // Runs, as an event handler, the handler that the window's wiring gives `event` of
+    // the control named `control`; nothing when no handler is wired to it.
+    void ControlEvent(const std::string& control, WindowEvent event);
+
+    // Handlers, named after the control and the event they serve.
+    void FormCreate();
+    void FormActivate(); // places the focus at the first activation only
+    void FormCloseQuery(bool& canClose);
+    void Edit1Change();
+    void Button1Click();  // executable chooser
+    void Button2Click();  // Load
+    void Button3Click();  // parameter-file chooser
+    void Button4Click();  // input-file chooser
+    void Button5Click();  // output-file chooser
+    void Button6Click();  // folder chooser
+    void Button7Click();  // Execute
+    void Button8Click();  // Save
+    void Button9Click();  // edit the parameter file
+    void Button10Click(); // Exit
+    void Button11Click(); // Stop the innermost running job (also Esc)
+    void StatusBar1DblClick();
+    void Help1Click();
+    void About1Click();
+
+    // The window is about to close (by Exit, its close box or the system): whether it
+    // may close now. Asks "終了しますか？"; running jobs are stopped first and the window
+    // then closes once they have ended.
+    bool CloseRequested();
+    // The desktop session is ending: whether the program agrees. Once it has, closing
+    // the window asks no more.
+    bool SessionEndRequested();
+
+    // Runs `handler` as an event handler: an exception that leaves it ends it there and
+    // is shown by the default error display; the window keeps what was already changed.
+    template <typename Handler> void RunGuarded(Handler&& handler) {
+        try {
+            std::forward<Handler>(handler)();
+        } catch (const std::exception& error) {
+            ShowException(error.what());
+        } catch (...) {
+            ShowException(nullptr);
+        }
+    }
+
+    // JobSettings as the controls show it at this moment.
+    JobSettings CurrentJob();
+    // The arguments after the program name that count (see Startup.h).
+    std::vector<std::string> CountedArguments() const;
+    // The jobs running in this window, innermost last.
+    const RunningJobs& Jobs() const { return jobs_; }
+
+  private:
+    void RunSingleChooser(int dialog, SettingKey field, SettingKey fullPath);
+    void ShowRunState();
+    void ShowRunFailure(const std::string& text);
+    void ShowRunProgress();
+    void ShowRunEnd(const JobResult& result);
+    void ShowException(const char* message);
+    void ShowSettingsNotice(const std::string& notice);
+
+    WindowControls& controls_;
+    WindowLogicDialogs& dialogs_;
+    std::vector<std::string> arguments_;
+    bool activated_ = false;
+
+    // Execute's state: the running jobs, when the running time was last shown, and a
+    // close agreed to while jobs ran (the window closes once they have ended).
+    RunningJobs jobs_;
+    std::chrono::steady_clock::time_point progressShown_;
+    bool closeAfterJobs_ = false;
+    // The control that had the focus when the outermost job started: it gets the focus
+    // back when 停止 had it at the end (a disabled button keeps no focus).
+    std::string focusBeforeRun_;
+    bool closeAgreed_ = false;
+    // The desktop session's end was agreed to: its closing of the window asks no more.
+    bool sessionEndAgreed_ = false;
+
+    // The settings file last loaded or saved (the one the caption names): what Save
+    // proposes. Empty until then.
+    std::string settingsFile_;
+
+    // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
+    // chosen in that dialog last time.
+    std::string openDialogFileNames_[6];
+};
+
+// The default error display's text: "." appended when the last character sorts after
+// "." (a byte test serves: every byte of a multi-byte character lies above it).
+std::string ErrorDisplayBytes(const std::string& message);

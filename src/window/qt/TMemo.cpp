@@ -1,0 +1,200 @@
+#include "TMemo.h"
+
+#include "LazyTextView.h"
+#include "OutputCapture.h"
+#include "WindowLook.h"
+
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+QString Decoded(const std::string& bytes, std::size_t from, std::size_t to) {
+    // Bytes that are not UTF-8 show as replacement characters; nothing is dropped.
+    return QString::fromUtf8(bytes.data() + from, static_cast<qsizetype>(to - from));
+}
+
+} // namespace
+
+QString EditorText(const QPlainTextEdit& box) {
+    // The raw text keeps no-break spaces, which toPlainText would turn into blanks;
+    // only the document's own separators become line breaks.
+    QString text = box.document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    // Text put into the editor by other means ends the lazy view's showing.
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { LeaveLazy(); });
+}
+
+TMemo::~TMemo() = default;
+
+QString TMemo::Text() const {
+    if (!lazy_)
+        return EditorText(*this);
+    if (!view_->Capture() && !view_->Edited())
+        return Decoded(view_->Bytes(), 0, view_->Bytes().size());
+    const std::string bytes = view_->ReadAll();
+    return Decoded(bytes, 0, bytes.size());
+}
+
+bool TMemo::EditorHolds(const std::string& text) const {
+    // The editor's length is known without reading its text back, and every UTF-16
+    // unit of a decoded text comes from one to four bytes.
+    const qsizetype length = document()->characterCount() - 1;
+    const auto size = static_cast<qsizetype>(text.size());
+    if (length > size || length * 4 < size)
+        return false;
+    const QString shown = Decoded(text, 0, text.size());
+    return shown.size() == length && shown == EditorText(*this);
+}
+
+bool TMemo::Holds(const std::string& text) const {
+    return lazy_ ? view_->Holds(text) : EditorHolds(text);
+}
+
+bool TMemo::ReplaceText(std::string&& text) {
+    if (Holds(text))
+        return false;
+    if (text.size() > kLazyThreshold) {
+        ShowLazy(std::move(text));
+    } else {
+        LeaveLazy();
+        setPlainText(Decoded(text, 0, text.size()));
+    }
+    return true;
+}
+
+void TMemo::BeginLive(std::shared_ptr<OutputCapture> capture) {
+    live_.Begin(std::move(capture));
+}
+
+void TMemo::LiveUpdate() {
+    switch (live_.Update()) {
+    case LiveOutputs::Step::None:
+        break;
+    case LiveOutputs::Step::Grow:
+        view_->Grow();
+        break;
+    case LiveOutputs::Step::Show:
+        // A box that starts showing an output follows it.
+        ShowCapture(live_.Current(), true);
+        view_->ShowLast();
+        break;
+    }
+}
+
+void TMemo::EndLive() {
+    if (!live_.IsLive())
+        return;
+    const LiveOutputs::Ended ended = live_.End();
+    const std::shared_ptr<OutputCapture>& capture = ended.Capture;
+    const bool shown = ended.Shown;
+    if (capture->Size() <= kLazyThreshold) {
+        std::string text = capture->Text();
+        if (shown)
+            HandOverToEditor(text);
+        else
+            ReplaceText(std::move(text));
+        return;
+    }
+    // Too large for the editor at once: the view goes on showing the capture, now
+    // editable, in memory or in its file alike.
+    if (shown) {
+        view_->Grow();
+        view_->SetReadOnly(false);
+    } else if (!(lazy_ && view_->Holds(*capture))) {
+        ShowCapture(capture, false);
+    }
+}
+
+// The live view's text goes into the editor, which shows the same place: the end for a
+// box that followed the output, else the line at the top.
+void TMemo::HandOverToEditor(const std::string& text) {
+    const bool following = view_->Follows();
+    const std::size_t top = std::min(view_->TopStart(), text.size());
+    const auto line =
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(top), '\n');
+    LeaveLazy();
+    setPlainText(Decoded(text, 0, text.size()));
+    // The cursor goes to the end, then (moving up) to the top line's start: the editor
+    // scrolls so that the cursor's line is on the screen, at its top when coming from below.
+    moveCursor(QTextCursor::End);
+    if (!following)
+        setTextCursor(QTextCursor(document()->findBlockByNumber(static_cast<int>(line))));
+}
+
+TLazyTextView* TMemo::PrepareView() {
+    if (!view_) {
+        view_ = new TLazyTextView(this);
+        view_->setObjectName(objectName() + QStringLiteral("View"));
+        view_->setFrameStyle(frameStyle());
+        StyleTextBox(view_);
+        view_->hide();
+        // Tab moves from the view to what follows the box.
+        QWidget::setTabOrder(this, view_);
+    }
+    return view_;
+}
+
+// Lays the view, which holds its text by now, over the editor. The editor was emptied
+// first: emptying it later would end the showing.
+void TMemo::RevealView(bool hadFocus) {
+    lazy_ = true;
+    view_->setGeometry(rect());
+    view_->show();
+    view_->raise();
+    setFocusProxy(view_);
+    if (hadFocus)
+        view_->setFocus();
+}
+
+void TMemo::ShowLazy(std::string&& text) {
+    live_.Hidden();
+    PrepareView();
+    const bool hadFocus = hasFocus() || view_->hasFocus();
+    if (!lazy_ && !document()->isEmpty())
+        setPlainText(QString());
+    view_->SetBytes(std::move(text));
+    view_->SetReadOnly(false);
+    RevealView(hadFocus);
+}
+
+void TMemo::ShowCapture(std::shared_ptr<OutputCapture> capture, bool readOnly) {
+    PrepareView();
+    const bool hadFocus = hasFocus() || view_->hasFocus();
+    if (!lazy_ && !document()->isEmpty())
+        setPlainText(QString());
+    view_->SetCapture(std::move(capture));
+    view_->SetReadOnly(readOnly);
+    RevealView(hadFocus);
+}
+
+void TMemo::LeaveLazy() {
+    if (!lazy_)
+        return;
+    lazy_ = false;
+    // Whatever the view showed live shows again from its start at the next update.
+    live_.Hidden();
+    const bool hadFocus = view_->hasFocus();
+    setFocusProxy(nullptr);
+    view_->hide();
+    view_->Clear();
+    if (hadFocus)
+        setFocus();
+}
+
+bool TMemo::event(QEvent* event) {
+    if (event->type() == QEvent::Resize && view_)
+        view_->setGeometry(QRect(QPoint(), static_cast<QResizeEvent*>(event)->size()));
+    return QPlainTextEdit::event(event);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// An output box: a QPlainTextEdit that shows a large text (above kLazyThreshold bytes)
+// through a TLazyTextView laid over it, so that showing it costs a sparse index instead of
+// a text document. The view is also the large text's editor: edits are kept as pieces
+// over its bytes, so the first edit costs no more than showing did.
+//
+// While a job runs, the box shows its output capture as it grows (BeginLive, LiveUpdate,
+// EndLive), read-only until the capture is finished; a capture spilled to its temporary
+// file is edited the same way, over the file.
+#include <QPlainTextEdit>
+
+#include "LiveOutputs.h"
+
+#include <memory>
+#include <string>
+
+class OutputCapture;
+class TLazyTextView;
+
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+  public:
+    explicit TMemo(QWidget* parent = nullptr);
+    ~TMemo() override;
+
+    // Replaces the box's content with the UTF-8 `text`, unless it equals what the box
+    // holds (then the box is left untouched). Returns whether the content changed. A
+    // live showing goes on with the next LiveUpdate.
+    bool ReplaceText(std::string&& text);
+    // What the box shows, edits included, line breaks as LF.
+    QString Text() const;
+
+    // From now on the box shows `capture`; it keeps its previous text until the capture
+    // first has bytes. A run started while another one shows (a nested Execute) shows
+    // its own capture until its EndLive; then the other one's shows again.
+    void BeginLive(std::shared_ptr<OutputCapture> capture);
+    // Shows what arrived since the last call. A box showing the end of the output follows
+    // it; one scrolled up stays where it is. Cheap when nothing arrived.
+    void LiveUpdate();
+    // The capture is finished: the box holds exactly its text, in the editor when it is
+    // small, else in the view over the capture. Left untouched when it already held that
+    // text and nothing was shown live.
+    void EndLive();
+    bool IsLive() const { return live_.IsLive(); }
+
+    // Whether the lazy view shows and edits the text (the editor is then empty and hidden).
+    bool IsLazy() const { return lazy_; }
+    TLazyTextView* LazyView() const { return view_; }
+
+    static constexpr std::size_t kLazyThreshold = 1 << 20;
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
+    bool EditorHolds(const std::string& text) const;
+    bool Holds(const std::string& text) const;
+    TLazyTextView* PrepareView();
+    void RevealView(bool hadFocus);
+    void ShowLazy(std::string&& text);
+    void ShowCapture(std::shared_ptr<OutputCapture> capture, bool readOnly);
+    void HandOverToEditor(const std::string& text);
+    void LeaveLazy();
+
+    TLazyTextView* view_ = nullptr;
+    bool lazy_ = false;
+    LiveOutputs live_;
+};
+
+// The text of a QPlainTextEdit exactly as it holds it, line breaks as LF.
+QString EditorText(const QPlainTextEdit& box);

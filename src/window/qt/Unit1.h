@@ -1,0 +1,121 @@
+#pragma once
+// The main window on Qt: the job's fields, the three text boxes, the command buttons,
+// the status bar with the command preview, and the help menu, built from the window's
+// description (WindowDescription.h, by Unit1Build). The window's behaviour is
+// WindowLogic's; this front end builds the controls, forwards each raw event by the
+// control's name to WindowLogic::ControlEvent, and renders what the logic sets through
+// WindowControls.
+#include "Form1Widgets.h"
+#include "JobControl.h"
+#include "JobSettings.h"
+#include "WindowControls.h"
+#include "WindowLogic.h"
+#include "WindowLogicDialogs.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QCloseEvent;
+class QLabel;
+class QPlainTextEdit;
+class QShortcut;
+class TMemo;
+
+class TForm1 : public QMainWindow, public WindowControls {
+    Q_OBJECT
+
+  public:
+    // `arguments` is the program's command line, the program name first (as argv).
+    // `dialogs` answers every modal box and dialog; null means the real ones. FormCreate
+    // runs at the end of construction, after the controls hold their initial values and
+    // the events are connected.
+    explicit TForm1(std::vector<std::string> arguments, WindowLogicDialogs* dialogs = nullptr,
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // An event of the control of that name ("Form1" for the window), as the window's
+    // wiring handles it.
+    void Raise(const char* control, WindowEvent event) { logic_->ControlEvent(control, event); }
+
+    // Runs `handler` as an event handler: an exception that leaves it ends it there and
+    // is shown by the default error display; the window keeps what was already changed.
+    template <typename Handler> void RunGuarded(Handler&& handler) {
+        logic_->RunGuarded(std::forward<Handler>(handler));
+    }
+
+    // The controls, as the window's description names them.
+    Form1Widgets& Controls() { return ui_; }
+    // Panel 0 of StatusBar1.
+    QLabel* StatusPanel() const { return statusPanel_; }
+    QString StatusText() const;
+    // The status bar's second panel: how long the job runs, then how it ended.
+    QLabel* RunStatusPanel() const { return runPanel_; }
+    // The jobs running in this window, innermost last.
+    const RunningJobs& Jobs() const { return logic_->Jobs(); }
+
+    // JobSettings as the controls show it at this moment.
+    JobSettings CurrentJob() const { return logic_->CurrentJob(); }
+    // ItemIndex of RadioGroup1 / RadioGroup2: -1, 0 or 1; assignments are clamped.
+    int OutMode() const;
+    void SetOutMode(long long value);
+    int InMode() const;
+    void SetInMode(long long value);
+
+    // A multi-line box's text exactly as it holds it, line breaks as LF.
+    static QString BoxText(const QPlainTextEdit& box);
+
+    // The arguments after the program name that count (see Startup.h).
+    std::vector<std::string> CountedArguments() const { return logic_->CountedArguments(); }
+
+    // WindowControls (Unit1Controls.cpp). LoadSettings and SaveSettings reach the
+    // controls through the SettingsControls part; each value goes into its control at
+    // once, raising the control's events.
+    std::string GetText(SettingKey key) override;
+    void SetText(SettingKey key, const std::string& value) override;
+    int GetInteger(SettingKey key) override;
+    void SetInteger(SettingKey key, std::int32_t value) override;
+    bool GetFlag(SettingKey key) override;
+    void SetFlag(SettingKey key, bool value) override;
+    void SetCaption(const std::string& caption) override;
+    std::string InputText() override;
+    void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) override;
+    void LiveUpdate(OutputBox box) override;
+    void EndLive(OutputBox box) override;
+    void SetStatusText(const std::string& text) override;
+    void SetRunPanel(const std::string& text, bool failure) override;
+    void SetStopEnabled(bool enabled) override;
+    void FocusButton(const std::string& name) override;
+    std::string FocusedControl() override;
+    void CloseWindow() override;
+    void CloseWindowLater() override;
+    void EndApplication() override;
+    void ProcessEvents() override;
+
+  protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void SetUpControls();
+    void ConnectEvents();
+    TMemo* Box(OutputBox box) const;
+    template <typename Control> Control* Holder(SettingKey key) const;
+
+    Form1Widgets ui_;
+    QLabel* statusPanel_ = nullptr;
+    QLabel* runPanel_ = nullptr;
+    QShortcut* stopKey_ = nullptr;
+    // The real boxes and dialogs, unless the window was given others.
+    std::unique_ptr<WindowLogicDialogs> ownDialogs_;
+    std::unique_ptr<WindowLogic> logic_;
+
+    // Asks "終了しますか？" when the desktop session ends; connected as the window is made.
+    QMetaObject::Connection ConnectSessionEndQuery();
+    QMetaObject::Connection sessionEndQuery_ = ConnectSessionEndQuery();
+};

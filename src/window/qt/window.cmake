@@ -1,0 +1,24 @@
+# The main window on Qt (Unit1): the front end of the window logic, its text boxes and the
+# program entry; its boxes and dialogs are velbrask_qt_dialogs.
+add_library(velbrask_window STATIC
+    Unit1.h Unit1.cpp
+    Form1Widgets.h Unit1Build.cpp
+    Unit1Controls.cpp
+    Unit1Layout.h Unit1Layout.cpp
+    ToolkitTranslations.h ToolkitTranslations.cpp
+    GrowingLayout.h GrowingLayout.cpp
+    ElidingLabel.h ElidingLabel.cpp
+    RadioGroup.h RadioGroup.cpp
+    TMemo.h TMemo.cpp
+    LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
+    ScreenshotMode.h ScreenshotMode.cpp
+    resources/velbrask.qrc
+)
+target_include_directories(velbrask_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(velbrask_window PUBLIC
+    velbrask_window_logic velbrask_window_text velbrask_core velbrask_settings velbrask_paths ConsoleRedirect
+    Qt6::Widgets velbrask_qt_dialogs)
+
+add_executable(velbrask main.cpp)
+target_link_libraries(velbrask PRIVATE velbrask_window)
+target_compile_definitions(velbrask PRIVATE VELBRASK_VERSION="${PROJECT_VERSION}")

@@ -1,0 +1,195 @@
+// Drawing the large-text view's rows, its caret, and selecting with the mouse.
+#include "BigTextView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 2;
+
+// A bitmap to draw into, copied to the screen at once, so that the view never flickers.
+class Backdrop {
+  public:
+    Backdrop(HDC screen, const RECT& area)
+        : screen_(screen), area_(area), dc_(CreateCompatibleDC(screen)),
+          bitmap_(CreateCompatibleBitmap(screen, std::max(1, static_cast<int>(area.right)),
+                                         std::max(1, static_cast<int>(area.bottom)))),
+          old_(SelectObject(dc_, bitmap_)) {}
+    ~Backdrop() {
+        BitBlt(screen_, 0, 0, area_.right, area_.bottom, dc_, 0, 0, SRCCOPY);
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+    HDC Dc() const { return dc_; }
+
+  private:
+    HDC screen_;
+    RECT area_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+} // namespace
+
+void BigTextView::Paint(HDC screen, const RECT& area) {
+    Backdrop backdrop(screen, area);
+    HDC dc = backdrop.Dc();
+    // Read-only as an EDIT control is: on the face colour.
+    FillRect(dc, &area, GetSysColorBrush(readOnly_ ? COLOR_BTNFACE : COLOR_WINDOW));
+    HGDIOBJ oldFont =
+        SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    const int height = widths_.LineHeight();
+    int y = kMargin - lift_;
+    for (Piece piece = top_; y < area.bottom; piece = text_.Next(piece)) {
+        const Shown shown = Show(piece);
+        const std::size_t first =
+            piece.Number == top_.Number
+                ? std::min<std::size_t>(static_cast<std::size_t>(topRow_), shown.Rows.size() - 1)
+                : 0;
+        for (std::size_t row = first; row < shown.Rows.size() && y < area.bottom; ++row) {
+            DrawRow(dc, shown, row, y);
+            y += height;
+        }
+        if (LastPiece(piece))
+            break;
+    }
+    SelectObject(dc, oldFont);
+}
+
+// One row: the selected part on the highlight colour, the line break after the last row
+// (when selected) as a blank.
+void BigTextView::DrawRow(HDC dc, const Shown& shown, std::size_t row, int y) {
+    const std::size_t rowStart = shown.Rows[row];
+    const bool lastRow = row + 1 == shown.Rows.size();
+    const std::size_t rowEnd = lastRow ? shown.Bytes.size() : shown.Rows[row + 1];
+    const std::string_view bytes =
+        std::string_view(shown.Bytes).substr(rowStart, rowEnd - rowStart);
+    const std::size_t low = std::min(anchor_, cursor_);
+    const std::size_t high = std::max(anchor_, cursor_);
+    const std::size_t base = shown.From + rowStart;
+    const auto clampToRow = [&](std::size_t at) {
+        return std::clamp(at, base, base + bytes.size()) - base;
+    };
+    const std::size_t selectFrom = clampToRow(low);
+    const std::size_t selectTo = clampToRow(high);
+    const int height = widths_.LineHeight();
+    const COLORREF normal = GetSysColor(COLOR_WINDOWTEXT);
+    const auto draw = [&](std::size_t from, std::size_t to, COLORREF colour) {
+        if (from >= to)
+            return;
+        SetTextColor(dc, colour);
+        ExtTextOutA(dc, kMargin + XOf(bytes, from, widths_), y, 0, nullptr, bytes.data() + from,
+                    static_cast<UINT>(to - from), nullptr);
+    };
+    const bool breakSelected =
+        lastRow && shown.Breaks && low <= base + bytes.size() && high > base + bytes.size();
+    if (selectFrom < selectTo || breakSelected) {
+        const int left = kMargin + XOf(bytes, selectFrom, widths_);
+        int right = kMargin + XOf(bytes, selectTo, widths_);
+        if (breakSelected)
+            right += widths_.Of(" ");
+        const RECT band = {left, y, right, y + height};
+        FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    draw(0, selectFrom, normal);
+    draw(selectFrom, selectTo, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    draw(selectTo, bytes.size(), normal);
+}
+
+// The character boundary under `point`: below the last row shown or the text, the end
+// of that piece.
+std::size_t BigTextView::ByteAt(POINT point) {
+    RECT area = {};
+    GetClientRect(window_, &area);
+    const int height = widths_.LineHeight();
+    int y = kMargin - lift_;
+    for (Piece piece = top_;; piece = text_.Next(piece)) {
+        const Shown shown = Show(piece);
+        const std::size_t first =
+            piece.Number == top_.Number
+                ? std::min<std::size_t>(static_cast<std::size_t>(topRow_), shown.Rows.size() - 1)
+                : 0;
+        for (std::size_t row = first; row < shown.Rows.size(); ++row) {
+            if (point.y < y + height) {
+                const std::size_t rowEnd =
+                    row + 1 == shown.Rows.size() ? shown.Bytes.size() : shown.Rows[row + 1];
+                const std::string_view bytes =
+                    std::string_view(shown.Bytes).substr(shown.Rows[row], rowEnd - shown.Rows[row]);
+                const std::size_t at = ByteAtX(bytes, point.x - kMargin, widths_);
+                // A wrapped row's end is the next row's start: the place before its last
+                // character keeps the caret on this row.
+                const bool wrapped = row + 1 < shown.Rows.size();
+                return shown.From + shown.Rows[row] +
+                       (wrapped && at == bytes.size() ? StepBack(bytes, at) : at);
+            }
+            y += height;
+        }
+        if (y > area.bottom || LastPiece(piece))
+            return shown.From + shown.Bytes.size();
+    }
+}
+
+// The caret at the cursor when the cursor is in view and the text takes typing.
+void BigTextView::UpdateCaret() {
+    if (!focused_)
+        return;
+    POINT place = {-1000, -1000};
+    if (!readOnly_) {
+        RECT area = {};
+        GetClientRect(window_, &area);
+        const int height = widths_.LineHeight();
+        int y = kMargin - lift_;
+        for (Piece piece = top_; y < area.bottom; piece = text_.Next(piece)) {
+            const Shown shown = Show(piece);
+            const int first = piece.Number == top_.Number
+                                  ? std::min(topRow_, static_cast<int>(shown.Rows.size()) - 1)
+                                  : 0;
+            if (Holds(shown, cursor_)) {
+                const int row = RowOf(shown, cursor_);
+                if (row >= first) {
+                    const std::size_t rowStart = shown.Rows[static_cast<std::size_t>(row)];
+                    place.x = kMargin + XOf(std::string_view(shown.Bytes).substr(rowStart),
+                                            cursor_ - shown.From - rowStart, widths_);
+                    place.y = y + (row - first) * height;
+                }
+                break;
+            }
+            y += (static_cast<int>(shown.Rows.size()) - first) * height;
+            if (LastPiece(piece))
+                break;
+        }
+    }
+    SetCaretPos(place.x, place.y);
+    ShowCaret(window_);
+}
+
+void BigTextView::OnMouse(UINT message, POINT point, WPARAM keys) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+        SetFocus(window_);
+        ::SetCapture(window_);
+        selecting_ = true;
+        text_.EndTypingRun();
+        cursor_ = ByteAt(point);
+        if (!(keys & MK_SHIFT))
+            anchor_ = cursor_;
+        Repaint();
+    } else if (message == WM_MOUSEMOVE && selecting_) {
+        // Dragging past the top or the bottom scrolls.
+        RECT area = {};
+        GetClientRect(window_, &area);
+        if (point.y < 0)
+            ScrollRows(-1);
+        else if (point.y >= area.bottom)
+            ScrollRows(1);
+        cursor_ = ByteAt(point);
+        Repaint();
+    } else if (message == WM_LBUTTONUP && selecting_) {
+        selecting_ = false;
+        ReleaseCapture();
+    }
+}

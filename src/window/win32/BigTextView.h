@@ -1,0 +1,145 @@
+#pragma once
+// A view and editor of a large output (bytes in the ANSI code page, LF line breaks) that
+// draws only the rows it shows, reading the bytes from the output's text model
+// (OutputText): the capture's bytes stay where they are, in memory or in its file, and
+// edits are pieces over them, so memory stays small whatever the output's size.
+//
+// Pieces (lines, and within a long line every OutputText::kMaxPieceBytes) wrap into rows
+// at the view's width. A long line may be cut inside a double-byte character: the piece
+// before the cut then shows the whole character and the next one starts after it. The
+// scroll bar moves by pieces, the wheel and the keys by rows. While the output grows the
+// view is read-only, shows no caret, and one that shows the end of the output follows it.
+// Places in the text are byte offsets.
+#include "OutputText.h"
+#include "TextRows.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class OutputCapture;
+
+class BigTextView {
+  public:
+    // Creates the view, hidden, as a child of `parent`.
+    BigTextView(HWND parent, int id);
+    ~BigTextView();
+    BigTextView(const BigTextView&) = delete;
+    BigTextView& operator=(const BigTextView&) = delete;
+
+    HWND Handle() const { return window_; }
+    // The view whose window `window` is, or nullptr.
+    static BigTextView* Of(HWND window);
+    const OutputText& Text() const { return text_; }
+
+    // Shows what `capture` holds, from its start, nothing selected.
+    void SetCapture(std::shared_ptr<OutputCapture> capture);
+    // Takes in what arrived in the capture since.
+    void Grow();
+    // Shows nothing and lets go of the capture.
+    void Clear();
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
+    void SetFont(HFONT font);
+
+    // Whether the last row of the text (as far as it is indexed) is in view.
+    bool ShowsEnd();
+    // Whether the view goes on showing the end as the text grows.
+    bool Follows() const { return follow_; }
+    // The last row indexed at the bottom, as many rows above it as fit; the view follows.
+    void ShowLast();
+    // Piece `number` (counted from 0) at the top.
+    void ShowPiece(std::size_t number);
+    // The byte where the topmost piece shown starts.
+    std::size_t TopStart() const { return top_.Start; }
+    std::size_t Cursor() const { return cursor_; }
+    std::size_t Anchor() const { return anchor_; }
+
+    // The window class's name.
+    static constexpr const char* kClassName = "VelbraskBigText";
+    // Bytes indexed per turn of the message loop, while the rest of a large text is indexed.
+    static constexpr std::size_t kSliceBytes = 512u << 10;
+    // A selection of a spilled capture copies up to this much.
+    static constexpr std::size_t kMaxCopyBytes = 256u << 20;
+
+  private:
+    using Piece = OutputText::Piece;
+    // A piece as it shows: its bytes without the line break (a double-byte character cut
+    // by the piece's end taken whole), where they start, and where its rows start.
+    struct Shown {
+        Piece At;
+        std::size_t From = 0;
+        std::string Bytes;
+        std::vector<std::size_t> Rows;
+        bool Breaks = false; // a line break follows the bytes
+    };
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Pieces and rows (BigTextView.cpp).
+    std::size_t CutShift(std::size_t start) const;
+    Shown Show(const Piece& piece);
+    Shown ShowAt(std::size_t place);
+    bool LastPiece(const Piece& piece);
+    bool Holds(const Shown& shown, std::size_t place) const;
+    int RowOf(const Shown& shown, std::size_t place) const;
+    int TextWidth() const;
+    int VisibleRows();
+    int RowsToFill();
+    int LiftForLast();
+    void ScrollRows(int rows);
+    void ScrollToLast();
+    void ScrollToTop();
+    void ScrollTo(const Piece& piece);
+    void SyncScrollBar();
+    std::size_t ScrollScale() const;
+    void OnScroll(int request);
+    void StartIndexing();
+    void IndexSlice();
+    void Repaint();
+
+    // Drawing and the mouse (BigTextPaint.cpp).
+    void Paint(HDC dc, const RECT& area);
+    void DrawRow(HDC dc, const Shown& shown, std::size_t row, int y);
+    std::size_t ByteAt(POINT point);
+    void UpdateCaret();
+    void OnMouse(UINT message, POINT point, WPARAM keys);
+
+    // Keys and edits (BigTextEdit.cpp).
+    bool OnKey(WPARAM key);
+    void OnChar(unsigned char typed);
+    void Type(const std::string& bytes);
+    std::size_t Stepped(std::size_t from, bool forward);
+    std::size_t RowsAway(std::size_t from, int rows);
+    std::size_t RowEdge(std::size_t from, bool end);
+    void MoveTo(std::size_t place, bool keepAnchor);
+    void EnsureCursorVisible();
+    bool HasSelection() const { return anchor_ != cursor_; }
+    void ReplaceSelection(const std::string& bytes, bool typing);
+    void DeleteNext(bool forward);
+    void AfterChange(std::size_t at, std::size_t inserted);
+    void UndoStep(bool undo);
+    std::string SelectedBytes() const;
+    bool CopySelection();
+    void Paste();
+
+    HWND window_ = nullptr;
+    OutputText text_;
+    CharWidths widths_;
+    HFONT font_ = nullptr;
+    Piece top_;
+    int topRow_ = 0;
+    int lift_ = 0; // pixels the rows are drawn higher, so that the last one ends at the bottom
+    bool follow_ = false;
+    std::size_t anchor_ = 0;
+    std::size_t cursor_ = 0;
+    bool readOnly_ = false;
+    bool focused_ = false;
+    bool indexing_ = false;
+    bool selecting_ = false; // the left button is down
+    int pendingLead_ = -1;   // the first byte of a double-byte character typed as two
+};

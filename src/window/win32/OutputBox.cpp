@@ -1,0 +1,260 @@
+// Live output in an EDIT control, or in the large-text view laid over it.
+#include "OutputBox.h"
+
+#include "OutputCapture.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr UINT_PTR kFollowEditId = 21;
+
+} // namespace
+
+std::string BoxTextFromCapture(const char* data, std::size_t size, bool complete,
+                               std::size_t& consumed) {
+    std::string text;
+    text.reserve(size + size / 16);
+    std::size_t i = 0;
+    while (i < size) {
+        const auto value = static_cast<unsigned char>(data[i]);
+        if (value == '\n') {
+            text += "\r\n";
+        } else if (value == '\0') {
+            text += ' ';
+        } else if (IsDBCSLeadByteEx(CP_ACP, value)) {
+            if (i + 1 == size) {
+                if (!complete)
+                    break;
+            } else if (data[i + 1] != '\n' && data[i + 1] != '\0') {
+                text += data[i];
+                ++i;
+            }
+            text += data[i];
+        } else {
+            text += data[i];
+        }
+        ++i;
+    }
+    consumed = i;
+    return text;
+}
+
+LiveOutputBox::~LiveOutputBox() {
+    if (edit_ && IsWindow(edit_))
+        RemoveWindowSubclass(edit_, &LiveOutputBox::FollowEdit, kFollowEditId);
+}
+
+void LiveOutputBox::Attach(HWND edit) {
+    edit_ = edit;
+    SetWindowSubclass(edit_, &LiveOutputBox::FollowEdit, kFollowEditId,
+                      reinterpret_cast<DWORD_PTR>(this));
+}
+
+// The view stands where the EDIT stands, with its font, and comes right after it when Tab
+// walks the controls.
+LRESULT CALLBACK LiveOutputBox::FollowEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR box) {
+    auto* self = reinterpret_cast<LiveOutputBox*>(box);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(edit, &LiveOutputBox::FollowEdit, kFollowEditId);
+    } else if (message == WM_WINDOWPOSCHANGED && self->view_) {
+        const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+        self->PlaceView();
+        return result;
+    } else if (message == WM_SETFONT && self->view_) {
+        self->view_->SetFont(reinterpret_cast<HFONT>(wParam));
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+void LiveOutputBox::PlaceView() {
+    RECT rect = {};
+    GetWindowRect(edit_, &rect);
+    MapWindowPoints(nullptr, GetParent(edit_), reinterpret_cast<POINT*>(&rect), 2);
+    SetWindowPos(view_->Handle(), edit_, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOACTIVATE);
+}
+
+// The view takes the box's place and shows `capture`, its end when the box followed the
+// output, else the line the box showed at its top.
+void LiveOutputBox::ShowLarge(const std::shared_ptr<OutputCapture>& capture, bool following) {
+    if (!view_) {
+        view_ = std::make_unique<BigTextView>(GetParent(edit_), GetDlgCtrlID(edit_) + 1);
+        view_->SetFont(reinterpret_cast<HFONT>(SendMessageA(edit_, WM_GETFONT, 0, 0)));
+        PlaceView();
+    }
+    const auto topLine =
+        static_cast<std::size_t>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+    view_->SetCapture(capture);
+    view_->SetReadOnly(live_.IsLive());
+    if (following)
+        view_->ShowLast();
+    else if (!large_)
+        view_->ShowPiece(topLine);
+    if (large_)
+        return;
+    large_ = true;
+    const bool hadFocus = GetFocus() == edit_;
+    ShowWindow(view_->Handle(), SW_SHOWNA);
+    ShowWindow(edit_, SW_HIDE);
+    // The EDIT lets go of its text; the view holds none.
+    SetWindowTextA(edit_, "");
+    if (hadFocus)
+        SetFocus(view_->Handle());
+}
+
+void LiveOutputBox::LeaveLarge() {
+    if (!large_)
+        return;
+    large_ = false;
+    const bool hadFocus = GetFocus() == view_->Handle();
+    ShowWindow(edit_, SW_SHOWNA);
+    ShowWindow(view_->Handle(), SW_HIDE);
+    view_->Clear();
+    if (hadFocus)
+        SetFocus(edit_);
+}
+
+void LiveOutputBox::Begin(std::shared_ptr<OutputCapture> capture) {
+    if (!live_.IsLive()) {
+        SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
+        if (view_)
+            view_->SetReadOnly(true);
+    }
+    live_.Begin(std::move(capture));
+}
+
+void LiveOutputBox::Update() {
+    switch (live_.Update()) {
+    case LiveOutputs::Step::None:
+        break;
+    case LiveOutputs::Step::Show:
+        // A box that starts showing an output follows it.
+        shown_ = 0;
+        if (live_.Current()->Size() > kLargeOutput)
+            ShowLarge(live_.Current(), true);
+        else
+            Replace(NextPiece(*live_.Current(), false));
+        break;
+    case LiveOutputs::Step::Grow: {
+        const std::size_t size = live_.Current()->Size();
+        if (large_)
+            view_->Grow();
+        else if (size > kLargeOutput)
+            ShowLarge(live_.Current(), ShowsEnd());
+        else if (size > shown_)
+            Append(NextPiece(*live_.Current(), false));
+        break;
+    }
+    }
+}
+
+void LiveOutputBox::End() {
+    if (!live_.IsLive())
+        return;
+    const LiveOutputs::Ended ended = live_.End();
+    if (ended.Capture->Size() > kLargeOutput) {
+        if (ended.Shown && large_)
+            view_->Grow();
+        else
+            ShowLarge(ended.Capture, true);
+    } else if (!ended.Shown || large_) {
+        // Nothing shown yet: the box now holds the whole output, even an empty one.
+        shown_ = 0;
+        Replace(NextPiece(*ended.Capture, true));
+    } else {
+        Append(NextPiece(*ended.Capture, true));
+    }
+    // The outer run's output, if any, shows again at its next update.
+    if (!live_.IsLive()) {
+        SendMessageA(edit_, EM_SETREADONLY, FALSE, 0);
+        if (view_)
+            view_->SetReadOnly(false);
+    }
+}
+
+// The capture's bytes after those shown, as box text.
+std::string LiveOutputBox::NextPiece(const OutputCapture& capture, bool complete) {
+    std::string bytes(capture.Size() - shown_, '\0');
+    if (!bytes.empty())
+        capture.Read(shown_, bytes.size(), bytes.data());
+    std::size_t consumed = 0;
+    std::string text = BoxTextFromCapture(bytes.data(), bytes.size(), complete, consumed);
+    shown_ += consumed;
+    return text;
+}
+
+// Lines of text that the box shows at once (at least one).
+LRESULT LiveOutputBox::VisibleLines() const {
+    RECT area = {};
+    SendMessageA(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    TEXTMETRICA metrics = {};
+    HDC dc = GetDC(edit_);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(edit_, WM_GETFONT, 0, 0)));
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit_, dc);
+    const LONG lineHeight = std::max<LONG>(1, metrics.tmHeight);
+    return std::max<LONG>(1, (area.bottom - area.top) / lineHeight);
+}
+
+// The index of the last line that holds text: the empty line after a line break that
+// ends the output is no line of output.
+LRESULT LiveOutputBox::LastTextLine() const {
+    const LRESULT last = SendMessageA(edit_, EM_GETLINECOUNT, 0, 0) - 1;
+    const LRESULT lastStart = SendMessageA(edit_, EM_LINEINDEX, static_cast<WPARAM>(last), 0);
+    if (last > 0 && SendMessageA(edit_, EM_LINELENGTH, static_cast<WPARAM>(lastStart), 0) == 0)
+        return last - 1;
+    return last;
+}
+
+// Whether the box's last line of text is in view.
+bool LiveOutputBox::ShowsEnd() const {
+    const auto first = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    return first + VisibleLines() > LastTextLine();
+}
+
+// The last line of text at the bottom of the box, with as many lines above it as fit.
+void LiveOutputBox::ScrollToEnd() {
+    SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
+    const LRESULT first = std::max<LRESULT>(0, LastTextLine() + 1 - VisibleLines());
+    const auto nowFirst = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SendMessageA(edit_, EM_LINESCROLL, 0, first - nowFirst);
+}
+
+void LiveOutputBox::Append(const std::string& text) {
+    if (text.empty())
+        return;
+    const bool following = ShowsEnd();
+    DWORD selectionStart = 0;
+    DWORD selectionEnd = 0;
+    SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                 reinterpret_cast<LPARAM>(&selectionEnd));
+    const auto firstLine = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SendMessageA(edit_, WM_SETREDRAW, FALSE, 0);
+    // Positions past the end stand for the end, in whatever unit the control counts.
+    SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
+    SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    if (following) {
+        ScrollToEnd();
+    } else {
+        // The user looks at an earlier part: it stays in view, with the selection.
+        SendMessageA(edit_, EM_SETSEL, selectionStart, selectionEnd);
+        const auto nowFirst = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+        SendMessageA(edit_, EM_LINESCROLL, 0, firstLine - nowFirst);
+    }
+    SendMessageA(edit_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(edit_, nullptr, TRUE);
+}
+
+void LiveOutputBox::Replace(const std::string& text) {
+    LeaveLarge();
+    SetWindowTextA(edit_, text.c_str());
+    // A box that starts showing an output follows it.
+    ScrollToEnd();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// An output box that shows a job's output capture as it grows: a multi-line EDIT for an
+// output up to kLargeOutput bytes, and above that a BigTextView laid over it, which shows
+// and edits an output of any size from the capture itself, in little memory.
+//
+// The capture's text has LF line breaks; the EDIT gets CR LF. It is fed in pieces that
+// never split a double-byte character, so a character never shows as two halves. A box
+// that shows the end of its text follows the output; one that the user scrolled up stays
+// where it is. Following puts the last line of output (not the empty line after a final
+// line break) at the bottom of the box, with as many lines above it as fit.
+#include "BigTextView.h"
+#include "LiveOutputs.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class OutputCapture;
+
+class LiveOutputBox {
+  public:
+    // An EDIT control slows down with megabytes of wrapped text: larger outputs show in
+    // the view.
+    static constexpr std::size_t kLargeOutput = std::size_t(1) << 20;
+
+    LiveOutputBox() = default;
+    ~LiveOutputBox();
+    LiveOutputBox(const LiveOutputBox&) = delete;
+    LiveOutputBox& operator=(const LiveOutputBox&) = delete;
+
+    // Takes `edit` as the box; the view is made beside it, where it stands, when needed.
+    void Attach(HWND edit);
+
+    // From now on the box shows `capture`; it keeps its text until the capture first has
+    // bytes. A nested run's capture shows until its End; then the outer one's again.
+    void Begin(std::shared_ptr<OutputCapture> capture);
+    // Shows what arrived since the last call.
+    void Update();
+    // The capture is finished: the box holds exactly its text.
+    void End();
+    bool IsLive() const { return live_.IsLive(); }
+    // Whether the view shows the output (the EDIT is then hidden and empty), and the view.
+    bool IsLarge() const { return large_; }
+    BigTextView* View() const { return view_.get(); }
+
+  private:
+    std::string NextPiece(const OutputCapture& capture, bool complete);
+    LRESULT VisibleLines() const;
+    LRESULT LastTextLine() const;
+    bool ShowsEnd() const;
+    void ScrollToEnd();
+    void Append(const std::string& text);
+    void Replace(const std::string& text);
+    void ShowLarge(const std::shared_ptr<OutputCapture>& capture, bool following);
+    void LeaveLarge();
+    static LRESULT CALLBACK FollowEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR box);
+    void PlaceView();
+
+    HWND edit_ = nullptr;
+    std::unique_ptr<BigTextView> view_;
+    bool large_ = false;
+    LiveOutputs live_;
+    // How many bytes of the capture shown the EDIT holds.
+    std::size_t shown_ = 0;
+};
+
+// Bytes of a capture as the box shows them: LF becomes CR LF and NUL a blank (an EDIT
+// control ends its text at NUL). A double-byte character's lead byte at the end is held
+// back (not counted in `consumed`) unless `complete` says no more bytes follow.
+std::string BoxTextFromCapture(const char* data, std::size_t size, bool complete,
+                               std::size_t& consumed);

@@ -1,0 +1,163 @@
+#pragma once
+// The main window on Windows: the job's fields, the three text boxes, the command buttons,
+// the status bar with the command preview and the run panel, and the help menu, made of
+// the platform's own controls from the window's description (WindowDescription.h). The
+// window's behaviour is WindowLogic's: this front end builds the controls, forwards each
+// raw event by the control's name to WindowLogic::ControlEvent, and renders what the logic
+// sets through WindowControls. Texts are bytes in the ANSI code page (the A functions).
+#include "OutputBox.h"
+#include "WindowControls.h"
+#include "WindowDescription.h"
+#include "WindowLogic.h"
+#include "WindowLogicDialogs.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TForm1 : public WindowControls {
+  public:
+    // `arguments` is the program's command line, the program name first (as argv). The
+    // window and its controls exist, hidden, once this returns; no handler has run.
+    TForm1(std::vector<std::string> arguments, WindowLogicDialogs& dialogs);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND Handle() const { return window_; }
+    // The control of that name in the table ("Edit1"), the status bar ("StatusBar1"), or
+    // nullptr.
+    HWND Control(const std::string& name) const;
+    // Item 0 or 1 of a radio group.
+    HWND RadioItem(const std::string& group, int index) const;
+
+    // The window's own events, as the window's wiring handles them.
+    void FormCreate() { Raise("Form1", WindowEvent::Create); }
+    void FormActivate() { Raise("Form1", WindowEvent::Activate); }
+    WindowLogic& Logic() { return logic_; }
+
+    // Shows the window, centred on its screen the first time.
+    void Show(int showCommand = SW_SHOWNORMAL);
+    // The message loop: runs until the application ends; its exit code.
+    int RunMessageLoop();
+    // The keys the window handles before a message is dispatched (Enter on a push button,
+    // Esc for 停止, then Tab and the other dialog keys): true when `message` was taken.
+    bool PreTranslateMessage(MSG& message);
+    // Whether the application was asked to end (EndApplication, or the window closed).
+    bool ApplicationEnded() const { return ended_; }
+
+    // The status bar's panel 0 and run panel, and whether the run panel shows a failure.
+    std::string StatusText() const { return statusText_; }
+    std::string RunPanelText() const { return runPanelText_; }
+    bool RunPanelFailure() const { return runPanelFailure_; }
+    // Pixels per inch of the window's screen.
+    int Dpi() const { return dpi_; }
+
+    // WindowControls (Unit1Controls.cpp).
+    std::string GetText(SettingKey key) override;
+    void SetText(SettingKey key, const std::string& value) override;
+    int GetInteger(SettingKey key) override;
+    void SetInteger(SettingKey key, std::int32_t value) override;
+    bool GetFlag(SettingKey key) override;
+    void SetFlag(SettingKey key, bool value) override;
+    void SetCaption(const std::string& caption) override;
+    std::string InputText() override;
+    void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) override;
+    void LiveUpdate(OutputBox box) override;
+    void EndLive(OutputBox box) override;
+    void SetStatusText(const std::string& text) override;
+    void SetRunPanel(const std::string& text, bool failure) override;
+    void SetStopEnabled(bool enabled) override;
+    void FocusButton(const std::string& name) override;
+    std::string FocusedControl() override;
+    void CloseWindow() override;
+    void CloseWindowLater() override;
+    void EndApplication() override;
+    void ProcessEvents() override;
+
+  private:
+    struct ControlEntry {
+        const ControlDescription* Description;
+        HWND Handle;
+        HWND Items[2]; // a radio group's items
+        int ItemIndex; // a radio group's selection: -1, 0 or 1
+    };
+
+    // The first menu item's identifier, the others following in the menu's order, and the
+    // area of 停止's tip; the controls' identifiers follow from their place in the table.
+    // None is IDOK or IDCANCEL, which the dialog keys send.
+    static constexpr int kFirstMenuItemId = 900;
+    static constexpr UINT_PTR kStopTipAreaId = 1;
+
+    // Forwards an event of the control of that name to the logic, once the controls' events
+    // are on.
+    void Raise(const char* control, WindowEvent event);
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCommand(int id, int code);
+    void OnRadioClicked(ControlEntry& group);
+    void OnActivate(bool active);
+    void OnClose();
+
+    // Building (Unit1Build.cpp).
+    void CreateMainWindow();
+    void CreateControls();
+    void CreateMenuBar();
+    void CreateStatusBar();
+    void CreateTooltip();
+    HFONT Font(const FontStyle& style);
+    void ApplyFonts();
+    void DrawRunPanel(const DRAWITEMSTRUCT& item);
+
+    // Placing (Unit1Layout.cpp).
+    int Scale(int pixels) const;
+    void UpdateDpi();
+    void FitClientArea();
+    void CentreOnScreen();
+    void LayOut();
+    void PlaceControls(int extraWidth, int extraHeight, int scrollX, int scrollY);
+    void SetStatusParts();
+    void Scroll(int bar, int request);
+
+    ControlEntry* Find(const std::string& name);
+    const ControlEntry* Find(const std::string& name) const;
+    // The control that `handle` is, or is an item of; nullptr for none.
+    const ControlEntry* EntryOf(HWND handle) const;
+    // The control that holds `key`.
+    ControlEntry& Holder(SettingKey key);
+    void SelectItem(ControlEntry& group, int index);
+    LiveOutputBox& Box(OutputBox box);
+
+    WindowLogic logic_;
+
+    HWND window_ = nullptr;
+    HWND statusBar_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HMENU menu_ = nullptr;
+    std::vector<ControlEntry> controls_;
+    std::map<std::pair<int, bool>, HFONT> fonts_;
+    HFONT runPanelFailureFont_ = nullptr;
+    int dpi_ = 96;
+
+    LiveOutputBox outputBox_;
+    LiveOutputBox errorBox_;
+    std::string statusText_;
+    std::string runPanelText_;
+    bool runPanelFailure_ = false;
+
+    bool eventsOn_ = false;       // the controls' events reach the logic (not while building)
+    bool suppressChange_ = false; // a text set by the logic raises no EN_CHANGE of its own
+    bool shownBefore_ = false;
+    bool closing_ = false; // the window is destroyed because closing was agreed to
+    bool ended_ = false;
+    int exitCode_ = 0;
+    bool layingOut_ = false;
+    bool layOutAgain_ = false;
+    HWND focusBeforeDeactivation_ = nullptr;
+};

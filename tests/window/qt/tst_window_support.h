@@ -1,0 +1,63 @@
+#pragma once
+// What the main window's tests share: dialogs that answer at once and record what the
+// window showed, and a window made with them.
+#include "FieldText.h"
+#include "Form1Widgets.h"
+#include "Unit1.h"
+#include "WindowLogicDialogs.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Records each message and error box with what the window showed at that moment.
+class ScriptedDialogs : public WindowLogicDialogs {
+  public:
+    struct Shown {
+        QString Text;       // as field text, which keeps every byte
+        QString StatusText; // panel 0 of the status bar while the box is up
+        QString Output;     // Memo2 while the box is up
+        QString Error;      // Memo3 while the box is up
+    };
+
+    void ShowMessage(const std::string& text) override { Record(Messages, text); }
+    void ShowError(const std::string& text) override { Record(Errors, text); }
+    bool ConfirmExit() override { return true; }
+    bool RunFileDialog(const FileChoice&, std::vector<std::string>&) override { return false; }
+    bool BrowseForFolder(std::string&) override { return false; }
+    void ShowHelp(const std::string&) override {}
+    void ShowAbout() override {}
+
+    TForm1* Window = nullptr;
+    std::vector<Shown> Messages;
+    std::vector<Shown> Errors;
+    // Runs while a message box is "up", before it is answered.
+    std::function<void()> WhileMessageShown;
+
+  private:
+    void Record(std::vector<Shown>& list, const std::string& text) {
+        Shown shown{FieldTextFromBytes(text), {}, {}, {}};
+        if (Window) {
+            shown.StatusText = Window->StatusText();
+            shown.Output = TForm1::BoxText(*Window->Controls().Memo2);
+            shown.Error = TForm1::BoxText(*Window->Controls().Memo3);
+        }
+        list.push_back(shown);
+        if (&list == &Messages && WhileMessageShown)
+            WhileMessageShown();
+    }
+};
+
+// A window started with `arguments` after the program name, answered by `dialogs`.
+inline std::unique_ptr<TForm1> MakeWindow(ScriptedDialogs& dialogs,
+                                          std::vector<std::string> arguments = {}) {
+    arguments.insert(arguments.begin(), "velbrask");
+    auto window = std::make_unique<TForm1>(std::move(arguments), &dialogs);
+    dialogs.Window = window.get();
+    return window;
+}

@@ -1,0 +1,19 @@
+# The main window's tests under Wine: the real window with scripted dialogs, real settings
+# files and real children; the output box over a real EDIT control; a 20 MiB output.
+add_executable(win32_window_tests
+    ScriptedDialogs.h
+    WindowTestSupport.h
+    Win32WindowTest.cpp
+    Win32WindowKeysTest.cpp
+    Win32WindowPaintTest.cpp
+    ScreenPicture.h
+    ScreenPicture.cpp
+    OutputBoxTest.cpp
+    Win32BigOutputTest.cpp
+)
+target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window psapi GTest::gtest_main)
+target_include_directories(win32_window_tests BEFORE PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/helpers/windows)
+velbrask_use_test_helpers(win32_window_tests)
+# Windows need a display under Wine: an X screen of their own, one program at a time.
+velbrask_windows_display_test(win32_window_tests)
