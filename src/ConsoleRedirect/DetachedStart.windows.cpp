@@ -1,6 +1,6 @@
 // Starting a program without waiting for it, on Windows: the parameter-file editor. The
 // command line goes to the system as it stands (no split arguments here).
-#include "ProcessStart.h"
+#include "ProgramStart.h"
 
 #include <windows.h>
 

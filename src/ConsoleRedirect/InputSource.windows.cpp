@@ -15,7 +15,7 @@ constexpr DWORD kPieceSize = 64 << 10;
 // that cannot be cancelled waits.
 struct InputSource::State {
     HANDLE source = INVALID_HANDLE_VALUE;
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    WinHandle ready{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     std::mutex lock;
     std::condition_variable changed;
     bool asked = false;
@@ -23,8 +23,6 @@ struct InputSource::State {
     bool hasPiece = false;
     bool ended = false;
     std::string piece;
-
-    ~State() { CloseHandle(ready); }
 };
 
 namespace {
@@ -51,7 +49,7 @@ DWORD WINAPI ReadPieces(void* parameter) {
         state.ended = !read || got == 0;
         state.piece.assign(buffer.data(), read ? got : 0);
         state.hasPiece = true;
-        SetEvent(state.ready);
+        SetEvent(state.ready.Get());
         if (state.ended)
             return 0;
     }
@@ -67,26 +65,24 @@ std::unique_ptr<InputSource> InputSource::ForDescriptor(int fd) {
 InputSource::InputSource(HANDLE source) : state_(std::make_shared<State>()) {
     state_->source = source;
     auto* held = new std::shared_ptr<State>(state_);
-    thread_ = CreateThread(nullptr, 0, ReadPieces, held, 0, nullptr);
-    if (thread_ == nullptr) {
+    thread_.Reset(CreateThread(nullptr, 0, ReadPieces, held, 0, nullptr));
+    if (!thread_.IsOpen()) {
         delete held;
         // Without a thread the input simply ends.
         state_->ended = true;
         state_->hasPiece = true;
-        SetEvent(state_->ready);
+        SetEvent(state_->ready.Get());
     }
 }
 
 InputSource::~InputSource() {
     Stop();
-    if (thread_ != nullptr) {
-        WaitForSingleObject(thread_, 100);
-        CloseHandle(thread_);
-    }
+    if (thread_.IsOpen())
+        WaitForSingleObject(thread_.Get(), 100);
 }
 
 HANDLE InputSource::Event() const {
-    return state_->ready;
+    return state_->ready.Get();
 }
 
 void InputSource::Ask() {
@@ -102,7 +98,7 @@ bool InputSource::Take(std::string& piece, bool& ended) {
     piece = std::move(state_->piece);
     ended = state_->ended;
     state_->hasPiece = false;
-    ResetEvent(state_->ready);
+    ResetEvent(state_->ready.Get());
     return true;
 }
 
@@ -112,6 +108,6 @@ void InputSource::Stop() {
         state_->stopping = true;
         state_->changed.notify_one();
     }
-    if (thread_ != nullptr)
-        CancelSynchronousIo(thread_);
+    if (thread_.IsOpen())
+        CancelSynchronousIo(thread_.Get());
 }

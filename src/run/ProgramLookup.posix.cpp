@@ -1,6 +1,7 @@
 #include "ProgramLookup.h"
 
-#include "ProcessStart.h"
+#include "FindProgram.posix.h"
+#include "ProgramStart.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "ProgramLookup.h"
 
-#include "ProcessStart.h"
+#include "ProgramStart.h"
 
 #include <windows.h>
 

@@ -4,6 +4,7 @@
 #include "FileReplace.h"
 
 #include "CompanionFormat.h"
+#include "WinHandle.windows.h"
 #include "WriterMark.h"
 
 #include <algorithm>
@@ -15,29 +16,6 @@
 #undef ReplaceFile
 
 namespace {
-
-// Closes a handle on every way out.
-class Handle {
-  public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (IsOpen())
-            CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-    // Closes now, reporting whether the close succeeded.
-    bool Close() {
-        HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return CloseHandle(handle) != 0;
-    }
-
-  private:
-    HANDLE handle_;
-};
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -146,8 +124,9 @@ std::vector<std::string> NamesIn(const std::string& folder, const std::string& p
 
 // The file's number of names (hard links); 1 when the system cannot say.
 unsigned long NumberOfNames(const std::string& path) {
-    Handle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    WinHandle file(CreateFileA(path.c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!file.IsOpen() || !GetFileInformationByHandle(file.Get(), &information))
         return 1;
@@ -163,8 +142,8 @@ bool SetSize(HANDLE file, std::size_t size) {
 // Rewrites the file through its own name, so that every name of it sees the new contents.
 // Its room is reserved first, so that a full disk fails the write before a byte changes.
 bool RewriteInPlace(const std::string& target, const std::string& contents) {
-    Handle file(CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    WinHandle file(CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return false;
     LARGE_INTEGER oldSize{};
@@ -183,7 +162,7 @@ bool RewriteInPlace(const std::string& target, const std::string& contents) {
 // for lack of rights in the folder.
 bool ReplaceByRename(const FileForRewrite& file, const std::string& contents, bool& cannotCreate) {
     std::string temporaryPath;
-    Handle temporary(CreateTemporaryBeside(file.target, kReplacementEnding, temporaryPath));
+    WinHandle temporary(CreateTemporaryBeside(file.target, kReplacementEnding, temporaryPath));
     if (!temporary.IsOpen()) {
         cannotCreate = GetLastError() == ERROR_ACCESS_DENIED;
         return false;
@@ -216,8 +195,9 @@ struct FileIdentity {
 
 FileIdentity IdentityOf(const std::string& path) {
     FileIdentity identity;
-    Handle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    WinHandle file(CreateFileA(path.c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (file.IsOpen() && GetFileInformationByHandle(file.Get(), &information) &&
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -271,7 +251,7 @@ HANDLE OpenCompanion(const std::string& target, std::string& path) {
 
 // Writes the companion whole and flushes it.
 bool WriteCompanion(const Companion& companion, std::string& path) {
-    Handle file(OpenCompanion(companion.Target, path));
+    WinHandle file(OpenCompanion(companion.Target, path));
     if (!file.IsOpen())
         return false;
     const bool written = WriteAll(file.Get(), CompanionBytes(companion)) &&
@@ -339,8 +319,8 @@ void RemoveLeftTemporaries(const std::string& folder, const std::string& name) {
 std::optional<std::string> ReadRegularFile(const std::string& path) {
     if (path.empty() || !IsRegularFile(GetFileAttributesA(path.c_str())))
         return std::nullopt;
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    WinHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return std::nullopt;
     return ReadOpenedFile(file.Get());

@@ -2,7 +2,7 @@
 // child unsplit, the input ends in 0x1A, both streams flow at volume, exit codes, start
 // failures with the system's message, and stopping a child together with its own child.
 #include "ConsoleRedirect.h"
-#include "ProcessStart.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ProcessStart.h"
+#include "ProgramStart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The parameter-file editor's start on Windows: the line as it stands, in the current
 // folder, not waited for; a failed start gives the system's error number.
-#include "ProcessStart.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

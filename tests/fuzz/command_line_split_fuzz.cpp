@@ -2,7 +2,7 @@
 // rule a program's arguments are written with, splits back into the same list. The input
 // is taken two ways: as a command line (split it, quote what came out, split again), and
 // as a list of arguments separated by zero bytes (quote it, split it).
-#include "ProcessStart.h"
+#include "ProgramStart.h"
 
 #include <cstdint>
 #include <cstdlib>

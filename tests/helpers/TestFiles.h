@@ -1,7 +1,7 @@
 #pragma once
 // What the tests need alike on every system: whole files read and written, the byte
 // pattern that helper_write_streams writes, and the current folder put back afterwards.
-// TestSupport.h (one for each system) adds what differs.
+// TestSupport.h adds what differs between the systems.
 #include <filesystem>
 #include <fstream>
 #include <iterator>

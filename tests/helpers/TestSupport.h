@@ -1,28 +1,25 @@
 #pragma once
-// Things the tests of several folders need here (TestFiles.h has what every system
-// shares): a temporary folder, an environment variable put back afterwards, the count of
-// open descriptors, and whether a process still runs.
+// Things the tests of several folders need, on every system (TestFiles.h has the file
+// helpers): a temporary folder, an environment variable put back afterwards, the count
+// of open descriptors or handles, and the helper programs. What differs between the
+// systems is in TestSupport.posix.h or TestSupport.windows.h; the build names the one
+// for its system in VELBRASK_TEST_SUPPORT_SYSTEM (tests/CMakeLists.txt).
 #include "TestFiles.h"
 
-#include <cstdlib>
-#include <dirent.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <unistd.h>
+#include VELBRASK_TEST_SUPPORT_SYSTEM
 
-// A new, empty folder, removed with its contents at the end. Path() has no trailing '/'.
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+// A new, empty folder in the system's temporary folder, removed with its contents at the
+// end. Path() has no trailing separator.
 class TemporaryFolder {
   public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velbrask-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = std::filesystem::canonical(pattern).string();
-    }
+    TemporaryFolder() : path_(MakeTemporaryFolder()) {}
     ~TemporaryFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
@@ -31,15 +28,11 @@ class TemporaryFolder {
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string operator/(const std::string& name) const { return path_ + kPathSeparator + name; }
 
   private:
     std::string path_;
 };
-
-inline std::string CurrentFolder() {
-    return std::filesystem::current_path().string();
-}
 
 // Puts an environment variable back as it was when this was made.
 class EnvironmentKeeper {
@@ -48,12 +41,7 @@ class EnvironmentKeeper {
         if (const char* value = std::getenv(name_.c_str()))
             value_ = value;
     }
-    ~EnvironmentKeeper() {
-        if (value_)
-            ::setenv(name_.c_str(), value_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
+    ~EnvironmentKeeper() { RestoreEnvironment(name_, value_ ? value_->c_str() : nullptr); }
     EnvironmentKeeper(const EnvironmentKeeper&) = delete;
     EnvironmentKeeper& operator=(const EnvironmentKeeper&) = delete;
 
@@ -61,53 +49,3 @@ class EnvironmentKeeper {
     std::string name_;
     std::optional<std::string> value_;
 };
-
-// The environment variable that names the system's temporary folder, and setting it.
-inline constexpr const char* kTemporaryFolderVariable = "TMPDIR";
-inline void UseTemporaryFolder(const std::string& folder) {
-    ::setenv(kTemporaryFolderVariable, folder.c_str(), 1);
-}
-
-// An unlinked temporary file has no name while it is open.
-inline constexpr bool kOpenTemporaryFilesShowTheirNames = false;
-
-inline int OpenDescriptorCount() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
-
-// `text` with the line breaks that a new settings file gets on this system (LF here).
-inline std::string WithNewFileLineBreaks(const std::string& text) {
-    return text;
-}
-
-// Makes a copy of an executable helper at `path`, keeping it executable.
-inline void CopyProgram(const std::string& from, const std::string& path) {
-    std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-}
-
-// Whether process `pid` still runs. One that has ended but waits to be reaped by a
-// parent (an orphan whose reaper is slow) does not run.
-inline bool ProcessRuns(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t afterName = text.rfind(')');
-    if (afterName == std::string::npos || afterName + 2 >= text.size())
-        return false;
-    const char state = text[afterName + 2];
-    return state != 'Z' && state != 'X';
-}
-
-// Waits until process `pid` no longer runs; false if it still runs after 10 s. For a
-// process killed by someone else: the signal is sent at once but acted on a little later.
-inline bool EndsSoon(pid_t pid) {
-    for (int waited = 0; waited < 10000; ++waited) {
-        if (!ProcessRuns(pid))
-            return true;
-        ::usleep(1000);
-    }
-    return false;
-}

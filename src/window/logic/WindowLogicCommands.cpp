@@ -8,7 +8,7 @@
 #include "CommandLine.h"
 #include "EditorCommand.h"
 #include "ExecuteJob.h"
-#include "ProcessStart.h"
+#include "ProgramStart.h"
 #include "SettingsFile.h"
 #include "Startup.h"
 

@@ -6,7 +6,7 @@
 #include "CommandLine.h"
 #include "ExecuteJob.h"
 #include "OutputCapture.h"
-#include "ProcessStart.h"
+#include "ProgramStart.h"
 
 #include <chrono>
 #include <memory>
