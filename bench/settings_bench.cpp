@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "FileReplace.h"
 #include "JobSettings.h"
-#include "KillRounds.h"
+#include "KillRounds.posix.h"
 #include "Machine.h"
 #include "SettingsFile.h"
 
@@ -161,7 +161,7 @@ void SaveSection(const Options& options, const std::string& folder) {
     }
 }
 
-// Saves killed at random moments (tests/settings/KillRounds.h): a hard-linked file is
+// Saves killed at random moments (tests/helpers/KillRounds.posix.h): a hard-linked file is
 // rewritten in place behind a companion, against the same file with one name, which is
 // replaced by a rename.
 void KillSection(const Options& options, const std::string& folder) {

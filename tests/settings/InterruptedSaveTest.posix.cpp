@@ -3,7 +3,7 @@
 // rounds of Saves killed at random moments. After any of them the next Load sees the old
 // or the new contents whole and leaves no file of the killed Save behind.
 #include "JobSettings.h"
-#include "KillRounds.h"
+#include "KillRounds.posix.h"
 #include "SettingsFile.h"
 #include "TempFolder.h"
 

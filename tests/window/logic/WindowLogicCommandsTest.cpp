@@ -1,7 +1,7 @@
 // The window logic's start-up, command preview, commands and choosers against a scripted
 // front end, with real settings files in temporary folders.
 #include "CommandLine.h"
-#include "KillRounds.h"
+#include "KillRounds.posix.h"
 #include "ProgramFolder.h"
 #include "ScriptedFrontEnd.h"
 #include "SettingsFile.h"

@@ -3,8 +3,6 @@
 # shown: no display needed.
 add_executable(win32_dialog_text_tests FileDialogTextTest.cpp MessageWrapTest.cpp HelpBrowserTest.cpp)
 target_link_libraries(win32_dialog_text_tests PRIVATE velbrask_win32_dialogs GTest::gtest_main)
-target_include_directories(win32_dialog_text_tests BEFORE PRIVATE
-    ${PROJECT_SOURCE_DIR}/tests/helpers/windows)
 gtest_discover_tests(win32_dialog_text_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES)
 
@@ -17,8 +15,6 @@ add_executable(win32_dialogs_tests
     AboutBoxTest.cpp
 )
 target_link_libraries(win32_dialogs_tests PRIVATE velbrask_win32_dialogs GTest::gtest_main)
-target_include_directories(win32_dialogs_tests BEFORE PRIVATE
-    ${PROJECT_SOURCE_DIR}/tests/helpers/windows)
 if(COMMAND velbrask_windows_display_test)
     velbrask_windows_display_test(win32_dialogs_tests)
 endif()

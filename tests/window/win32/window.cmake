@@ -12,8 +12,6 @@ add_executable(win32_window_tests
     Win32BigOutputTest.cpp
 )
 target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window psapi GTest::gtest_main)
-target_include_directories(win32_window_tests BEFORE PRIVATE
-    ${PROJECT_SOURCE_DIR}/tests/helpers/windows)
 velbrask_use_test_helpers(win32_window_tests)
 # Windows need a display under Wine: an X screen of their own, one program at a time.
 velbrask_windows_display_test(win32_window_tests)
