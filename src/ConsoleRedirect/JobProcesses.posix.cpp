@@ -10,6 +10,11 @@
 
 namespace {
 
+// How long an abandoned job's killed processes are waited for: SIGKILL ends them at once
+// unless the machine is very busy.
+constexpr int kReapRounds = 500;
+constexpr useconds_t kReapRoundMicroseconds = 2000;
+
 // A descriptor that becomes readable when the child ends (-1 where the system has none).
 // Called directly: the C library's declaration lacks C linkage for C++ callers.
 int ProcessDescriptor(pid_t pid) {
@@ -29,6 +34,12 @@ JobProcesses::~JobProcesses() {
         SignalAll(SIGKILL);
         if (!ended_)
             Wait(0);
+        // The job's other processes, killed with the program, come to this process once
+        // the program is gone: reap them as they end, rather than leave them as zombies
+        // until the next run.
+        for (int round = 0; round < kReapRounds && HasLiveProcesses(); ++round)
+            ::usleep(kReapRoundMicroseconds);
+        ReapAdoptedChildren(ListProcesses());
     }
     if (!ended_)
         NoLongerWaitedFor(pid_); // a program that even SIGKILL has not ended yet
