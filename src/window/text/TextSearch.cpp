@@ -21,12 +21,13 @@ void TextSearch::SetMatcher(std::unique_ptr<TextMatcher> matcher, TextEncoding e
 void TextSearch::Restart() {
     starts_.clear();
     lines_.clear();
-    next_ = character_ = lineCounted_ = 0;
+    next_ = character_ = lineCounted_ = searchedSize_ = 0;
     line_ = Line{0, 1};
 }
 
 bool TextSearch::Done() const {
-    return !matcher_ || next_ + matcher_->Length() > text_.Size();
+    const std::size_t size = text_.Size();
+    return !matcher_ || (size >= searchedSize_ && next_ + matcher_->Length() > size);
 }
 
 bool TextSearch::StartsCharacter(const char* block, std::size_t blockFrom, std::size_t at) {
@@ -57,8 +58,9 @@ void TextSearch::Continue(std::size_t budget) {
     if (!matcher_)
         return;
     const std::size_t size = text_.Size();
-    if (size < next_)
+    if (size < searchedSize_)
         Restart();
+    searchedSize_ = size;
     const std::size_t length = matcher_->Length();
     do {
         if (next_ + length > size)

@@ -10,7 +10,7 @@
 // matches; besides that one block of the text's own read cache.
 //
 // After an edit of the text (Replace, Undo, Redo, a new source) the owner calls Restart();
-// a text that shrank is searched again from the start anyway.
+// a text that shrank is not Done() and is searched again from the start anyway.
 #include "TextMatcher.h"
 
 #include <cstddef>
@@ -79,8 +79,9 @@ class TextSearch {
     TextEncoding encoding_ = TextEncoding::Utf8;
     std::vector<std::size_t> starts_;
     std::vector<Line> lines_;
-    std::size_t next_ = 0;        // the first byte a match may still start at
-    std::size_t character_ = 0;   // a character's start at or just after next_ (code page 932)
-    std::size_t lineCounted_ = 0; // line breaks before it are counted
-    Line line_{0, 1};             // the line lineCounted_ lies in
+    std::size_t searchedSize_ = 0; // the text's size when the search last went on
+    std::size_t next_ = 0;         // the first byte a match may still start at
+    std::size_t character_ = 0;    // a character's start at or just after next_ (code page 932)
+    std::size_t lineCounted_ = 0;  // line breaks before it are counted
+    Line line_{0, 1};              // the line lineCounted_ lies in
 };

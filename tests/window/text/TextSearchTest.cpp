@@ -180,7 +180,7 @@ TEST(TextSearch, StartsOverOnANewPatternOrAnEdit) {
     SearchInSlices(search, 1000);
     EXPECT_EQ(search.MatchStart(0), 0u);
     model.Replace(0, model.Size() - 8, "");
-    search.Continue(1000);
+    EXPECT_FALSE(search.Done());
     SearchInSlices(search, 1000);
     EXPECT_EQ(Starts(search), (std::vector<std::size_t>{4}));
 
