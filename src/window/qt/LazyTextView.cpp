@@ -1,6 +1,7 @@
 #include "LazyTextView.h"
 
 #include "OutputCapture.h"
+#include "RowScroll.h"
 #include "WindowLook.h"
 
 #include <QApplication>
@@ -223,38 +224,13 @@ bool TLazyTextView::ShowsEnd() const {
 
 void TLazyTextView::ScrollRows(int rows) {
     lift_ = 0;
-    while (rows > 0) {
-        const int count = RowCount(top_.Start);
-        if (topRow_ + rows < count) {
-            topRow_ += rows;
-            break;
-        }
-        if (text_.IsLast(top_) && !text_.Complete()) {
-            text_.IndexOn(kSliceBytes);
-            if (text_.Complete())
-                indexing_.stop();
-        }
-        if (text_.IsLast(top_)) {
-            topRow_ = count - 1;
-            break;
-        }
-        rows -= count - topRow_;
-        top_ = text_.Next(top_);
-        topRow_ = 0;
-    }
-    while (rows < 0) {
-        if (topRow_ + rows >= 0) {
-            topRow_ += rows;
-            break;
-        }
-        if (top_.Number == 0) {
-            topRow_ = 0;
-            break;
-        }
-        rows += topRow_ + 1;
-        top_ = text_.Previous(top_);
-        topRow_ = RowCount(top_.Start) - 1;
-    }
+    TopRow top{top_, topRow_};
+    ScrollByRows(text_, top, rows, kSliceBytes,
+                 [this](const Piece& piece) { return RowCount(piece.Start); });
+    top_ = top.Piece;
+    topRow_ = top.Row;
+    if (text_.Complete())
+        indexing_.stop();
     follow_ = ShowsEnd();
     SyncScrollBar();
     viewport()->update();

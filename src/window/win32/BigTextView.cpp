@@ -3,6 +3,7 @@
 #include "BigTextView.h"
 
 #include "OutputCapture.h"
+#include "RowScroll.h"
 
 #include <algorithm>
 #include <chrono>
@@ -364,33 +365,11 @@ bool BigTextView::ShowsEnd() {
 
 void BigTextView::ScrollRows(int rows) {
     lift_ = 0;
-    while (rows > 0) {
-        const int count = static_cast<int>(Show(top_).Rows.size());
-        if (topRow_ + rows < count) {
-            topRow_ += rows;
-            break;
-        }
-        if (LastPiece(top_)) {
-            topRow_ = count - 1;
-            break;
-        }
-        rows -= count - topRow_;
-        top_ = text_.Next(top_);
-        topRow_ = 0;
-    }
-    while (rows < 0) {
-        if (topRow_ + rows >= 0) {
-            topRow_ += rows;
-            break;
-        }
-        if (top_.Number == 0) {
-            topRow_ = 0;
-            break;
-        }
-        rows += topRow_ + 1;
-        top_ = text_.Previous(top_);
-        topRow_ = static_cast<int>(Show(top_).Rows.size()) - 1;
-    }
+    TopRow top{top_, topRow_};
+    ScrollByRows(text_, top, rows, kSliceBytes,
+                 [this](const Piece& piece) { return static_cast<int>(Show(piece).Rows.size()); });
+    top_ = top.Piece;
+    topRow_ = top.Row;
     follow_ = ShowsEnd();
     SyncScrollBar();
     Repaint();
