@@ -44,6 +44,10 @@ class LiveOutputBox {
     // Whether the view shows the output (the EDIT is then hidden and empty), and the view.
     bool IsLarge() const { return large_; }
     BigTextView* View() const { return view_.get(); }
+    // The window that takes the box's keyboard focus: the view while it shows the output,
+    // else the EDIT.
+    HWND FocusWindow() const { return large_ && view_ ? view_->Handle() : edit_; }
+    HWND Edit() const { return edit_; }
 
   private:
     std::string NextPiece(const OutputCapture& capture, bool complete);

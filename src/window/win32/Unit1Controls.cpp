@@ -138,12 +138,11 @@ void TForm1::SetStopEnabled(bool enabled) {
 }
 
 std::string TForm1::FocusedControl() {
-    const HWND focus = GetFocus();
+    HWND focus = GetFocus();
     // A large output shows in a view laid over its box: the focus there is the box's.
-    for (OutputBox box : {OutputBox::Output, OutputBox::Error}) {
-        const LiveOutputBox& shown = Box(box);
-        if (shown.IsLarge() && shown.View() && shown.View()->Handle() == focus)
-            return box == OutputBox::Output ? "Memo2" : "Memo3";
+    for (const LiveOutputBox* box : {&outputBox_, &errorBox_}) {
+        if (focus == box->FocusWindow())
+            focus = box->Edit();
     }
     const ControlEntry* focused = EntryOf(focus);
     return focused ? focused->Description->Name : std::string();
@@ -153,11 +152,9 @@ void TForm1::FocusButton(const std::string& name) {
     HWND button = Control(name);
     if (!button)
         return;
-    for (OutputBox box : {OutputBox::Output, OutputBox::Error}) {
-        const LiveOutputBox& shown = Box(box);
-        if (shown.IsLarge() && shown.View() &&
-            button == Control(box == OutputBox::Output ? "Memo2" : "Memo3"))
-            button = shown.View()->Handle();
+    for (const LiveOutputBox* box : {&outputBox_, &errorBox_}) {
+        if (button == box->Edit())
+            button = box->FocusWindow();
     }
     SetFocus(button);
     // The focus frame shows at once, as after Tab, so Enter's target is seen.
