@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     TextSearch search(model);
     const double residentBefore = ResidentMiB();
     const double start = Now();
-    search.SetPattern("needle", SearchOptions{true, TextEncoding::Utf8});
+    search.SetPattern("needle", SearchOptions{true, false, TextEncoding::Utf8});
     double first = -1, longest = 0;
     std::size_t held = 0;
     while (!search.Done()) {
@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
     }
     const double total = Now() - start;
     std::printf("search %zu MiB (%s): %zu matches on %zu lines\n", mib,
-                capture->Spilled() ? "spilled" : "in memory", search.Count(),
-                search.Lines().size());
+                capture->Spilled() ? "spilled" : "in memory", search.Count(), search.LineCount());
     std::printf("  first match     %8.1f ms\n", first * 1000);
     std::printf("  full count      %8.1f ms   grep -c %8.1f ms   ratio %.2f\n", total * 1000,
                 grepSeconds * 1000, total / grepSeconds);

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cstring>
 
-void TextSearch::SetPattern(const std::string& pattern, const SearchOptions& options) {
+std::string TextSearch::SetPattern(const std::string& pattern, const SearchOptions& options) {
+    if (options.RegularExpression && !pattern.empty()) {
+        SetMatcher(nullptr, options.Encoding);
+        return "正規表現はまだ使えません";
+    }
     SetMatcher(pattern.empty() ? nullptr
                                : std::make_unique<LiteralMatcher>(pattern, options.CaseSensitive,
                                                                   options.Encoding),
                options.Encoding);
+    return "";
 }
 
 void TextSearch::SetMatcher(std::unique_ptr<TextMatcher> matcher, TextEncoding encoding) {
@@ -94,27 +99,38 @@ void TextSearch::Continue(std::size_t budget) {
     } while (budget > 0);
 }
 
-std::size_t TextSearch::NextMatch(std::size_t byte) const {
+TextMatch TextSearch::MatchAt(std::size_t index) const {
+    return TextMatch{index, starts_[index], matcher_ ? matcher_->Length() : 0};
+}
+
+std::optional<TextMatch> TextSearch::NextMatch(std::size_t byte) const {
     const auto found = std::lower_bound(starts_.begin(), starts_.end(), byte);
     if (found != starts_.end())
-        return static_cast<std::size_t>(found - starts_.begin());
-    return Done() && !starts_.empty() ? 0 : kNone;
+        return MatchAt(static_cast<std::size_t>(found - starts_.begin()));
+    if (Done() && !starts_.empty())
+        return MatchAt(0);
+    return std::nullopt;
 }
 
-std::size_t TextSearch::PreviousMatch(std::size_t byte) const {
+std::optional<TextMatch> TextSearch::PreviousMatch(std::size_t byte) const {
     const auto found = std::lower_bound(starts_.begin(), starts_.end(), byte);
     if (found != starts_.begin())
-        return static_cast<std::size_t>(found - starts_.begin()) - 1;
-    return Done() && !starts_.empty() ? starts_.size() - 1 : kNone;
+        return MatchAt(static_cast<std::size_t>(found - starts_.begin()) - 1);
+    if (Done() && !starts_.empty())
+        return MatchAt(starts_.size() - 1);
+    return std::nullopt;
 }
 
-std::pair<std::size_t, std::size_t> TextSearch::MatchesIn(std::size_t from, std::size_t to) const {
-    const std::size_t length = MatchLength();
+std::vector<TextMatch> TextSearch::MatchesIn(std::size_t from, std::size_t to) const {
+    std::vector<TextMatch> matches;
+    if (!matcher_)
+        return matches;
+    const std::size_t length = matcher_->Length();
     const std::size_t earliest = from >= length ? from - length + 1 : 0;
     const auto first = std::lower_bound(starts_.begin(), starts_.end(), earliest);
-    const auto end = std::lower_bound(first, starts_.end(), to);
-    return {static_cast<std::size_t>(first - starts_.begin()),
-            static_cast<std::size_t>(end - starts_.begin())};
+    for (auto it = first; it != starts_.end() && *it < to; ++it)
+        matches.push_back(MatchAt(static_cast<std::size_t>(it - starts_.begin())));
+    return matches;
 }
 
 std::size_t TextSearch::HeldBytes() const {

@@ -15,15 +15,23 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 class OutputText;
 
 struct SearchOptions {
     bool CaseSensitive = false;
-    TextEncoding Encoding = TextEncoding::Utf8;
+    bool RegularExpression = false;
+    TextEncoding Encoding = TextEncoding::Utf8; // Cp932 on Windows
+};
+
+// A match: its number among all matches from 0, where it starts and its length in bytes.
+struct TextMatch {
+    std::size_t Index = 0;
+    std::size_t Start = 0;
+    std::size_t Length = 0;
 };
 
 class TextSearch {
@@ -40,9 +48,10 @@ class TextSearch {
 
     explicit TextSearch(const OutputText& text) : text_(text) {}
 
-    // Looks for `pattern` as a literal from the start, forgetting the last search. An
-    // empty pattern matches nothing.
-    void SetPattern(const std::string& pattern, const SearchOptions& options);
+    // Forgets the last search and looks for `pattern` from the start. Returns "" when the
+    // pattern can be searched, else a short message for the user, and the search then
+    // matches nothing. An empty pattern matches nothing and is no error.
+    std::string SetPattern(const std::string& pattern, const SearchOptions& options);
     // Looks with any matcher (or none); `encoding` says where characters start.
     void SetMatcher(std::unique_ptr<TextMatcher> matcher, TextEncoding encoding);
     // Searches again from the start, as after an edit.
@@ -54,23 +63,24 @@ class TextSearch {
     // Where the search has come to: every match starting before it is found.
     std::size_t SearchedTo() const { return next_; }
 
+    // Exact, however many.
     std::size_t Count() const { return starts_.size(); }
-    std::size_t MatchStart(std::size_t index) const { return starts_[index]; }
-    std::size_t MatchLength() const { return matcher_ ? matcher_->Length() : 0; }
-    // The index of the first match starting at or after `byte`, wrapping to the first
-    // once the search is done; kNone when there is none (yet).
-    std::size_t NextMatch(std::size_t byte) const;
-    // The index of the last match starting before `byte`, wrapping to the last once the
-    // search is done; kNone when there is none (yet).
-    std::size_t PreviousMatch(std::size_t byte) const;
-    // The indexes [first, end) of the matches that overlap the bytes [from, to).
-    std::pair<std::size_t, std::size_t> MatchesIn(std::size_t from, std::size_t to) const;
+    // The first match starting at or after `byte`, wrapping to the first once the search
+    // is done; nullopt when there is none (yet).
+    std::optional<TextMatch> NextMatch(std::size_t byte) const;
+    // The last match starting before `byte`, wrapping to the last once the search is
+    // done; nullopt when there is none (yet).
+    std::optional<TextMatch> PreviousMatch(std::size_t byte) const;
+    // The matches that overlap the bytes [from, to), in order.
+    std::vector<TextMatch> MatchesIn(std::size_t from, std::size_t to) const;
     // The lines that hold a match, in order.
-    const std::vector<Line>& Lines() const { return lines_; }
+    std::size_t LineCount() const { return lines_.size(); }
+    Line LineAt(std::size_t index) const { return lines_[index]; }
     // Memory held besides the text's own.
     std::size_t HeldBytes() const;
 
   private:
+    TextMatch MatchAt(std::size_t index) const;
     bool StartsCharacter(const char* block, std::size_t blockFrom, std::size_t at);
     void CountLines(const char* block, std::size_t blockFrom, std::size_t to);
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,8 @@ void SearchInSlices(TextSearch& search, std::size_t budget) {
 
 std::vector<std::size_t> Starts(const TextSearch& search) {
     std::vector<std::size_t> starts;
-    for (std::size_t n = 0; n < search.Count(); ++n)
-        starts.push_back(search.MatchStart(n));
+    for (const TextMatch& match : search.MatchesIn(0, SIZE_MAX))
+        starts.push_back(match.Start);
     return starts;
 }
 
@@ -85,10 +87,10 @@ TEST_P(TextFind, FindsTheMatches) {
     }
 }
 
-constexpr SearchOptions kCase{true, TextEncoding::Utf8};
-constexpr SearchOptions kNoCase{false, TextEncoding::Utf8};
-constexpr SearchOptions kCp932Case{true, TextEncoding::Cp932};
-constexpr SearchOptions kCp932NoCase{false, TextEncoding::Cp932};
+constexpr SearchOptions kCase{true, false, TextEncoding::Utf8};
+constexpr SearchOptions kNoCase{false, false, TextEncoding::Utf8};
+constexpr SearchOptions kCp932Case{true, false, TextEncoding::Cp932};
+constexpr SearchOptions kCp932NoCase{false, false, TextEncoding::Cp932};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFind,
@@ -151,9 +153,9 @@ TEST(TextSearch, FollowsAGrowingCapture) {
     EXPECT_EQ(search.Count(), 2u) << "the first new match is known after one slice";
     SearchInSlices(search, 5);
     EXPECT_EQ(Starts(search), (std::vector<std::size_t>{2, 15, 62}));
-    ASSERT_EQ(search.Lines().size(), 2u);
-    EXPECT_EQ(search.Lines()[1].Start, 22u);
-    EXPECT_EQ(search.Lines()[1].Number, 2u);
+    ASSERT_EQ(search.LineCount(), 2u);
+    EXPECT_EQ(search.LineAt(1).Start, 22u);
+    EXPECT_EQ(search.LineAt(1).Number, 2u);
 }
 
 // A new pattern forgets the old search at once, even halfway; an edit restarts it, and a
@@ -173,12 +175,12 @@ TEST(TextSearch, StartsOverOnANewPatternOrAnEdit) {
     EXPECT_EQ(search.Count(), 0u);
     SearchInSlices(search, 1000);
     EXPECT_EQ(search.Count(), 1000u);
-    EXPECT_EQ(search.MatchStart(0), 4u);
+    EXPECT_EQ(search.NextMatch(0)->Start, 4u);
 
     model.Replace(0, 4, "");
     search.Restart();
     SearchInSlices(search, 1000);
-    EXPECT_EQ(search.MatchStart(0), 0u);
+    EXPECT_EQ(search.NextMatch(0)->Start, 0u);
     model.Replace(0, model.Size() - 8, "");
     EXPECT_FALSE(search.Done());
     SearchInSlices(search, 1000);
@@ -207,7 +209,12 @@ TEST_P(TextSearchMoves, FromAByte) {
     TextSearch search(model);
     search.SetPattern("ab", kCase);
     SearchInSlices(search, 100);
-    EXPECT_EQ(c.Next ? search.NextMatch(c.From) : search.PreviousMatch(c.From), c.Expected);
+    const std::optional<TextMatch> match =
+        c.Next ? search.NextMatch(c.From) : search.PreviousMatch(c.From);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->Index, c.Expected);
+    EXPECT_EQ(match->Start, c.Expected * 3);
+    EXPECT_EQ(match->Length, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextSearchMoves,
@@ -228,8 +235,8 @@ TEST(TextSearch, WrapsOnlyOnceDone) {
     search.SetPattern("ab", kCase);
     search.Continue(10);
     ASSERT_FALSE(search.Done());
-    EXPECT_EQ(search.NextMatch(1), TextSearch::kNone);
-    EXPECT_EQ(search.PreviousMatch(0), TextSearch::kNone);
+    EXPECT_FALSE(search.NextMatch(1));
+    EXPECT_FALSE(search.PreviousMatch(0));
 }
 
 // The matches a view highlights: those that overlap its bytes, one cut by either edge
@@ -240,11 +247,17 @@ TEST(TextSearch, MatchesWithinARange) {
     TextSearch search(model);
     search.SetPattern("abc", kCase);
     SearchInSlices(search, 100);
-    using Range = std::pair<std::size_t, std::size_t>;
-    EXPECT_EQ(search.MatchesIn(0, 11), (Range{0, 3}));
-    EXPECT_EQ(search.MatchesIn(2, 5), (Range{0, 2}));
-    EXPECT_EQ(search.MatchesIn(3, 4), (Range{1, 1}));
-    EXPECT_EQ(search.MatchesIn(6, 9), (Range{1, 3}));
+    const auto indexes = [&](std::size_t from, std::size_t to) {
+        std::vector<std::size_t> found;
+        for (const TextMatch& match : search.MatchesIn(from, to))
+            found.push_back(match.Index);
+        return found;
+    };
+    using Indexes = std::vector<std::size_t>;
+    EXPECT_EQ(indexes(0, 11), (Indexes{0, 1, 2}));
+    EXPECT_EQ(indexes(2, 5), (Indexes{0, 1}));
+    EXPECT_EQ(indexes(3, 4), (Indexes{}));
+    EXPECT_EQ(indexes(6, 9), (Indexes{1, 2}));
 }
 
 // The lines that hold a match, once each, with their starts and numbers from 1, over
@@ -258,8 +271,8 @@ TEST(TextSearch, ListsTheLinesThatMatch) {
         search.SetPattern("ab", kCase);
         SearchInSlices(search, budget);
         std::vector<std::pair<std::size_t, std::size_t>> lines;
-        for (const TextSearch::Line& line : search.Lines())
-            lines.emplace_back(line.Start, line.Number);
+        for (std::size_t n = 0; n < search.LineCount(); ++n)
+            lines.emplace_back(search.LineAt(n).Start, search.LineAt(n).Number);
         EXPECT_EQ(lines, expected) << "budget " << budget;
     }
 }
@@ -291,8 +304,8 @@ TEST(TextSearch, SearchesASpilledCaptureInBoundedMemory) {
     }
     EXPECT_LT(most, std::size_t(4) << 20);
     ASSERT_EQ(search.Count(), lines / 4096);
-    ASSERT_EQ(search.Lines().size(), lines / 4096);
-    EXPECT_EQ(search.MatchStart(0), 4095u * 64 + 30);
-    EXPECT_EQ(search.Lines().back().Number, lines);
-    EXPECT_EQ(search.Lines().back().Start, (lines - 1) * 64);
+    ASSERT_EQ(search.LineCount(), lines / 4096);
+    EXPECT_EQ(search.NextMatch(0)->Start, 4095u * 64 + 30);
+    EXPECT_EQ(search.LineAt(search.LineCount() - 1).Number, lines);
+    EXPECT_EQ(search.LineAt(search.LineCount() - 1).Start, (lines - 1) * 64);
 }
