@@ -10,7 +10,7 @@
 namespace {
 
 // Blocks read to find matches between kept ones again: a screen's worth is the usual need.
-constexpr std::size_t kLookupBlock = std::size_t(64) << 10;
+constexpr std::size_t kLookupBlock = std::size_t(16) << 10;
 
 // How many `byte`s there are in [data, data + size), eight bytes at a time.
 std::size_t CountByte(const char* data, std::size_t size, char byte) {
