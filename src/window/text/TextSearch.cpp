@@ -12,18 +12,26 @@ namespace {
 // Blocks read to find matches between kept ones again: a screen's worth is the usual need.
 constexpr std::size_t kLookupBlock = std::size_t(16) << 10;
 
-// How many `byte`s there are in [data, data + size), eight bytes at a time.
+// How many `byte`s there are in [data, data + size), sixteen bytes at a time (the
+// compiler's vectors: SSE2 on x86-64): every lane counts its matches down from 0 (a
+// comparison gives -1), and the lanes are summed before a lane could wrap.
 std::size_t CountByte(const char* data, std::size_t size, char byte) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
+    using Lanes = unsigned char __attribute__((vector_size(16)));
+    constexpr std::size_t kWidth = sizeof(Lanes);
+    Lanes wanted;
+    for (std::size_t lane = 0; lane < kWidth; ++lane)
+        wanted[lane] = static_cast<unsigned char>(byte);
     std::size_t count = 0, at = 0;
-    for (; at + 8 <= size; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + at, 8);
-        const std::uint64_t x = word ^ pattern; // a zero byte where `byte` is
-        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-        count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
+    while (size - at >= kWidth) {
+        Lanes down{};
+        const std::size_t rounds = std::min<std::size_t>(255, (size - at) / kWidth);
+        for (std::size_t round = 0; round < rounds; ++round, at += kWidth) {
+            Lanes bytes;
+            std::memcpy(&bytes, data + at, kWidth);
+            down += reinterpret_cast<Lanes>(bytes == wanted);
+        }
+        for (std::size_t lane = 0; lane < kWidth; ++lane)
+            count += static_cast<unsigned char>(-down[lane]);
     }
     for (; at < size; ++at)
         count += data[at] == byte;
