@@ -40,7 +40,13 @@ class RegexMatcher : public TextMatcher {
                                      bool hasPrevious, bool lineEnds) const;
 
     std::unique_ptr<Compiled> compiled_;
+    std::string firstBytes_; // a match starts with one of them; empty when not known
 };
+
+// The bytes that every match of `pattern` starts with, when it plainly starts with one
+// ASCII character (after ^ or \b) and has no alternative at its top: "error" gives "e", or
+// "eE" without case. Empty when not known.
+std::string FirstBytes(const std::string& pattern, bool caseSensitive);
 
 // The pattern in the engine's terms for bytes: multi-byte characters as groups of bytes,
 // "." as one whole character; empty and `error` set when it cannot be translated.
