@@ -1,6 +1,7 @@
 // Find over a large output box: a spilled capture of lines with a word on 1,000 of them,
 // searched in slices as the window does, against grep over the same bytes in a file, side
-// by side: a literal against `grep -c`, a regular expression against `grep -c -E`. Each
+// by side: a literal against `grep -c`, regular expressions (one starting with a letter, one
+// with a class) against `grep -c -E`. Each
 // contender runs three times, alternately; the best and the middle time are printed, with
 // the time to the first match, the longest slice and the memory the search held. Then the
 // longest slice at several budgets (bytes a slice), for the window's choice.

@@ -11,7 +11,7 @@
 // - "." and a character outside [ ] stand for a whole character (UTF-8 or code page 932),
 //   so "あ+" repeats the character and "." never stops halfway through one. Inside [ ]
 //   only ASCII characters are allowed: a set of bytes cannot hold a multi-byte character.
-// - A line longer than a block (1 MiB) is searched in windows that overlap by 64 KiB: a
+// - A line longer than a block (256 KiB) is searched in windows that overlap by 64 KiB: a
 //   match longer than that which crosses a window's end may be cut or missed there.
 // - Without case, only ASCII letters fold.
 #include "TextMatcher.h"
