@@ -131,13 +131,20 @@ int main(int argc, char** argv) {
     Compare("literal", model, "needle", false, {"grep", "-c", "needle", file}, counted, budget);
     Compare("regex", model, "ne+dl[a-z]", true, {"grep", "-c", "-E", "ne+dl[a-z]", file}, counted,
             budget);
+    // Starting with a class, the engine skips to a possible start on its own, byte by byte.
+    Compare("regex", model, "[mn]e+dl[a-z]", true, {"grep", "-c", "-E", "[mn]e+dl[a-z]", file},
+            counted, budget);
 
-    std::printf("longest slice by budget (first match, whole search):\n");
+    std::printf("longest slice by budget:\n");
     for (const std::size_t kib : {256, 1024, 4096, 16384}) {
-        const SearchRun literal = Search(model, "needle", false, std::size_t(kib) << 10);
-        const SearchRun regex = Search(model, "ne+dl[a-z]", true, std::size_t(kib) << 10);
-        std::printf("  %6zu KiB   literal %6.1f ms   regex %6.1f ms\n",
-                    static_cast<std::size_t>(kib), literal.Longest * 1000, regex.Longest * 1000);
+        const std::size_t slice = std::size_t(kib) << 10;
+        const SearchRun literal = Search(model, "needle", false, slice);
+        const SearchRun regex = Search(model, "ne+dl[a-z]", true, slice);
+        const SearchRun fromClass = Search(model, "[mn]e+dl[a-z]", true, slice);
+        std::printf(
+            "  %6zu KiB   literal %6.1f ms   regex %6.1f ms   regex from a class %6.1f ms\n",
+            static_cast<std::size_t>(kib), literal.Longest * 1000, regex.Longest * 1000,
+            fromClass.Longest * 1000);
     }
     return 0;
 }
