@@ -113,12 +113,17 @@ std::string TranslatePattern(const std::string& pattern, TextEncoding encoding,
             }
             // A whole character as one group, so that a repeat after it repeats all of
             // it; in code page 932 its second byte may be an ASCII letter, which must not
-            // fold.
+            // fold. Within \Q...\E the group would be taken as text: the quote is closed
+            // around it.
             const std::size_t length = CharacterLength(pattern, at, encoding);
+            if (quoted)
+                out += "\\E";
             out += encoding == TextEncoding::Cp932 ? "(?-i:" : "(?:";
             for (std::size_t n = 0; n < length; ++n)
                 AppendByte(out, static_cast<unsigned char>(pattern[at + n]));
             out += ')';
+            if (quoted)
+                out += "\\Q";
             at += length;
             continue;
         }

@@ -82,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xE3\x81\x82+",
                   kCase,
                   {{0, 6}}},
+        // Within \Q...\E a character is text, "." and "+" too.
+        RegexCase{
+            "Utf8Quoted", "\xE3\x81\x82xx \xE3\x81\x82.", "\\Q\xE3\x81\x82.\\E", kCase, {{6, 4}}},
+        RegexCase{"Cp932Quoted",
+                  "x" + kCp932A + "+" + kCp932A,
+                  "\\Q" + kCp932A + "+\\E",
+                  kCp932Case,
+                  {{1, 3}}},
         RegexCase{
             "Utf8NotWithinACharacter", "\xE3\x81\x82\xE3\x81\x84", "[\\x80-\\xBF]+", kCase, {}},
         // Code page 932: "." takes a two-byte character; a trail byte is not the letter A,
