@@ -1,6 +1,10 @@
 #include "RegexMatcher.h"
 
 #define BOOST_REGEX_STANDALONE
+// The most steps one search may take on a long stretch of text before the engine gives up
+// (its default is 100,000,000, seconds of work): about half a second at most. A search
+// over a few KiB of whole lines (kChunk) has a bound of its own, well below it.
+#define BOOST_REGEX_MAX_STATE_COUNT 10000000
 #include <boost/regex.hpp>
 #include <boost/version.hpp>
 
