@@ -178,7 +178,13 @@ TEST_F(WindowLogicFindTest, InvalidPatternSaysWhyAndSearchesNothing) {
     front_.RunFindTicks();
     EXPECT_TRUE(front_.Selected.empty());
     EXPECT_TRUE(front_.Logic->FindMatchesIn("Memo2", 0, 7).empty());
-    // Without the option the same text is a literal again.
+    // A valid expression finds; without the option the same text is a literal again.
+    front_.TypePattern("\\([ab]\\)");
+    front_.RunFindTicks();
+    EXPECT_FALSE(front_.FindStatusError);
+    EXPECT_EQ(front_.FindStatus, "1 / 2 件");
+    EXPECT_EQ(front_.Selected["Memo2"].second, 3u);
+    front_.TypePattern("(");
     front_.Check("CheckBox7", false);
     front_.RunFindTicks();
     EXPECT_FALSE(front_.FindStatusError);
