@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 class WindowFindTest : public QObject {
     Q_OBJECT
@@ -104,6 +105,41 @@ class WindowFindTest : public QObject {
         Check("CheckBox7")->click();
         QTRY_COMPARE(Count()->text(), QStringLiteral("1 / 1 件"));
         QVERIFY(Count()->palette().color(QPalette::WindowText) != QColor(Qt::red));
+    }
+
+    // The bar is no dialog: it opens, counts and closes by Esc while a job runs on (Esc
+    // elsewhere would stop the job).
+    void theBarLeavesARunningJobRunning() {
+        ui().Edit1->setText(QStringLiteral(HELPER_WRITE_FOREVER));
+        QString countWhileRunning;
+        bool closedWhileRunning = false;
+        bool runningAfterEsc = false;
+        int step = 0;
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [&] {
+            if (window_->Jobs().Count() != 1)
+                return;
+            if (step == 0) {
+                ui().Memo2->setFocus();
+                QTest::keyClick(ui().Memo2, Qt::Key_F, Qt::ControlModifier);
+                QTest::keyClicks(Pattern(), QStringLiteral("y"));
+                step = 1;
+            } else if (step == 1 && Count()->text().startsWith(QStringLiteral("1 / "))) {
+                countWhileRunning = Count()->text();
+                QTest::keyClick(Pattern(), Qt::Key_Escape);
+                closedWhileRunning = !Bar()->isVisible();
+                runningAfterEsc = window_->Jobs().Any();
+                step = 2;
+                poll->stop();
+                ui().Button11->click();
+            }
+        });
+        poll->start(20);
+        ui().Button7->click();
+        QVERIFY(countWhileRunning.endsWith(QStringLiteral(" 件")));
+        QVERIFY(closedWhileRunning);
+        QVERIFY(runningAfterEsc);
+        QCOMPARE(window_->StatusText(), QStringLiteral("停止しました"));
     }
 
     // A real child writes the lines while the bar filters them; the box cannot be edited
