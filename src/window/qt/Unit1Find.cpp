@@ -125,7 +125,7 @@ void TForm1::SetUpFind() {
         });
     }
     // A filtered box is read-only: the focus that comes to it goes to its filter.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusFollow_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (const auto& [name, view] : filters_) {
             QPlainTextEdit* box = TextBox(name);
             if (now && now != view && (now == box || box->isAncestorOf(now)))
