@@ -65,7 +65,7 @@ class LiteralMatcher : public TextMatcher {
     std::size_t shift_[256]; // how far a window may move, by its last byte (Horspool)
 };
 
-// Whether `byte` starts a two-byte character in code page 932.
-inline bool IsCp932Lead(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+// Whether `value` starts a two-byte character in code page 932.
+inline bool IsCp932Lead(unsigned char value) {
+    return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
 }
