@@ -82,6 +82,8 @@ enum class WindowEvent {
     Change,      // a field's text changed, by typing or by the program
     Click,       // a button or menu item was pressed; a radio item became selected
     DoubleClick, // the status bar was double-clicked
+    SaveAs,      // a box's "名前を付けて保存..." (its menu, or Ctrl+S in it)
+    Timer,       // the window's timer, on while WindowControls::SetTimer says so
 };
 
 // Which handler of the window logic an event of a control calls. An event without a wire

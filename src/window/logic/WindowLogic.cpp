@@ -2,6 +2,7 @@
 #include "WindowLogic.h"
 
 #include "CommandLine.h"
+#include "OutputSave.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
 
@@ -10,7 +11,11 @@
 
 WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                          WindowLogicDialogs& dialogs)
-    : controls_(controls), dialogs_(dialogs), arguments_(std::move(arguments)) {}
+    : controls_(controls), dialogs_(dialogs), arguments_(std::move(arguments)),
+      saveBlockBytes_(OutputSave::kDefaultBlockBytes) {}
+
+// A save still running is cancelled: it leaves no file behind.
+WindowLogic::~WindowLogic() = default;
 
 void WindowLogic::ShowException(const char* message) {
     dialogs_.ShowError(ErrorDisplayBytes(message ? message : "Unknown exception"));

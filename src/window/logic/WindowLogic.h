@@ -12,18 +12,25 @@
 #include "WindowLogicDialogs.h"
 
 #include <chrono>
+#include <cstddef>
 #include <exception>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct JobResult;
+class OutputSave;
 
 class WindowLogic {
   public:
     // `arguments` is the program's command line, the program name first (as argv).
     WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                 WindowLogicDialogs& dialogs);
+    ~WindowLogic();
+    WindowLogic(const WindowLogic&) = delete;
+    WindowLogic& operator=(const WindowLogic&) = delete;
 
     // Runs, as an event handler, the handler that the window's wiring gives `event` of
     // the control named `control`; nothing when no handler is wired to it.
@@ -46,6 +53,13 @@ class WindowLogic {
     void Button10Click(); // Exit
     void Button11Click(); // Stop the innermost running job (also Esc)
     void StatusBar1DblClick();
+    // "名前を付けて保存..." of a box (its menu, or Ctrl+S in it): the save dialog, then the
+    // box's text written in the background (WindowLogicSave.cpp).
+    void Memo1SaveAs();
+    void Memo2SaveAs();
+    void Memo3SaveAs();
+    // The window's timer (on while a save runs): the save's progress and its end.
+    void FormTimer();
     void Help1Click();
     void About1Click();
 
@@ -69,6 +83,16 @@ class WindowLogic {
         }
     }
 
+    // Whether a copy of `bytes` to the clipboard may go ahead: above the copy question's
+    // size the user is asked first.
+    bool CopyConfirmed(std::size_t bytes);
+    static constexpr std::size_t kCopyQuestionBytes = std::size_t(256) << 20;
+    // For tests: a smaller size for the copy question, and the save's block size.
+    void SetCopyQuestionBytes(std::size_t bytes) { copyQuestionBytes_ = bytes; }
+    void SetSaveBlockBytes(std::size_t bytes) { saveBlockBytes_ = bytes; }
+    // Whether a save runs in the background.
+    bool Saving() const;
+
     // JobSettings as the controls show it at this moment.
     JobSettings CurrentJob();
     // The arguments after the program name that count (see Startup.h).
@@ -77,6 +101,9 @@ class WindowLogic {
     const RunningJobs& Jobs() const { return jobs_; }
 
   private:
+    void SaveBoxAs(const std::string& memo);
+    void ShowSaveProgress();
+    void CancelSave();
     void RunSingleChooser(int dialog, SettingKey field, SettingKey fullPath);
     void ShowRunState();
     void ShowRunFailure(const std::string& text);
@@ -109,6 +136,14 @@ class WindowLogic {
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.
     std::string openDialogFileNames_[6];
+
+    // The save running in the background, if any, and when its progress was last shown;
+    // the name each box was last saved to, which its save dialog proposes.
+    std::unique_ptr<OutputSave> save_;
+    std::chrono::steady_clock::time_point saveShown_;
+    std::map<std::string, std::string> savedNames_;
+    std::size_t saveBlockBytes_;
+    std::size_t copyQuestionBytes_ = kCopyQuestionBytes;
 };
 
 // The default error display's text: "." appended when the last character sorts after

@@ -5,15 +5,16 @@
 #include <vector>
 
 struct FileChoice {
-    std::string Title;          // empty: the platform's default title
-    std::string Filter;         // pairs "description|pattern|...", the first one selected
-    std::string DefaultSuffix;  // as listed for the dialog, e.g. "*.exe"; empty for none
-    std::string FileName;       // the name shown in the name box when it opens
-    bool Multiple = false;      // several files at once (input files)
-    bool Save = false;          // a save dialog (no question over an existing file)
-    bool AcceptMissing = false; // open dialog: typed names need not exist
-    bool Programs = false;      // chooses a program to run (the executable chooser)
-    std::string Folder;         // the folder it opens in; empty: the dialog's own choice
+    std::string Title;             // empty: the platform's default title
+    std::string Filter;            // pairs "description|pattern|...", the first one selected
+    std::string DefaultSuffix;     // as listed for the dialog, e.g. "*.exe"; empty for none
+    std::string FileName;          // the name shown in the name box when it opens
+    bool Multiple = false;         // several files at once (input files)
+    bool Save = false;             // a save dialog (no question over an existing file)
+    bool ConfirmOverwrite = false; // a save dialog that asks before replacing a file
+    bool AcceptMissing = false;    // open dialog: typed names need not exist
+    bool Programs = false;         // chooses a program to run (the executable chooser)
+    std::string Folder;            // the folder it opens in; empty: the dialog's own choice
 };
 
 class WindowLogicDialogs {
@@ -26,6 +27,8 @@ class WindowLogicDialogs {
     virtual void ShowError(const std::string& text) = 0;
     // "終了しますか？" with caption "確認": true for "OK", false for "キャンセル" or close.
     virtual bool ConfirmExit() = 0;
+    // A question with "OK" and "キャンセル", captioned "確認": true for "OK".
+    virtual bool Confirm(const std::string& text) = 0;
     // A file dialog; false when cancelled or failed. `chosen` gets the full name(s).
     virtual bool RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) = 0;
     // The folder chooser opening on `folder`; true and the chosen folder's full path in

@@ -7,14 +7,18 @@
 // in order.
 #include "LiveOutputs.h"
 #include "OutputCapture.h"
+#include "OutputText.h"
+#include "TextSnapshot.h"
 #include "WindowLogic.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
@@ -63,6 +67,30 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         if (ended.Capture)
             Boxes[box].Text = ended.Capture->Text();
     }
+    // Memo1's text is Input; an output box's is its Model when a test gave it one (an
+    // output text as the window's views hold it), else its Text.
+    std::shared_ptr<const TextSnapshot> BoxText(const std::string& memo) override {
+        if (memo == "Memo1")
+            return std::make_shared<TextSnapshot>(Input);
+        Box& box = Boxes[memo == "Memo2" ? OutputBox::Output : OutputBox::Error];
+        return box.Model ? box.Model->Snapshot() : std::make_shared<TextSnapshot>(box.Text);
+    }
+    void SetTimer(bool on) override {
+        Log.push_back(on ? "timer:on" : "timer:off");
+        Ticking = on;
+    }
+    // Raises the timer's events, as the window's timer does, until it is turned off;
+    // false when that takes longer than `limit`.
+    bool TickUntilOff(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (Ticking) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            Raise("Form1", WindowEvent::Timer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     void SetStatusText(const std::string& text) override {
         Log.push_back("status:" + text);
         Status = text;
@@ -102,6 +130,10 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
             WhileMessageShown();
     }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
+    bool Confirm(const std::string& text) override {
+        Questions.push_back(text);
+        return ConfirmAnswer;
+    }
     bool ConfirmExit() override {
         ++ExitQuestions;
         return ExitAnswer;
@@ -143,6 +175,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     struct Box {
         std::string Text;
         LiveOutputs Live;
+        std::shared_ptr<OutputText> Model;
     };
 
     std::unique_ptr<WindowLogic> Logic;
@@ -169,6 +202,9 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     std::vector<std::string> Messages;
     std::vector<std::string> Errors;
     std::function<void()> WhileMessageShown;
+    bool Ticking = false;
+    std::vector<std::string> Questions;
+    bool ConfirmAnswer = true;
     int ExitQuestions = 0;
     bool ExitAnswer = true;
     std::vector<FileChoice> FileRequests;
