@@ -30,7 +30,7 @@ class WindowControls : public SettingsControls {
 
     // The text of a box ("Memo1", "Memo2", "Memo3") exactly as it holds it now, edits
     // included, for a save that reads it in the background while the box goes on.
-    virtual std::shared_ptr<const TextSnapshot> BoxText(const std::string& memo) = 0;
+    virtual std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) = 0;
     // While on, the window raises Form1's Timer event about every kTimerMilliseconds.
     virtual void SetTimer(bool on) = 0;
     static constexpr int kTimerMilliseconds = 50;

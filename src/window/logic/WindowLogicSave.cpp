@@ -68,7 +68,7 @@ void WindowLogic::SaveBoxAs(const std::string& memo) {
     const std::string& path = chosen.front();
     savedNames_[memo] = path;
     // The save begins now: what the box holds now is written, whatever happens to it later.
-    save_ = std::make_unique<OutputSave>(controls_.BoxText(memo), path, saveBlockBytes_);
+    save_ = std::make_unique<OutputSave>(controls_.BoxSnapshot(memo), path, saveBlockBytes_);
     saveShown_ = Clock::now();
     controls_.SetStatusText("保存中: " + path + " 0%  (停止 で中止)");
     ShowRunState();

@@ -22,8 +22,10 @@
 
 class QCloseEvent;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QShortcut;
+class QTimer;
 class TMemo;
 
 class TForm1 : public QMainWindow, public WindowControls {
@@ -69,6 +71,12 @@ class TForm1 : public QMainWindow, public WindowControls {
     // A multi-line box's text exactly as it holds it, line breaks as LF.
     static QString BoxText(const QPlainTextEdit& box);
 
+    // The window's behaviour.
+    WindowLogic& Logic() { return *logic_; }
+    // A new context menu for the box Memo1, Memo2 or Memo3: its editing commands and
+    // "名前を付けて保存..." (Unit1BoxCommands.cpp).
+    QMenu* BoxMenu(QPlainTextEdit* box);
+
     // The arguments after the program name that count (see Startup.h).
     std::vector<std::string> CountedArguments() const { return logic_->CountedArguments(); }
 
@@ -95,6 +103,8 @@ class TForm1 : public QMainWindow, public WindowControls {
     void CloseWindowLater() override;
     void EndApplication() override;
     void ProcessEvents() override;
+    std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
+    void SetTimer(bool on) override;
 
   protected:
     bool event(QEvent* event) override;
@@ -104,6 +114,7 @@ class TForm1 : public QMainWindow, public WindowControls {
   private:
     void SetUpControls();
     void ConnectEvents();
+    void ConnectBoxCommands();
     TMemo* Box(OutputBox box) const;
     template <typename Control> Control* Holder(SettingKey key) const;
 
@@ -111,6 +122,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     QLabel* statusPanel_ = nullptr;
     QLabel* runPanel_ = nullptr;
     QShortcut* stopKey_ = nullptr;
+    QTimer* timer_ = nullptr; // raises Form1's Timer while the logic wants it
     // The real boxes and dialogs, unless the window was given others.
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;

@@ -10,7 +10,8 @@ add_library(velbrask_window STATIC
     ElidingLabel.h ElidingLabel.cpp
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp
-    LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
+    LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp LazyTextMenu.cpp
+    Unit1BoxCommands.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc
 )

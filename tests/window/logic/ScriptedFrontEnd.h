@@ -69,7 +69,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     }
     // Memo1's text is Input; an output box's is its Model when a test gave it one (an
     // output text as the window's views hold it), else its Text.
-    std::shared_ptr<const TextSnapshot> BoxText(const std::string& memo) override {
+    std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override {
         if (memo == "Memo1")
             return std::make_shared<TextSnapshot>(Input);
         Box& box = Boxes[memo == "Memo2" ? OutputBox::Output : OutputBox::Error];
