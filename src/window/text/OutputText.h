@@ -86,7 +86,7 @@ class OutputText {
     bool Holds(const std::string& text) const;
     bool Holds(const OutputCapture& capture) const;
     // The text as it stands now, for reading from another thread (TextSnapshot.h).
-    std::shared_ptr<const TextSnapshot> Snapshot() const;
+    std::shared_ptr<TextSnapshot> Snapshot() const;
     // Memory the text holds besides its source: caches, pieces, index and history.
     std::size_t HeldBytes() const;
 

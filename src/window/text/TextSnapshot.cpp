@@ -45,7 +45,7 @@ std::string TextSnapshot::ReadAll() const {
     return all;
 }
 
-std::shared_ptr<const TextSnapshot> OutputText::Snapshot() const {
+std::shared_ptr<TextSnapshot> OutputText::Snapshot() const {
     auto snapshot = std::make_shared<TextSnapshot>();
     // Of the bytes in memory only those the text still uses are copied.
     for (const TextPieces::Span& span : text_.SpansOf(0, size_)) {
