@@ -34,6 +34,47 @@ std::string ClipboardText() {
     return text;
 }
 
+// The popup menu while it is up: its items read, then one chosen by the keyboard (the
+// last one, by Up from none) or the menu closed.
+struct MenuVisit {
+    std::vector<std::string> Items;
+    bool ChooseLast = false;
+};
+MenuVisit* visit = nullptr;
+
+void CALLBACK VisitMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (popup == nullptr || !IsWindowVisible(popup))
+        return;
+    KillTimer(nullptr, timer);
+    auto* menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        visit->Items.push_back(text);
+    }
+    if (visit->ChooseLast) {
+        PostMessageA(popup, WM_KEYDOWN, VK_UP, 0);
+        PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
+    } else {
+        EndMenu();
+    }
+}
+
+// The window's context menu for `box`, as a right click in it asks for it.
+std::vector<std::string> ContextMenu(HWND box, bool chooseLast) {
+    MenuVisit thisVisit;
+    thisVisit.ChooseLast = chooseLast;
+    visit = &thisVisit;
+    SetTimer(nullptr, 0, 50, &VisitMenu);
+    RECT area{};
+    GetWindowRect(box, &area);
+    SendMessageA(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box),
+                 MAKELPARAM(area.left + 10, area.top + 10));
+    visit = nullptr;
+    return thisVisit.Items;
+}
+
 class Win32WindowSaveTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -107,6 +148,23 @@ TEST_F(Win32WindowSaveTest, CtrlSSavesWhatEachBoxShows) {
     PressWithControl(*form_, input, 'S');
     ASSERT_TRUE(SaveEnded());
     EXPECT_EQ(ReadWholeFile(in), "\x88\xEA\r\n\r\nlast");
+}
+
+TEST_F(Win32WindowSaveTest, EachBoxMenuHoldsTheEditingCommandsAndSaves) {
+    const std::vector<std::string> expected = {
+        "元に戻す(&U)", "", "切り取り(&T)",   "コピー(&C)", "貼り付け(&P)",
+        "削除(&D)",     "", "すべて選択(&A)", "",           "名前を付けて保存..."};
+    EXPECT_EQ(ContextMenu(form_->Control("Memo1"), false), expected);
+    EXPECT_EQ(ContextMenu(form_->Control("Memo3"), false), expected);
+    HWND view = ShowLarge(Lines(100000));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ContextMenu(view, false), expected);
+    // 名前を付けて保存... from the view's menu.
+    const std::string path = folder_ / "menu.txt";
+    dialogs_.FileAnswer = {path};
+    ContextMenu(view, true);
+    ASSERT_TRUE(SaveEnded());
+    EXPECT_EQ(ReadWholeFile(path), WithCrLf(Lines(100000)));
 }
 
 TEST_F(Win32WindowSaveTest, ALargeCopyAsksFirst) {
