@@ -34,4 +34,5 @@ class ReplacingFile {
     std::string target_;
     std::string temporary_;
     std::string error_;
+    long long written_ = 0; // bytes written to the new file
 };

@@ -78,6 +78,11 @@ bool ReplacingFile::Write(const char* data, std::size_t size) {
         }
         data += put;
         size -= static_cast<std::size_t>(put);
+        // The disk starts on what was written at once, so that the flush at the end has
+        // little left to wait for.
+        ::sync_file_range(handle_->File.Get(), static_cast<off_t>(written_), put,
+                          SYNC_FILE_RANGE_WRITE);
+        written_ += put;
     }
     return true;
 }
