@@ -5,16 +5,18 @@
 #include <vector>
 
 struct FileChoice {
-    std::string Title;             // empty: the platform's default title
-    std::string Filter;            // pairs "description|pattern|...", the first one selected
-    std::string DefaultSuffix;     // as listed for the dialog, e.g. "*.exe"; empty for none
-    std::string FileName;          // the name shown in the name box when it opens
-    bool Multiple = false;         // several files at once (input files)
-    bool Save = false;             // a save dialog (no question over an existing file)
-    bool ConfirmOverwrite = false; // a save dialog that asks before replacing a file
-    bool AcceptMissing = false;    // open dialog: typed names need not exist
-    bool Programs = false;         // chooses a program to run (the executable chooser)
-    std::string Folder;            // the folder it opens in; empty: the dialog's own choice
+    std::string Title;          // empty: the platform's default title
+    std::string Filter;         // pairs "description|pattern|...", the first one selected
+    std::string DefaultSuffix;  // as listed for the dialog, e.g. "*.exe"; empty for none
+    std::string FileName;       // the name shown in the name box when it opens
+    bool Multiple = false;      // several files at once (input files)
+    bool Save = false;          // a save dialog (no question over an existing file)
+    bool AcceptMissing = false; // open dialog: typed names need not exist
+    bool Programs = false;      // chooses a program to run (the executable chooser)
+    std::string Folder;         // the folder it opens in; empty: the dialog's own choice
+
+    // A save dialog that asks before it replaces an existing file.
+    bool ConfirmOverwrite = false;
 };
 
 class WindowLogicDialogs {
