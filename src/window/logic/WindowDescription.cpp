@@ -160,6 +160,10 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"Button10", E::Click, &L::Button10Click},
         {"Button11", E::Click, &L::Button11Click},
         {"StatusBar1", E::DoubleClick, &L::StatusBar1DblClick},
+        {"Memo1", E::SaveAs, &L::Memo1SaveAs},
+        {"Memo2", E::SaveAs, &L::Memo2SaveAs},
+        {"Memo3", E::SaveAs, &L::Memo3SaveAs},
+        {"Form1", E::Timer, &L::FormTimer},
         {"Help1", E::Click, &L::Help1Click},
         {"About1", E::Click, &L::About1Click},
         // The find bar (WindowLogicFind.cpp).

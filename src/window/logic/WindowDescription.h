@@ -97,6 +97,8 @@ enum class WindowEvent {
     Click,       // a button or menu item was pressed; a radio item became selected
     DoubleClick, // the status bar was double-clicked
     Find,        // Ctrl+F in a text box (Memo1, Memo2, Memo3)
+    SaveAs,      // a box's "名前を付けて保存..." (its menu, or Ctrl+S in it)
+    Timer,       // the window's timer, on while WindowControls::SetTimer says so
 };
 
 // Which handler of the window logic an event of a control calls. An event without a wire

@@ -12,7 +12,9 @@
 #include "WindowLogicDialogs.h"
 
 #include <chrono>
+#include <cstddef>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +23,7 @@
 struct JobResult;
 class OutputFind;
 struct TextMatch; // TextSearch.h
+class OutputSave;
 
 class WindowLogic {
   public:
@@ -28,6 +31,8 @@ class WindowLogic {
     WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                 WindowLogicDialogs& dialogs);
     ~WindowLogic();
+    WindowLogic(const WindowLogic&) = delete;
+    WindowLogic& operator=(const WindowLogic&) = delete;
 
     // Runs, as an event handler, the handler that the window's wiring gives `event` of
     // the control named `control`; nothing when no handler is wired to it.
@@ -50,6 +55,13 @@ class WindowLogic {
     void Button10Click(); // Exit
     void Button11Click(); // Stop the innermost running job (also Esc)
     void StatusBar1DblClick();
+    // "名前を付けて保存..." of a box (its menu, or Ctrl+S in it): the save dialog, then the
+    // box's text written in the background (WindowLogicSave.cpp).
+    void Memo1SaveAs();
+    void Memo2SaveAs();
+    void Memo3SaveAs();
+    // The window's timer (on while a save runs): the save's progress and its end.
+    void FormTimer();
     void Help1Click();
     void About1Click();
 
@@ -93,6 +105,16 @@ class WindowLogic {
         }
     }
 
+    // Whether a copy of `bytes` to the clipboard may go ahead: above the copy question's
+    // size the user is asked first.
+    bool CopyConfirmed(std::size_t bytes);
+    static constexpr std::size_t kCopyQuestionBytes = std::size_t(256) << 20;
+    // For tests: a smaller size for the copy question, and the save's block size.
+    void SetCopyQuestionBytes(std::size_t bytes) { copyQuestionBytes_ = bytes; }
+    void SetSaveBlockBytes(std::size_t bytes) { saveBlockBytes_ = bytes; }
+    // Whether a save runs in the background.
+    bool Saving() const;
+
     // JobSettings as the controls show it at this moment.
     JobSettings CurrentJob();
     // The arguments after the program name that count (see Startup.h).
@@ -101,6 +123,9 @@ class WindowLogic {
     const RunningJobs& Jobs() const { return jobs_; }
 
   private:
+    void SaveBoxAs(const std::string& memo);
+    void ShowSaveProgress();
+    void CancelSave();
     void RunSingleChooser(int dialog, SettingKey field, SettingKey fullPath);
     void ShowRunState();
     void ShowRunFailure(const std::string& text);
@@ -137,6 +162,13 @@ class WindowLogic {
     std::string openDialogFileNames_[6];
 
     std::unique_ptr<OutputFind> find_;
+    // The save running in the background, if any, and when its progress was last shown;
+    // the name each box was last saved to, which its save dialog proposes.
+    std::unique_ptr<OutputSave> save_;
+    std::chrono::steady_clock::time_point saveShown_;
+    std::map<std::string, std::string> savedNames_;
+    std::size_t saveBlockBytes_;
+    std::size_t copyQuestionBytes_ = kCopyQuestionBytes;
 };
 
 // The default error display's text: "." appended when the last character sorts after

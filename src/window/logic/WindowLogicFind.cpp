@@ -2,8 +2,6 @@
 #include "OutputFind.h"
 #include "WindowLogic.h"
 
-WindowLogic::~WindowLogic() = default;
-
 void WindowLogic::OpenFind(const std::string& box) {
     find_->Open(box);
     // A second Ctrl+F comes here too: the front end selects the pattern's text.

@@ -491,6 +491,7 @@ void TLazyTextView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TLazyTextView::contextMenuEvent(QContextMenuEvent* event) {
+    emit ContextMenuAt(event->globalPos());
     event->accept();
 }
 

@@ -9,6 +9,7 @@
 // index is built in slices while the event loop runs, so a large text shows at once.
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "OutputText.h"
@@ -20,7 +21,8 @@
 #include <vector>
 
 class OutputCapture;
-#include <QTextLayout>
+class QMenu;
+class TextSnapshot;
 
 class TLazyTextView : public QAbstractScrollArea {
     Q_OBJECT
@@ -88,15 +90,26 @@ class TLazyTextView : public QAbstractScrollArea {
     void SelectAll();
     QString SelectedText() const;
     void CopySelection() const;
+    // Asked before a copy of that many bytes goes to the clipboard; none: every copy may.
+    void SetCopyQuestion(std::function<bool(std::size_t)> question) {
+        copyQuestion_ = std::move(question);
+    }
+    // The text as it stands now, for a save in the background.
+    std::shared_ptr<const TextSnapshot> Snapshot() const { return text_.Snapshot(); }
+    // A new menu of the editing commands (元に戻す … すべて選択) as they apply now
+    // (LazyTextMenu.cpp).
+    QMenu* CreateContextMenu(QWidget* parent);
 
+  signals:
+    // The user asked for the context menu, at that place on the screen.
+    void ContextMenuAt(QPoint global);
+
+  public:
     static constexpr std::size_t kMaxPieceBytes = OutputText::kMaxPieceBytes;
     // Bytes indexed per turn of the event loop: a few milliseconds' work, and never
     // more than kSliceMilliseconds.
     static constexpr std::size_t kSliceBytes = 8u << 20;
     static constexpr int kSliceMilliseconds = 8;
-    // A selection of a text spilled to its file copies up to this much; a larger one
-    // would cost gigabytes of memory.
-    static constexpr std::size_t kMaxCopyBytes = 256u << 20;
     // How often a growing index is shown while no Grow() comes.
     static constexpr int kShowEveryMilliseconds = 100;
 
@@ -181,4 +194,5 @@ class TLazyTextView : public QAbstractScrollArea {
     bool readOnly_ = false;
     bool syncing_ = false;
     Highlighter highlighter_;
+    std::function<bool(std::size_t)> copyQuestion_;
 };

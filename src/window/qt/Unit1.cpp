@@ -119,6 +119,7 @@ void TForm1::ConnectEvents() {
 
     ui_.StatusBar1->installEventFilter(this);
     statusPanel_->installEventFilter(this);
+    ConnectBoxCommands();
 }
 
 bool TForm1::event(QEvent* event) {

@@ -23,6 +23,7 @@
 
 class QCloseEvent;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QShortcut;
 class QTimer;
@@ -73,6 +74,12 @@ class TForm1 : public QMainWindow, public WindowControls {
     // A multi-line box's text exactly as it holds it, line breaks as LF.
     static QString BoxText(const QPlainTextEdit& box);
 
+    // The window's behaviour.
+    WindowLogic& Logic() { return *logic_; }
+    // A new context menu for the box Memo1, Memo2 or Memo3: its editing commands and
+    // "名前を付けて保存..." (Unit1BoxCommands.cpp).
+    QMenu* BoxMenu(QPlainTextEdit* box);
+
     // The arguments after the program name that count (see Startup.h).
     std::vector<std::string> CountedArguments() const { return logic_->CountedArguments(); }
 
@@ -99,6 +106,8 @@ class TForm1 : public QMainWindow, public WindowControls {
     void CloseWindowLater() override;
     void EndApplication() override;
     void ProcessEvents() override;
+    std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
+    void SetTimer(bool on) override;
 
     // The find bar (Unit1Find.cpp; see FindControls.h).
     std::string ControlText(const std::string& name) override;
@@ -128,6 +137,7 @@ class TForm1 : public QMainWindow, public WindowControls {
   private:
     void SetUpControls();
     void ConnectEvents();
+    void ConnectBoxCommands();
     TMemo* Box(OutputBox box) const;
     void SetUpFind();
     QPlainTextEdit* TextBox(const std::string& name) const;
@@ -143,6 +153,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     QTimer* findTicks_ = nullptr;
     std::map<std::string, TLazyTextView*> filters_;
     QMetaObject::Connection focusFollow_;
+    QTimer* timer_ = nullptr; // raises Form1's Timer while the logic wants it
     // The real boxes and dialogs, unless the window was given others.
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;

@@ -12,6 +12,8 @@ add_library(velbrask_window STATIC
     TMemo.h TMemo.cpp
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
     FindBar.h FindBar.cpp Unit1Find.cpp
+    LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp LazyTextMenu.cpp
+    Unit1BoxCommands.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc
 )

@@ -8,14 +8,17 @@
 #include "LiveOutputs.h"
 #include "OutputCapture.h"
 #include "OutputText.h"
+#include "TextSnapshot.h"
 #include "WindowLogic.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
@@ -81,6 +84,32 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         }
         if (ended.Capture)
             Raise(MemoName(box), WindowEvent::Change);
+    }
+    // Memo1's text is Input; an output box's is its Model when a test gave it one (an
+    // output text as the window's views hold it), else its Text.
+    std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override {
+        if (memo == "Memo1")
+            return std::make_shared<TextSnapshot>(Input);
+        Box& box = Boxes[memo == "Memo2" ? OutputBox::Output : OutputBox::Error];
+        if (box.Model)
+            return box.Model->Snapshot();
+        return box.ViewShown ? box.View.Snapshot() : std::make_shared<TextSnapshot>(box.Text);
+    }
+    void SetTimer(bool on) override {
+        Log.push_back(on ? "timer:on" : "timer:off");
+        Ticking = on;
+    }
+    // Raises the timer's events, as the window's timer does, until it is turned off;
+    // false when that takes longer than `limit`.
+    bool TickUntilOff(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (Ticking) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            Raise("Form1", WindowEvent::Timer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     void SetStatusText(const std::string& text) override {
         Log.push_back("status:" + text);
@@ -196,6 +225,10 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
             WhileMessageShown();
     }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
+    bool Confirm(const std::string& text) override {
+        Questions.push_back(text);
+        return ConfirmAnswer;
+    }
     bool ConfirmExit() override {
         ++ExitQuestions;
         return ExitAnswer;
@@ -239,6 +272,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         LiveOutputs Live;
         OutputText View; // the capture while it shows live
         bool ViewShown = false;
+        std::shared_ptr<OutputText> Model;
     };
 
     std::unique_ptr<WindowLogic> Logic;
@@ -265,6 +299,9 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     std::vector<std::string> Messages;
     std::vector<std::string> Errors;
     std::function<void()> WhileMessageShown;
+    bool Ticking = false;
+    std::vector<std::string> Questions;
+    bool ConfirmAnswer = true;
     int ExitQuestions = 0;
     bool ExitAnswer = true;
     std::vector<FileChoice> FileRequests;
