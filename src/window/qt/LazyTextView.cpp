@@ -82,6 +82,7 @@ void TLazyTextView::Restart() {
     shown_ = text_.Last();
     sinceShown_.start();
     anchor_ = cursor_ = Position{};
+    pendingSelection_.reset();
     SyncScrollBar();
     viewport()->update();
     emit Changed();
@@ -153,6 +154,11 @@ void TLazyTextView::IndexSlice() {
         indexing_.stop();
     if (!text_.Capture() || text_.Complete() || sinceShown_.hasExpired(kShowEveryMilliseconds))
         ShowIndexed();
+    if (pendingSelection_) {
+        const auto [start, length] = *pendingSelection_;
+        if (text_.Complete() || text_.Last().Start >= std::min(start + length, text_.Size()))
+            SelectBytes(start, length);
+    }
 }
 
 void TLazyTextView::LayOut(QTextLayout& layout) const {
@@ -351,6 +357,15 @@ void TLazyTextView::SetHighlighter(Highlighter highlighter) {
 }
 
 void TLazyTextView::SelectBytes(std::size_t start, std::size_t length) {
+    // Indexing a gigabyte up to a place at once would hold the event loop for a second:
+    // a place far beyond the index is selected when the slices get there.
+    const std::size_t end = std::min(start + length, text_.Size());
+    if (!text_.Complete() && text_.Last().Start < end && end - text_.Last().Start > kSliceBytes) {
+        pendingSelection_ = std::make_pair(start, length);
+        indexing_.start();
+        return;
+    }
+    pendingSelection_.reset();
     anchor_ = PlaceOf(start);
     cursor_ = PlaceOf(start + length);
     follow_ = false;
@@ -359,6 +374,8 @@ void TLazyTextView::SelectBytes(std::size_t start, std::size_t length) {
 }
 
 std::size_t TLazyTextView::SelectionStartByte() const {
+    if (pendingSelection_)
+        return pendingSelection_->first;
     return ByteOf(Before(anchor_, cursor_) ? anchor_ : cursor_);
 }
 
@@ -432,6 +449,7 @@ void TLazyTextView::CopySelection() const {
 }
 
 void TLazyTextView::keyPressEvent(QKeyEvent* event) {
+    pendingSelection_.reset(); // the user moves on from here
     if (event->matches(QKeySequence::SelectAll))
         SelectAll();
     else if (event->matches(QKeySequence::Copy))
@@ -473,6 +491,7 @@ void TLazyTextView::wheelEvent(QWheelEvent* event) {
 // under it does not hold.
 void TLazyTextView::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    pendingSelection_.reset();
     if (event->button() != Qt::LeftButton)
         return;
     cursor_ = PositionAt(event->position().toPoint());

@@ -17,7 +17,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class OutputCapture;
@@ -78,6 +80,7 @@ class TLazyTextView : public QAbstractScrollArea {
 
     // The text shown, for a find over it.
     const OutputText& Text() const { return text_; }
+    bool HasSelection() const;
     // Selects the bytes [start, start + length) and scrolls them into view, also while
     // the view is read-only.
     void SelectBytes(std::size_t start, std::size_t length);
@@ -159,7 +162,6 @@ class TLazyTextView : public QAbstractScrollArea {
     std::size_t ScrollScale() const;
     Position PositionAt(QPoint point) const;
     void AddHighlights(std::size_t start, QVector<QTextLayout::FormatRange>& ranges) const;
-    bool HasSelection() const;
 
     // Editing (LazyTextEdit.cpp).
     bool EditKey(QKeyEvent& event);
@@ -195,4 +197,6 @@ class TLazyTextView : public QAbstractScrollArea {
     bool syncing_ = false;
     Highlighter highlighter_;
     std::function<bool(std::size_t)> copyQuestion_;
+    // A selection beyond what the index has reached, made once the slices reach it.
+    std::optional<std::pair<std::size_t, std::size_t>> pendingSelection_;
 };

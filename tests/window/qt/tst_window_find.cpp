@@ -119,6 +119,26 @@ class WindowFindTest : public QObject {
         QCOMPARE(Count()->text(), QStringLiteral("3 / 3 件"));
     }
 
+    // A match far beyond what the view has indexed is selected when the view's slices get
+    // there, not by indexing up to it at once (a gigabyte would hold the window for a
+    // second): the selection is pending while the index is incomplete.
+    void aFarMatchWaitsForTheIndex() {
+        std::string text;
+        for (int line = 0; line < 1200000; ++line)
+            text += "short line of output\n";
+        const std::size_t place = text.size() - 30;
+        text.replace(place, 6, "needle");
+        ui().Memo2->ReplaceText(std::move(text));
+        TLazyTextView* view = ui().Memo2->LazyView();
+        QVERIFY(view && !view->Text().Complete());
+        view->SelectBytes(place, 6);
+        QVERIFY2(!view->Text().Complete(), "the selection indexed the whole text at once");
+        QCOMPARE(view->SelectionStartByte(), place);
+        QTRY_VERIFY(view->Text().Complete());
+        QTRY_VERIFY(view->HasSelection());
+        QCOMPARE(view->SelectionStartByte(), place);
+    }
+
     void anInvalidPatternIsShownInRed() {
         ui().Memo2->ReplaceText("(a)\n");
         Find(ui().Memo2, QString());
