@@ -12,10 +12,12 @@
 // Places in the text are byte offsets.
 #include "OutputText.h"
 #include "TextRows.h"
+#include "TextSearch.h"
 
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,13 @@ class BigTextView {
     std::size_t TopStart() const { return top_.Start; }
     std::size_t Cursor() const { return cursor_; }
     std::size_t Anchor() const { return anchor_; }
+
+    // Where a find's matches are (those overlapping the bytes [from, to)), highlighted in the
+    // rows shown; an empty source highlights nothing.
+    using MatchSource = std::function<std::vector<TextMatch>(std::size_t from, std::size_t to)>;
+    void SetMatchSource(MatchSource source);
+    // Selects the bytes [start, start + length) and scrolls them into view (BigTextFind.cpp).
+    void SelectRange(std::size_t start, std::size_t length);
 
     // The window class's name.
     static constexpr const char* kClassName = "VelbraskBigText";
@@ -104,7 +113,8 @@ class BigTextView {
 
     // Drawing and the mouse (BigTextPaint.cpp).
     void Paint(HDC dc, const RECT& area);
-    void DrawRow(HDC dc, const Shown& shown, std::size_t row, int y);
+    void DrawRow(HDC dc, const Shown& shown, std::size_t row, int y,
+                 const std::vector<TextMatch>& matches);
     std::size_t ByteAt(POINT point);
     void UpdateCaret();
     void OnMouse(UINT message, POINT point, WPARAM keys);
@@ -142,4 +152,5 @@ class BigTextView {
     bool indexing_ = false;
     bool selecting_ = false; // the left button is down
     int pendingLead_ = -1;   // the first byte of a double-byte character typed as two
+    MatchSource matches_;
 };

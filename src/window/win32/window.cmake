@@ -12,8 +12,11 @@ add_library(velbrask_win32_window STATIC
     BigTextView.cpp
     BigTextPaint.cpp
     BigTextEdit.cpp
+    BigTextFind.cpp
     TextRows.h
     TextRows.cpp
+    EditMatches.h
+    EditMatches.cpp
 )
 target_include_directories(velbrask_win32_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_win32_window PUBLIC velbrask_window_logic velbrask_window_text
