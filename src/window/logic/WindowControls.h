@@ -3,6 +3,7 @@
 // window) implements this over its own controls. Texts are bytes: the front end converts
 // at its edge. Setting a field's text or a radio group's item raises that control's
 // change event as typing does, which the front end forwards to the logic.
+#include "FindControls.h"
 #include "SettingsFile.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ class OutputCapture;
 // The two output boxes: standard output (Memo2) and standard error (Memo3).
 enum class OutputBox { Output, Error };
 
-class WindowControls : public SettingsControls {
+class WindowControls : public SettingsControls, public FindControls {
   public:
     // The standard-input box's text exactly as it holds it: line breaks as LF on Linux,
     // CR LF on Windows (the job's input keeps the box's line breaks).

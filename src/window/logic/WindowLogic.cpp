@@ -2,6 +2,7 @@
 #include "WindowLogic.h"
 
 #include "CommandLine.h"
+#include "OutputFind.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
 
@@ -10,7 +11,8 @@
 
 WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                          WindowLogicDialogs& dialogs)
-    : controls_(controls), dialogs_(dialogs), arguments_(std::move(arguments)) {}
+    : controls_(controls), dialogs_(dialogs), arguments_(std::move(arguments)),
+      find_(std::make_unique<OutputFind>(controls, BoxTextEncoding())) {}
 
 void WindowLogic::ShowException(const char* message) {
     dialogs_.ShowError(ErrorDisplayBytes(message ? message : "Unknown exception"));

@@ -7,23 +7,27 @@
 // logic sets.
 #include "JobControl.h"
 #include "JobSettings.h"
+#include "TextSearch.h"
 #include "WindowControls.h"
 #include "WindowDescription.h"
 #include "WindowLogicDialogs.h"
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct JobResult;
+class OutputFind;
 
 class WindowLogic {
   public:
     // `arguments` is the program's command line, the program name first (as argv).
     WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                 WindowLogicDialogs& dialogs);
+    ~WindowLogic();
 
     // Runs, as an event handler, the handler that the window's wiring gives `event` of
     // the control named `control`; nothing when no handler is wired to it.
@@ -48,6 +52,26 @@ class WindowLogic {
     void StatusBar1DblClick();
     void Help1Click();
     void About1Click();
+
+    // The find bar (WindowLogicFind.cpp; what a front end does is in FindControls.h).
+    void Memo1Find(); // Ctrl+F in the box: the bar serves it, the focus is in the pattern
+    void Memo2Find();
+    void Memo3Find();
+    void Memo1Change(); // the box's text changed other than by growing: searched again
+    void Memo2Change();
+    void Memo3Change();
+    void Edit7Change();    // the pattern, or CheckBox6 (case) or CheckBox7 (regular expression)
+    void CheckBox8Click(); // the line filter on or off
+    void Button12Click();  // the previous match (Shift+Enter, Shift+F3)
+    void Button13Click();  // the next match (Enter, F3)
+    void Button14Click();  // closes the bar (Esc); the box it served gets the focus
+    // Searches on for a budget of bytes; whether more work is pending (then call it again
+    // from the event loop).
+    bool FindTick();
+    // The matches overlapping the bytes [from, to) of the box's text, to highlight.
+    std::vector<TextMatch> FindMatchesIn(const std::string& box, std::size_t from,
+                                         std::size_t to) const;
+    const OutputFind& Find() const { return *find_; }
 
     // The window is about to close (by Exit, its close box or the system): whether it
     // may close now. Asks "終了しますか？"; running jobs are stopped first and the window
@@ -84,6 +108,8 @@ class WindowLogic {
     void ShowRunEnd(const JobResult& result);
     void ShowException(const char* message);
     void ShowSettingsNotice(const std::string& notice);
+    void OpenFind(const std::string& box);
+    void FindPoll();
 
     WindowControls& controls_;
     WindowLogicDialogs& dialogs_;
@@ -109,6 +135,8 @@ class WindowLogic {
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.
     std::string openDialogFileNames_[6];
+
+    std::unique_ptr<OutputFind> find_;
 };
 
 // The default error display's text: "." appended when the last character sorts after

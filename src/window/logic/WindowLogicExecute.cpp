@@ -106,6 +106,7 @@ void WindowLogic::Button7Click() {
             Ended = true;
             Logic.jobs_.End();
             Logic.ShowRunState();
+            Logic.FindPoll();
         }
         ~EndOfJob() {
             if (Ended)
@@ -133,6 +134,7 @@ void WindowLogic::Button7Click() {
     // The window stays alive while the child runs; its commands may run nested here.
     hooks.ProcessMessages = [this, &live, &suspendedBy] {
         live.Update();
+        FindPoll();
         controls_.ProcessEvents();
         if (suspendedBy == 0)
             ShowRunProgress();
