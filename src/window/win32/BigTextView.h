@@ -46,6 +46,8 @@ class BigTextView {
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return readOnly_; }
     void SetFont(HFONT font);
+    // Draws the rows again (a find's matches changed).
+    void Redraw() { Repaint(); }
 
     // Whether the last row of the text (as far as it is indexed) is in view.
     bool ShowsEnd();
@@ -64,6 +66,7 @@ class BigTextView {
     // rows shown; an empty source highlights nothing.
     using MatchSource = std::function<std::vector<TextMatch>(std::size_t from, std::size_t to)>;
     void SetMatchSource(MatchSource source);
+    bool HasMatchSource() const { return static_cast<bool>(matches_); }
     // Selects the bytes [start, start + length) and scrolls them into view (BigTextFind.cpp).
     void SelectRange(std::size_t start, std::size_t length);
 
@@ -110,6 +113,7 @@ class BigTextView {
     void StartIndexing();
     void IndexSlice();
     void Repaint();
+    void NotifyChange();
 
     // Drawing and the mouse (BigTextPaint.cpp).
     void Paint(HDC dc, const RECT& area);

@@ -39,6 +39,7 @@ class EditMatches {
     void Select(std::size_t start, std::size_t length);
     // Highlights what `source` gives for the part in view (nothing when empty).
     void SetMatchSource(MatchSource source);
+    bool HasMatchSource() const { return static_cast<bool>(source_); }
     // The matches changed: draw the control again.
     void Repaint();
 

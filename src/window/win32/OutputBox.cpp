@@ -239,7 +239,9 @@ void LiveOutputBox::Append(const std::string& text) {
     SendMessageA(edit_, WM_SETREDRAW, FALSE, 0);
     // Positions past the end stand for the end, in whatever unit the control counts.
     SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
+    appending_ = true;
     SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    appending_ = false;
     if (following) {
         ScrollToEnd();
     } else {

@@ -48,6 +48,9 @@ class LiveOutputBox {
     // else the EDIT.
     HWND FocusWindow() const { return large_ && view_ ? view_->Handle() : edit_; }
     HWND Edit() const { return edit_; }
+    // Whether the EDIT's text is growing at its end just now (its change notifications then
+    // report growth, not a new text).
+    bool Appending() const { return appending_; }
 
   private:
     std::string NextPiece(const OutputCapture& capture, bool complete);
@@ -69,6 +72,7 @@ class LiveOutputBox {
     LiveOutputs live_;
     // How many bytes of the capture shown the EDIT holds.
     std::size_t shown_ = 0;
+    bool appending_ = false;
 };
 
 // Bytes of a capture as the box shows them: LF becomes CR LF and NUL a blank (an EDIT

@@ -6,6 +6,9 @@ add_library(velbrask_win32_window STATIC
     Unit1Build.cpp
     Unit1Controls.cpp
     Unit1Layout.cpp
+    Unit1Find.cpp
+    FindBarStrip.h
+    FindBarStrip.cpp
     OutputBox.h
     OutputBox.cpp
     BigTextView.h
