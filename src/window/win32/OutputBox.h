@@ -57,7 +57,7 @@ class LiveOutputBox {
     LRESULT VisibleLines() const;
     LRESULT LastTextLine() const;
     bool ShowsEnd() const;
-    void ScrollToEnd();
+    void ScrollToEnd(bool moveCaret = true);
     void Append(const std::string& text);
     void Replace(const std::string& text);
     void ShowLarge(const std::shared_ptr<OutputCapture>& capture, bool following);

@@ -194,8 +194,10 @@ void TForm1::SetControlChecked(const std::string& name, bool checked) {
 
 void TForm1::ShowFindBar(const std::string& box) {
     findBox_ = box;
-    if (box.empty())
+    if (box.empty()) {
         findBar_.Hide();
+        findBar_.SetStatus(std::string(), false);
+    }
     for (int i = 0; i < 3; ++i)
         CopyLiveText(i);
     LayOut();
@@ -261,9 +263,12 @@ void TForm1::CopyLiveText(int box) {
 // After a box took in output: its copy grows, its view may be new, and a filtered box
 // stays covered.
 void TForm1::AfterBoxUpdate() {
+    // The copy stays the text searched after the run ends, until the box's next change.
     for (int box = 0; box < 3; ++box) {
-        if (liveCopyStale_[box])
-            CopyLiveText(box);
+        if (liveCopied_[box] && liveCopyStale_[box]) {
+            liveCopies_[box].SetBytes(memoMatches_[box].Text());
+            liveCopyStale_[box] = false;
+        }
     }
     SyncMatchSources();
     LiveOutputBox* output = filterView_ ? OutputBoxNamed(filterBox_) : nullptr;

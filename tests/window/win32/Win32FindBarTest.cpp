@@ -273,9 +273,14 @@ struct LiveSteps {
 };
 LiveSteps* liveSteps = nullptr;
 
+// A step pumps messages itself: the timer met in there waits for the next turn.
 void CALLBACK RunLiveStep(HWND, UINT, UINT_PTR, DWORD) {
-    if (liveSteps)
-        liveSteps->Step();
+    static bool stepping = false;
+    if (!liveSteps || stepping)
+        return;
+    stepping = true;
+    liveSteps->Step();
+    stepping = false;
 }
 
 TEST_F(Win32FindBarTest, WhileAJobRunsItsNewOutputIsSearchedAsItArrives) {
@@ -305,8 +310,11 @@ TEST_F(Win32FindBarTest, WhileAJobRunsItsNewOutputIsSearchedAsItArrives) {
             closedWhileRunning = !IsWindowVisible(Control("Edit7")) && running &&
                                  IsWindowEnabled(Control("Button11"));
             PressWith(*form_, box, 'F', true, false);
-        } else if (step == 2 && Status() == "1 / 2 \x8C\x8F" && running) {
+        } else if (step == 2 && Status() == "1 / 2 \x8C\x8F") {
             step = 3;
+            PressKey(*form_, Control("Edit7"), VK_F3);
+        } else if (step == 3 && Status() == "2 / 2 \x8C\x8F" && running) {
+            step = 4;
             WriteBytes(go, "");
         }
     }};
@@ -316,13 +324,13 @@ TEST_F(Win32FindBarTest, WhileAJobRunsItsNewOutputIsSearchedAsItArrives) {
     KillTimer(nullptr, timer);
     liveSteps = nullptr;
 
-    EXPECT_EQ(step, 3);
+    EXPECT_EQ(step, 4);
     EXPECT_TRUE(closedWhileRunning);
     EXPECT_EQ(TextOf(box), "a needle\r\nb needle\r\nc needle\r\nd needle\r\n");
-    // The output that came later is counted; the first match stays the current one.
-    EXPECT_TRUE(StatusBecomes("1 / 4 \x8C\x8F")) << Status();
+    // The output that came later is counted; the match chosen stays the current one.
+    EXPECT_TRUE(StatusBecomes("2 / 4 \x8C\x8F")) << Status();
     EXPECT_EQ(SelectedText(box), "needle");
-    EXPECT_EQ(LineOfSelection(box), 0);
+    EXPECT_EQ(LineOfSelection(box), 1);
 }
 
 } // namespace
