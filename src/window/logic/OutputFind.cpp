@@ -361,8 +361,9 @@ void OutputFind::Previous() {
 void OutputFind::ShowCount() {
     std::string text;
     bool error = false;
-    if (!error_.empty()) {
-        text = error_;
+    if (!error_.empty() || (search_ && !search_->Error().empty())) {
+        // A refused pattern, or a search that had to stop (too complex for the text).
+        text = !error_.empty() ? error_ : search_->Error();
         error = true;
     } else if (!pattern_.empty() && search_) {
         const std::size_t count = search_->Count();

@@ -348,4 +348,5 @@ void TLazyTextView::AfterChange(std::size_t cursor) {
     else
         indexing_.start();
     EnsureCursorVisible();
+    emit Changed();
 }

@@ -12,12 +12,15 @@
 #include <QTimer>
 
 #include "OutputText.h"
+#include "TextSearch.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class OutputCapture;
-class QTextLayout;
+#include <QTextLayout>
 
 class TLazyTextView : public QAbstractScrollArea {
     Q_OBJECT
@@ -71,6 +74,17 @@ class TLazyTextView : public QAbstractScrollArea {
         int Unit = 0;
     };
 
+    // The text shown, for a find over it.
+    const OutputText& Text() const { return text_; }
+    // Selects the bytes [start, start + length) and scrolls them into view, also while
+    // the view is read-only.
+    void SelectBytes(std::size_t start, std::size_t length);
+    // The byte where the selection starts (the cursor's when nothing is selected).
+    std::size_t SelectionStartByte() const;
+    // Marks the ranges it gives of the bytes [from, to) (a find's matches) as the view draws.
+    using Highlighter = std::function<std::vector<TextMatch>(std::size_t from, std::size_t to)>;
+    void SetHighlighter(Highlighter highlighter);
+
     void SelectAll();
     QString SelectedText() const;
     void CopySelection() const;
@@ -85,6 +99,10 @@ class TLazyTextView : public QAbstractScrollArea {
     static constexpr std::size_t kMaxCopyBytes = 256u << 20;
     // How often a growing index is shown while no Grow() comes.
     static constexpr int kShowEveryMilliseconds = 100;
+
+  signals:
+    // The text was replaced or edited (not when it grew at its end).
+    void Changed();
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -127,6 +145,7 @@ class TLazyTextView : public QAbstractScrollArea {
     void SyncScrollBar();
     std::size_t ScrollScale() const;
     Position PositionAt(QPoint point) const;
+    void AddHighlights(std::size_t start, QVector<QTextLayout::FormatRange>& ranges) const;
     bool HasSelection() const;
 
     // Editing (LazyTextEdit.cpp).
@@ -161,4 +180,5 @@ class TLazyTextView : public QAbstractScrollArea {
     Position cursor_;
     bool readOnly_ = false;
     bool syncing_ = false;
+    Highlighter highlighter_;
 };

@@ -140,6 +140,7 @@ TLazyTextView* TMemo::PrepareView() {
         view_->setFrameStyle(frameStyle());
         StyleTextBox(view_);
         view_->hide();
+        connect(view_, &TLazyTextView::Changed, this, &TMemo::ViewChanged);
         // Tab moves from the view to what follows the box.
         QWidget::setTabOrder(this, view_);
     }

@@ -50,6 +50,10 @@ class TMemo : public QPlainTextEdit {
 
     static constexpr std::size_t kLazyThreshold = 1 << 20;
 
+  signals:
+    // The lazy view's text was replaced or edited (the editor's changes are textChanged).
+    void ViewChanged();
+
   protected:
     bool event(QEvent* event) override;
 

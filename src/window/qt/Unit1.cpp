@@ -35,6 +35,7 @@ TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs* dialogs, 
     logic_ = std::make_unique<WindowLogic>(std::move(arguments), *this, *dialogs);
     // Connected only now, so nothing runs while the description builds the controls.
     ConnectEvents();
+    SetUpFind();
     Raise("Form1", WindowEvent::Create);
 }
 

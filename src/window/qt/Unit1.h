@@ -15,6 +15,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,9 @@ class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
 class QShortcut;
+class QTimer;
+class TFindBar;
+class TLazyTextView;
 class TMemo;
 
 class TForm1 : public QMainWindow, public WindowControls {
@@ -96,6 +100,26 @@ class TForm1 : public QMainWindow, public WindowControls {
     void EndApplication() override;
     void ProcessEvents() override;
 
+    // The find bar (Unit1Find.cpp; see FindControls.h).
+    std::string ControlText(const std::string& name) override;
+    bool ControlChecked(const std::string& name) override;
+    void SetControlChecked(const std::string& name, bool checked) override;
+    void ShowFindBar(const std::string& box) override;
+    void SetFindStatus(const std::string& text, bool error) override;
+    const OutputText* BoxOutputText(const std::string& box) override;
+    std::string BoxText(const std::string& box) override;
+    std::size_t CaretByte(const std::string& box) override;
+    void SelectBytes(const std::string& box, std::size_t start, std::size_t length) override;
+    void RepaintMatches(const std::string& box) override;
+    void ShowFilter(const std::string& box, std::shared_ptr<OutputCapture> lines) override;
+    void FilterGrew(const std::string& box) override;
+    void EndFilter(const std::string& box, std::size_t caret) override;
+    std::size_t FilterCaretByte(const std::string& box) override;
+    void StartFindTicks() override;
+    TFindBar* FindBarWidget() const { return findBar_; }
+    // The view that shows a box's filtered lines; null while it shows its text.
+    TLazyTextView* FilterView(const std::string& box) const;
+
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -105,12 +129,19 @@ class TForm1 : public QMainWindow, public WindowControls {
     void SetUpControls();
     void ConnectEvents();
     TMemo* Box(OutputBox box) const;
+    void SetUpFind();
+    QPlainTextEdit* TextBox(const std::string& name) const;
+    void HighlightInEditor(QPlainTextEdit& box, const std::string& name);
+    void PlaceFilter(const std::string& box);
     template <typename Control> Control* Holder(SettingKey key) const;
 
     Form1Widgets ui_;
     QLabel* statusPanel_ = nullptr;
     QLabel* runPanel_ = nullptr;
     QShortcut* stopKey_ = nullptr;
+    TFindBar* findBar_ = nullptr;
+    QTimer* findTicks_ = nullptr;
+    std::map<std::string, TLazyTextView*> filters_;
     // The real boxes and dialogs, unless the window was given others.
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;

@@ -11,6 +11,7 @@ add_library(velbrask_window STATIC
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
+    FindBar.h FindBar.cpp Unit1Find.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc
 )

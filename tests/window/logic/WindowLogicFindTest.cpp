@@ -139,6 +139,32 @@ TEST_F(WindowLogicFindTest, CountText) {
     EXPECT_TRUE(front_.Logic->FindMatchesIn("Memo3", 0, 5).empty());
 }
 
+// A text larger than a tick's budget: the first match is selected at the first tick,
+// before the rest is searched; a step back from beyond where the search has come waits for
+// it to get there rather than taking the last match found so far.
+TEST_F(WindowLogicFindTest, StepsWaitForTheSearchWhereItHasNotBeen) {
+    const std::size_t size = OutputFind::kTickBytes * 2 + 1000;
+    std::string text(size, '.');
+    const std::size_t late = OutputFind::kTickBytes * 2 - 10;
+    text.replace(100, 6, "needle");
+    text.replace(late, 6, "needle");
+    front_.Boxes[OutputBox::Output].Text = text;
+    front_.Raise("Memo2", WindowEvent::Find);
+    front_.TypePattern("needle");
+    ASSERT_TRUE(front_.TicksWanted);
+    front_.TicksWanted = front_.Logic->FindTick();
+    EXPECT_TRUE(front_.TicksWanted);
+    EXPECT_EQ(Selected("Memo2"), 100u);
+    EXPECT_EQ(front_.FindStatus, "1 / 1 件");
+
+    front_.Carets["Memo2"] = size;
+    front_.Raise("Button12", WindowEvent::Click);
+    EXPECT_EQ(Selected("Memo2"), 100u);
+    front_.RunFindTicks();
+    EXPECT_EQ(Selected("Memo2"), late);
+    EXPECT_EQ(front_.FindStatus, "2 / 2 件");
+}
+
 // A pattern the engine refuses says why, in red, and searches nothing; next does nothing.
 TEST_F(WindowLogicFindTest, InvalidPatternSaysWhyAndSearchesNothing) {
     front_.Boxes[OutputBox::Output].Text = "(a) (b)";
@@ -152,7 +178,13 @@ TEST_F(WindowLogicFindTest, InvalidPatternSaysWhyAndSearchesNothing) {
     front_.RunFindTicks();
     EXPECT_TRUE(front_.Selected.empty());
     EXPECT_TRUE(front_.Logic->FindMatchesIn("Memo2", 0, 7).empty());
-    // Without the option the same text is a literal again.
+    // A valid expression finds; without the option the same text is a literal again.
+    front_.TypePattern("\\([ab]\\)");
+    front_.RunFindTicks();
+    EXPECT_FALSE(front_.FindStatusError);
+    EXPECT_EQ(front_.FindStatus, "1 / 2 件");
+    EXPECT_EQ(front_.Selected["Memo2"].second, 3u);
+    front_.TypePattern("(");
     front_.Check("CheckBox7", false);
     front_.RunFindTicks();
     EXPECT_FALSE(front_.FindStatusError);

@@ -2,53 +2,9 @@
 // over and over a capture whose memory ends within a match, characters' starts in UTF-8
 // and code page 932, text that arrives while searching, moving between matches, and the
 // lines that hold a match.
-#include "TextSearch.h"
+#include "TextSearchTestSupport.h"
 
-#include "OutputCapture.h"
-#include "OutputText.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
-
-namespace {
-
-void SearchInSlices(TextSearch& search, std::size_t budget) {
-    for (int slices = 0; !search.Done(); ++slices) {
-        ASSERT_LT(slices, 10000000) << "the search does not come to an end";
-        search.Continue(budget);
-    }
-}
-
-std::vector<std::size_t> Starts(const TextSearch& search) {
-    std::vector<std::size_t> starts;
-    for (const TextMatch& match : search.MatchesIn(0, SIZE_MAX))
-        starts.push_back(match.Start);
-    return starts;
-}
-
-std::shared_ptr<OutputCapture> CaptureOf(const std::string& text, std::size_t memoryLimit) {
-    auto capture = std::make_shared<OutputCapture>(memoryLimit);
-    EXPECT_TRUE(capture->Append(text.data(), text.size()));
-    capture->Finish();
-    return capture;
-}
-
-// Katakana "a" in code page 932 (0x83 0x41): its trail byte is the letter A.
-const std::string kCp932A = "\x83\x41";
-
-std::string Cp932Run(std::size_t characters) {
-    std::string text;
-    for (std::size_t n = 0; n < characters; ++n)
-        text += kCp932A;
-    return text;
-}
-
-} // namespace
 
 struct FindCase {
     const char* Name;
@@ -64,20 +20,8 @@ class TextFind : public testing::TestWithParam<FindCase> {};
 // which a capture turns into LF) in a capture whose memory ends inside the first matches.
 TEST_P(TextFind, FindsTheMatches) {
     const FindCase& c = GetParam();
-    std::vector<std::shared_ptr<OutputText>> models;
-    models.push_back(std::make_shared<OutputText>());
-    models.back()->SetBytes(std::string(c.Text));
-    if (c.Text.find('\r') == std::string::npos) {
-        for (const std::size_t memory : {std::size_t(2), std::size_t(5)}) {
-            auto capture = CaptureOf(c.Text, memory);
-            ASSERT_TRUE(capture->Spilled() || c.Text.size() <= memory);
-            models.push_back(std::make_shared<OutputText>());
-            models.back()->SetCapture(capture);
-        }
-    }
-    for (const auto& model : models) {
-        for (const std::size_t budget : {std::size_t(0), std::size_t(1), std::size_t(7),
-                                         std::size_t(4096), TextSearch::kBlock * 4}) {
+    for (const auto& model : ModelsOf(c.Text)) {
+        for (const std::size_t budget : kBudgets) {
             TextSearch search(*model);
             search.SetPattern(c.Pattern, c.Options);
             SearchInSlices(search, budget);
