@@ -5,6 +5,7 @@
 // small output (the EDIT), in a large one (the view over it, the capture spilled to its
 // file), and with a code page 932 pattern.
 #include "OutputCapture.h"
+#include "ScreenPicture.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
@@ -144,7 +145,24 @@ TEST_F(Win32FindBarTest, ASmallOutputIsFoundStepByStepAndEscGivesTheFocusBack) {
     PressWith(*form_, Control("Edit7"), VK_F3, false, true);
     EXPECT_TRUE(StatusBecomes("3 / 30 \x8C\x8F")) << Status();
     EXPECT_EQ(LineOfSelection(box), 23);
-    // The matches in view are tinted; the current one (the focus is in the bar) apart.
+
+    // The filter: the 30 lines with their numbers, read-only over the box; off, the box
+    // again with the caret on the line it was on.
+    SendMessageA(Control("CheckBox8"), BM_CLICK, 0, 0);
+    BigTextView* lines = form_->FilterView();
+    ASSERT_NE(lines, nullptr);
+    std::string filtered;
+    for (int line = 3; line < 300; line += 10)
+        filtered += std::to_string(line + 1) + ":line " + std::to_string(line) +
+                    " \x93\xFA\x96\x7B" + std::to_string(line) + "\n";
+    ASSERT_TRUE(PumpUntil(*form_, [&] { return lines->Text().Size() == filtered.size(); }));
+    EXPECT_EQ(lines->Text().ReadAll(), filtered);
+    EXPECT_TRUE(IsWindowVisible(lines->Handle()));
+    EXPECT_FALSE(IsWindowVisible(box));
+    SendMessageA(Control("CheckBox8"), BM_CLICK, 0, 0);
+    EXPECT_TRUE(PumpUntil(*form_, [&] { return IsWindowVisible(box) != FALSE; }));
+    EXPECT_FALSE(IsWindowVisible(lines->Handle()));
+    EXPECT_EQ(LineOfSelection(box), 23);
 
     PressKey(*form_, Control("Edit7"), VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(Control("Edit7")));
@@ -331,6 +349,34 @@ TEST_F(Win32FindBarTest, WhileAJobRunsItsNewOutputIsSearchedAsItArrives) {
     EXPECT_TRUE(StatusBecomes("2 / 4 \x8C\x8F")) << Status();
     EXPECT_EQ(SelectedText(box), "needle");
     EXPECT_EQ(LineOfSelection(box), 1);
+}
+
+// The pixels of `control` drawn in the bar's red (text), as the screen shows them.
+int RedPixels(HWND control) {
+    const RECT area = ScreenRect(control);
+    const std::vector<char> pixels = ScreenPixels(area);
+    int red = 0;
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
+        red += static_cast<unsigned char>(pixels[i + 2]) > 0x90 &&
+               static_cast<unsigned char>(pixels[i + 1]) < 0x50 &&
+               static_cast<unsigned char>(pixels[i]) < 0x50;
+    }
+    return red;
+}
+
+TEST_F(Win32FindBarTest, APatternThatCannotBeSearchedSaysSoInRed) {
+    ShowOutput("one (two) three\n");
+    OpenBar(Control("Memo2"));
+    SendMessageA(Control("CheckBox7"), BM_CLICK, 0, 0);
+    TypePattern("(tw");
+    ASSERT_TRUE(PumpUntil(*form_, [&] { return form_->FindBarControls().StatusIsError(); }));
+    EXPECT_FALSE(Status().empty());
+    EXPECT_TRUE(PumpUntil(*form_, [&] { return RedPixels(Control("Label10")) > 10; }));
+    // "(two)", a pattern that can be searched, shows its count in the usual colour.
+    TypePattern("o)");
+    EXPECT_TRUE(StatusBecomes("1 / 1 \x8C\x8F")) << Status();
+    EXPECT_TRUE(PumpUntil(*form_, [&] { return RedPixels(Control("Label10")) == 0; }));
+    EXPECT_EQ(SelectedText(Control("Memo2")), "two");
 }
 
 } // namespace
