@@ -51,6 +51,16 @@ LRESULT CALLBACK EditMatches::Subclass(HWND edit, UINT message, WPARAM wParam, L
         RemoveWindowSubclass(edit, &EditMatches::Subclass, kSubclassId);
         matches->edit_ = nullptr;
         break;
+    case WM_SETTEXT: {
+        // A multi-line EDIT says nothing of a text set whole: its parent hears of it as of
+        // typing, so that a find over the box knows its text is another.
+        const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+        matches->TextChanged();
+        if (HWND parent = GetParent(edit))
+            SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE),
+                         reinterpret_cast<LPARAM>(edit));
+        return result;
+    }
     case WM_PAINT: {
         const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
         if (matches->source_)

@@ -26,6 +26,8 @@ class EditMatches {
     EditMatches(const EditMatches&) = delete;
     EditMatches& operator=(const EditMatches&) = delete;
 
+    // Takes `edit`; from then on a text set whole (WM_SETTEXT) is told to its parent as
+    // EN_CHANGE, as typing is.
     void Attach(HWND edit);
     HWND Edit() const { return edit_; }
 

@@ -379,4 +379,26 @@ TEST_F(Win32FindBarTest, APatternThatCannotBeSearchedSaysSoInRed) {
     EXPECT_EQ(SelectedText(Control("Memo2")), "two");
 }
 
+TEST_F(Win32FindBarTest, ATextSetWholeIsSearchedAgain) {
+    // A new run's output in the output box, and a text put into the input box.
+    ShowOutput("x needle\n");
+    OpenBar(Control("Memo2"));
+    TypePattern("needle");
+    ASSERT_TRUE(StatusBecomes("1 / 1 \x8C\x8F")) << Status();
+    ShowOutput("needle\nneedle\n\x93\xFA needle\n");
+    EXPECT_TRUE(StatusBecomes("3 \x8C\x8F")) << Status();
+    PressKey(*form_, Control("Edit7"), VK_F3);
+    EXPECT_TRUE(StatusBecomes("1 / 3 \x8C\x8F")) << Status();
+    EXPECT_EQ(SelectedText(Control("Memo2")), "needle");
+
+    OpenBar(Control("Memo1"));
+    EXPECT_TRUE(StatusBecomes("\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1"))
+        << Status(); // 見つかりません
+    SetWindowTextA(Control("Memo1"), "\x93\xFA\x96\x7B needle");
+    EXPECT_TRUE(StatusBecomes("1 \x8C\x8F")) << Status();
+    PressKey(*form_, Control("Edit7"), VK_F3);
+    EXPECT_TRUE(StatusBecomes("1 / 1 \x8C\x8F")) << Status();
+    EXPECT_EQ(SelectedText(Control("Memo1")), "needle");
+}
+
 } // namespace
