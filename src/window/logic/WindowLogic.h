@@ -7,7 +7,6 @@
 // logic sets.
 #include "JobControl.h"
 #include "JobSettings.h"
-#include "TextSearch.h"
 #include "WindowControls.h"
 #include "WindowDescription.h"
 #include "WindowLogicDialogs.h"
@@ -21,6 +20,7 @@
 
 struct JobResult;
 class OutputFind;
+struct TextMatch; // TextSearch.h
 
 class WindowLogic {
   public:

@@ -39,7 +39,11 @@ TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs* dialogs, 
     Raise("Form1", WindowEvent::Create);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The application outlives the window: its focus changes must no longer reach it while
+    // the window's children go.
+    disconnect(focusFollow_);
+}
 
 void TForm1::SetUpControls() {
     // The status bar and the menu use the system's fonts, not the window's.

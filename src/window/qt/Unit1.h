@@ -142,6 +142,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     TFindBar* findBar_ = nullptr;
     QTimer* findTicks_ = nullptr;
     std::map<std::string, TLazyTextView*> filters_;
+    QMetaObject::Connection focusFollow_;
     // The real boxes and dialogs, unless the window was given others.
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;

@@ -102,12 +102,12 @@ void TForm1::SetUpFind() {
             Raise(name, WindowEvent::Find);
             findBar_->Pattern()->selectAll();
         });
-        key(QKeySequence(Qt::Key_F3), [this] {
-            if (findBar_->Served())
+        key(QKeySequence(Qt::Key_F3), [this, box] {
+            if (findBar_->Served() == box)
                 Raise("Button13", WindowEvent::Click);
         });
-        key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] {
-            if (findBar_->Served())
+        key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this, box] {
+            if (findBar_->Served() == box)
                 Raise("Button12", WindowEvent::Click);
         });
         connect(box, &QPlainTextEdit::textChanged, this,
@@ -125,7 +125,7 @@ void TForm1::SetUpFind() {
         });
     }
     // A filtered box is read-only: the focus that comes to it goes to its filter.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusFollow_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (const auto& [name, view] : filters_) {
             QPlainTextEdit* box = TextBox(name);
             if (now && now != view && (now == box || box->isAncestorOf(now)))
@@ -281,6 +281,13 @@ void TForm1::ShowFilter(const std::string& box, std::shared_ptr<OutputCapture> l
         PlaceFilter(box);
         // The box moves and grows with the window.
         new BoxFollower(shown, view, [this, box] { PlaceFilter(box); });
+        // Ctrl+F in the filter is the box's.
+        auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), view);
+        find->setContext(Qt::WidgetShortcut);
+        connect(find, &QShortcut::activated, this, [this, box] {
+            Raise(box.c_str(), WindowEvent::Find);
+            findBar_->Pattern()->selectAll();
+        });
     }
     const bool hadFocus = shown->hasFocus() || shown->isAncestorOf(focusWidget());
     view->SetCapture(std::move(lines));

@@ -70,7 +70,9 @@ std::optional<FoundMatch> MatchScanner::Next(std::size_t& budget) {
             const std::size_t at = blockFrom_ + found->Start;
             if (at >= tail_)
                 ReachTail();
-            if (!StartsCharacter(at)) {
+            // Not where a character starts, or empty (which selects nothing and would not
+            // move on): looked for again from the next byte.
+            if (found->Length == 0 || !StartsCharacter(at)) {
                 next_ = at + 1;
                 continue;
             }

@@ -29,7 +29,7 @@ class MatchScanner {
     };
 
     // The most read at once.
-    static constexpr std::size_t kBlock = std::size_t(1) << 20;
+    static constexpr std::size_t kBlock = std::size_t(256) << 10;
 
     // Scans the text's first `end` bytes from `from`, in blocks of up to `blockSize`.
     MatchScanner(const OutputText& text, const TextMatcher& matcher, TextEncoding encoding,

@@ -5,12 +5,34 @@
 #include <boost/version.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 // The most searched by one call of the engine, more only to finish a line.
 constexpr std::size_t kChunk = 2048;
+
+// Where the first of `bytes` (one or two) is in data[at, end), or `end`.
+std::size_t FindFirstOf(const char* data, std::size_t at, std::size_t end,
+                        const std::string& bytes) {
+    // Two bytes are looked for a window at a time, so that a rare one is not looked for
+    // to the end again and again.
+    constexpr std::size_t kWindow = std::size_t(64) << 10;
+    while (at < end) {
+        const std::size_t to = bytes.size() == 1 ? end : std::min(end, at + kWindow);
+        const char* found = nullptr;
+        for (const char byte : bytes) {
+            const auto* hit = static_cast<const char*>(std::memchr(data + at, byte, to - at));
+            if (hit && (!found || hit < found))
+                found = hit;
+        }
+        if (found)
+            return static_cast<std::size_t>(found - data);
+        at = to;
+    }
+    return end;
+}
 } // namespace
 
 // From 1.76 on Boost.Regex is header-only; older versions need a library to link.
@@ -91,12 +113,17 @@ std::string TranslatePattern(const std::string& pattern, TextEncoding encoding,
             }
             // A whole character as one group, so that a repeat after it repeats all of
             // it; in code page 932 its second byte may be an ASCII letter, which must not
-            // fold.
+            // fold. Within \Q...\E the group would be taken as text: the quote is closed
+            // around it.
             const std::size_t length = CharacterLength(pattern, at, encoding);
+            if (quoted)
+                out += "\\E";
             out += encoding == TextEncoding::Cp932 ? "(?-i:" : "(?:";
             for (std::size_t n = 0; n < length; ++n)
                 AppendByte(out, static_cast<unsigned char>(pattern[at + n]));
             out += ')';
+            if (quoted)
+                out += "\\Q";
             at += length;
             continue;
         }
@@ -157,6 +184,49 @@ std::string TranslatePattern(const std::string& pattern, TextEncoding encoding,
     return out;
 }
 
+std::string FirstBytes(const std::string& pattern, bool caseSensitive) {
+    // No "|" outside ( ) and [ ]: else a match may start with another alternative.
+    int depth = 0;
+    bool inClass = false;
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        const char c = pattern[at];
+        if (c == '\\')
+            ++at;
+        else if (inClass)
+            inClass = c != ']';
+        else if (c == '[')
+            inClass = true;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == '|' && depth == 0)
+            return {};
+    }
+    std::size_t at = 0;
+    for (;;) { // ^ and \b take no character
+        if (pattern.compare(at, 1, "^") == 0)
+            at += 1;
+        else if (pattern.compare(at, 2, "\\b") == 0)
+            at += 2;
+        else
+            break;
+    }
+    if (at >= pattern.size())
+        return {};
+    const auto first = static_cast<unsigned char>(pattern[at]);
+    const bool plain =
+        first < 0x80 && (std::isalnum(first) || std::strchr(" _-:=/,;'\"<>@#%&!~`", first));
+    // A repeat that allows none ("a?", "a*", "a{0,2}") leaves the first character open.
+    const bool optional = at + 1 < pattern.size() && std::strchr("?*{", pattern[at + 1]);
+    if (!plain || first == 0 || optional)
+        return {};
+    std::string bytes(1, static_cast<char>(first));
+    if (!caseSensitive && std::isalpha(first))
+        bytes = {static_cast<char>(std::tolower(first)), static_cast<char>(std::toupper(first))};
+    return bytes;
+}
+
 struct RegexMatcher::Compiled {
     boost::regex Expression;
 };
@@ -184,7 +254,9 @@ std::unique_ptr<RegexMatcher> RegexMatcher::Make(const std::string& pattern, boo
         error = prefix + MessageFor(failure.code());
         return nullptr;
     }
-    return std::unique_ptr<RegexMatcher>(new RegexMatcher(std::move(compiled)));
+    auto matcher = std::unique_ptr<RegexMatcher>(new RegexMatcher(std::move(compiled)));
+    matcher->firstBytes_ = FirstBytes(pattern, caseSensitive);
+    return matcher;
 }
 
 std::optional<FoundMatch> RegexMatcher::Search(const char* begin, const char* from, const char* end,
@@ -220,6 +292,13 @@ std::optional<FoundMatch> RegexMatcher::Find(const TextBlock& block, std::size_t
     // Matches that start in a window's last kOverlap bytes are left to the next window.
     const std::size_t keep = window ? end - kOverlap : end;
     for (std::size_t at = from; at < keep;) {
+        // On to where a match can start: memchr is many times faster than the engine's
+        // own skipping.
+        if (!firstBytes_.empty()) {
+            at = FindFirstOf(data, at, end, firstBytes_);
+            if (at >= keep)
+                break;
+        }
         // A few KiB of whole lines at a time: the engine's bound on the work of one search
         // grows with the square of its length, so a pattern that backtracks without end
         // gives up within a fraction of a second.

@@ -11,7 +11,7 @@
 // - "." and a character outside [ ] stand for a whole character (UTF-8 or code page 932),
 //   so "あ+" repeats the character and "." never stops halfway through one. Inside [ ]
 //   only ASCII characters are allowed: a set of bytes cannot hold a multi-byte character.
-// - A line longer than a block (1 MiB) is searched in windows that overlap by 64 KiB: a
+// - A line longer than a block (256 KiB) is searched in windows that overlap by 64 KiB: a
 //   match longer than that which crosses a window's end may be cut or missed there.
 // - Without case, only ASCII letters fold.
 #include "TextMatcher.h"
@@ -40,7 +40,13 @@ class RegexMatcher : public TextMatcher {
                                      bool hasPrevious, bool lineEnds) const;
 
     std::unique_ptr<Compiled> compiled_;
+    std::string firstBytes_; // a match starts with one of them; empty when not known
 };
+
+// The bytes that every match of `pattern` starts with, when it plainly starts with one
+// ASCII character (after ^ or \b) and has no alternative at its top: "error" gives "e", or
+// "eE" without case. Empty when not known.
+std::string FirstBytes(const std::string& pattern, bool caseSensitive);
 
 // The pattern in the engine's terms for bytes: multi-byte characters as groups of bytes,
 // "." as one whole character; empty and `error` set when it cannot be translated.

@@ -12,18 +12,31 @@ namespace {
 // Blocks read to find matches between kept ones again: a screen's worth is the usual need.
 constexpr std::size_t kLookupBlock = std::size_t(16) << 10;
 
-// How many `byte`s there are in [data, data + size), eight bytes at a time.
+// How many `byte`s there are in [data, data + size), 64 bytes a round in the compiler's
+// vectors (SSE2 on x86-64): every lane counts its matches down from 0 (a comparison gives
+// -1, four of them a round), and the lanes are summed before a lane could wrap.
 std::size_t CountByte(const char* data, std::size_t size, char byte) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
+    using Lanes = unsigned char __attribute__((vector_size(16)));
+    constexpr std::size_t kWidth = sizeof(Lanes);
+    constexpr std::size_t kRound = 4 * kWidth;
+    constexpr std::size_t kRounds = 255 / 4;
+    Lanes wanted;
+    for (std::size_t lane = 0; lane < kWidth; ++lane)
+        wanted[lane] = static_cast<unsigned char>(byte);
+    const auto equal = [&](std::size_t at) {
+        Lanes bytes;
+        std::memcpy(&bytes, data + at, kWidth);
+        return reinterpret_cast<Lanes>(bytes == wanted);
+    };
     std::size_t count = 0, at = 0;
-    for (; at + 8 <= size; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + at, 8);
-        const std::uint64_t x = word ^ pattern; // a zero byte where `byte` is
-        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-        count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
+    while (size - at >= kRound) {
+        Lanes down{};
+        const std::size_t rounds = std::min(kRounds, (size - at) / kRound);
+        for (std::size_t round = 0; round < rounds; ++round, at += kRound)
+            down +=
+                equal(at) + equal(at + kWidth) + equal(at + 2 * kWidth) + equal(at + 3 * kWidth);
+        for (std::size_t lane = 0; lane < kWidth; ++lane)
+            count += static_cast<unsigned char>(-down[lane]);
     }
     for (; at < size; ++at)
         count += data[at] == byte;

@@ -1,6 +1,8 @@
 #pragma once
 // A find over the whole of an OutputText, run in slices so that the caller's event loop
-// stays free: Continue(budget) searches on for about `budget` bytes and returns. The
+// stays free: Continue(budget) searches on for about `budget` bytes and returns (4 MiB a
+// slice takes a few milliseconds, a regular expression that must be tried at every byte
+// included: bench/README.md). The
 // matches and the lines that hold one (for a filtered view) grow as they are found; text
 // that a growing capture adds later (OutputText::Grow) is searched on from where the
 // search was. The text is read in blocks through OutputText::Fetch (MatchScanner), so

@@ -94,6 +94,31 @@ class WindowFindTest : public QObject {
         QCOMPARE(SelectionStart(ui().Memo1), 2);
     }
 
+    // A box above the editor's size shows its text in a large view: the same find there.
+    void aLargeBoxIsSearchedInItsView() {
+        std::string text(std::size_t(3) << 20, '.');
+        const std::size_t places[] = {1000, std::size_t(2) << 20, (std::size_t(3) << 20) - 100};
+        for (std::size_t place : places)
+            text.replace(place, 6, "needle");
+        ui().Memo2->ReplaceText(std::string(text));
+        QVERIFY(ui().Memo2->IsLazy());
+        TLazyTextView* view = ui().Memo2->LazyView();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(Pattern()->hasFocus());
+        QTest::keyClicks(Pattern(), QStringLiteral("needle"));
+        QTRY_COMPARE(Count()->text(), QStringLiteral("1 / 3 件"));
+        QCOMPARE(view->SelectionStartByte(), places[0]);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F3);
+        QTRY_COMPARE(view->SelectionStartByte(), places[1]);
+        QTest::keyClick(view, Qt::Key_F3, Qt::ShiftModifier);
+        QTRY_COMPARE(view->SelectionStartByte(), places[0]);
+        QTest::keyClick(view, Qt::Key_F3, Qt::ShiftModifier);
+        QTRY_COMPARE(view->SelectionStartByte(), places[2]);
+        QCOMPARE(Count()->text(), QStringLiteral("3 / 3 件"));
+    }
+
     void anInvalidPatternIsShownInRed() {
         ui().Memo2->ReplaceText("(a)\n");
         Find(ui().Memo2, QString());

@@ -48,6 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RegexCase{"Alternation", "cat dog bird", "cat|bird", kCase, {{0, 3}, {8, 4}}},
         RegexCase{"ClassAndRepeat", "a1 b22 c333 d4", "[a-c]\\d+", kCase, {{0, 2}, {3, 3}, {7, 4}}},
+        // Where a match may start is looked for first: a character that may be left out,
+        // a word's start, a fold.
+        RegexCase{"FirstMayBeLeftOut", "b ab", "a?b", kCase, {{0, 1}, {2, 2}}},
+        RegexCase{"WordStart", "xab ab", "\\bab", kCase, {{4, 2}}},
+        RegexCase{"FirstFolds", "Ab aB", "ab", kNoCase, {{0, 2}, {3, 2}}},
         RegexCase{"LengthsDiffer", "a aaa aa", "a+", kCase, {{0, 1}, {2, 3}, {6, 2}}},
         RegexCase{"WithoutCase", "Error error ERROR", "e.ROR", kNoCase, {{0, 5}, {6, 5}, {12, 5}}},
         RegexCase{"WithCase", "Error error ERROR", "[Ee]rror", kCase, {{0, 5}, {6, 5}}},
@@ -77,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xE3\x81\x82+",
                   kCase,
                   {{0, 6}}},
+        // Within \Q...\E a character is text, "." and "+" too.
+        RegexCase{
+            "Utf8Quoted", "\xE3\x81\x82xx \xE3\x81\x82.", "\\Q\xE3\x81\x82.\\E", kCase, {{6, 4}}},
+        RegexCase{"Cp932Quoted",
+                  "x" + kCp932A + "+" + kCp932A,
+                  "\\Q" + kCp932A + "+\\E",
+                  kCp932Case,
+                  {{1, 3}}},
         RegexCase{
             "Utf8NotWithinACharacter", "\xE3\x81\x82\xE3\x81\x84", "[\\x80-\\xBF]+", kCase, {}},
         // Code page 932: "." takes a two-byte character; a trail byte is not the letter A,

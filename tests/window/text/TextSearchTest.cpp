@@ -253,3 +253,21 @@ TEST(TextSearch, SearchesASpilledCaptureInBoundedMemory) {
     EXPECT_EQ(search.LineAt(search.LineCount() - 1).Number, lines);
     EXPECT_EQ(search.LineAt(search.LineCount() - 1).Start, (lines - 1) * 64);
 }
+
+// Line numbers across runs of line breaks long enough to overflow a counter of a few bits,
+// and across blocks.
+TEST(TextSearch, NumbersLinesAfterManyLineBreaks) {
+    const std::string text = std::string(70000, '\n') + "ab\n" + std::string(300, '\n') + "x ab";
+    OutputText model;
+    model.SetBytes(std::string(text));
+    for (const bool regex : {false, true}) {
+        TextSearch search(model);
+        search.SetPattern("ab", SearchOptions{true, regex, TextEncoding::Utf8});
+        SearchInSlices(search, 4096);
+        ASSERT_EQ(search.LineCount(), 2u);
+        EXPECT_EQ(search.LineAt(0).Start, 70000u);
+        EXPECT_EQ(search.LineAt(0).Number, 70001u);
+        EXPECT_EQ(search.LineAt(1).Start, 70303u);
+        EXPECT_EQ(search.LineAt(1).Number, 70302u);
+    }
+}
