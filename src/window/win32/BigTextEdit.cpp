@@ -320,6 +320,7 @@ void BigTextView::AfterChange(std::size_t at, std::size_t inserted) {
     anchor_ = cursor_ = at + inserted;
     StartIndexing();
     EnsureCursorVisible();
+    NotifyChange();
 }
 
 void BigTextView::UndoStep(bool undo) {

@@ -188,6 +188,7 @@ void BigTextView::SetCapture(std::shared_ptr<OutputCapture> capture) {
     StartIndexing();
     SyncScrollBar();
     Repaint();
+    NotifyChange();
 }
 
 void BigTextView::Grow() {
@@ -246,6 +247,13 @@ void BigTextView::IndexSlice() {
     else
         SyncScrollBar();
     Repaint();
+}
+
+// The parent hears of a new or edited text (not of growth) as from an EDIT: EN_CHANGE.
+void BigTextView::NotifyChange() {
+    if (HWND parent = GetParent(window_))
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_CHANGE),
+                     reinterpret_cast<LPARAM>(window_));
 }
 
 void BigTextView::Repaint() {

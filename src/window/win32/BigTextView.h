@@ -12,6 +12,7 @@
 // Places in the text are byte offsets.
 #include "OutputText.h"
 #include "TextRows.h"
+#include "TextSearch.h"
 
 #include <windows.h>
 
@@ -55,6 +56,8 @@ class BigTextView {
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return readOnly_; }
     void SetFont(HFONT font);
+    // Draws the rows again (a find's matches changed).
+    void Redraw() { Repaint(); }
 
     // Whether the last row of the text (as far as it is indexed) is in view.
     bool ShowsEnd();
@@ -68,6 +71,14 @@ class BigTextView {
     std::size_t TopStart() const { return top_.Start; }
     std::size_t Cursor() const { return cursor_; }
     std::size_t Anchor() const { return anchor_; }
+
+    // Where a find's matches are (those overlapping the bytes [from, to)), highlighted in the
+    // rows shown; an empty source highlights nothing.
+    using MatchSource = std::function<std::vector<TextMatch>(std::size_t from, std::size_t to)>;
+    void SetMatchSource(MatchSource source);
+    bool HasMatchSource() const { return static_cast<bool>(matches_); }
+    // Selects the bytes [start, start + length) and scrolls them into view (BigTextFind.cpp).
+    void SelectRange(std::size_t start, std::size_t length);
 
     // The window class's name.
     static constexpr const char* kClassName = "VelbraskBigText";
@@ -110,10 +121,12 @@ class BigTextView {
     void StartIndexing();
     void IndexSlice();
     void Repaint();
+    void NotifyChange();
 
     // Drawing and the mouse (BigTextPaint.cpp).
     void Paint(HDC dc, const RECT& area);
-    void DrawRow(HDC dc, const Shown& shown, std::size_t row, int y);
+    void DrawRow(HDC dc, const Shown& shown, std::size_t row, int y,
+                 const std::vector<TextMatch>& matches);
     std::size_t ByteAt(POINT point);
     void UpdateCaret();
     void OnMouse(UINT message, POINT point, WPARAM keys);
@@ -152,4 +165,5 @@ class BigTextView {
     bool indexing_ = false;
     bool selecting_ = false; // the left button is down
     int pendingLead_ = -1;   // the first byte of a double-byte character typed as two
+    MatchSource matches_;
 };

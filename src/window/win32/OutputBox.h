@@ -53,13 +53,16 @@ class LiveOutputBox {
     void SetCopyQuestion(std::function<bool(std::size_t)> question) {
         copyQuestion_ = std::move(question);
     }
+    // Whether the EDIT's text is growing at its end just now (its change notifications then
+    // report growth, not a new text).
+    bool Appending() const { return appending_; }
 
   private:
     std::string NextPiece(const OutputCapture& capture, bool complete);
     LRESULT VisibleLines() const;
     LRESULT LastTextLine() const;
     bool ShowsEnd() const;
-    void ScrollToEnd();
+    void ScrollToEnd(bool moveCaret = true);
     void Append(const std::string& text);
     void Replace(const std::string& text);
     void ShowLarge(const std::shared_ptr<OutputCapture>& capture, bool following);
@@ -75,6 +78,7 @@ class LiveOutputBox {
     std::function<bool(std::size_t)> copyQuestion_;
     // How many bytes of the capture shown the EDIT holds.
     std::size_t shown_ = 0;
+    bool appending_ = false;
 };
 
 // Bytes of a capture as the box shows them: LF becomes CR LF and NUL a blank (an EDIT

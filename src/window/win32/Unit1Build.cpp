@@ -231,6 +231,7 @@ void TForm1::ApplyFonts() {
                 SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         }
     }
+    findBar_.SetFonts([this](const FontStyle& style) { return Font(style); });
     for (const auto& [key, font] : previous)
         DeleteObject(font);
     if (runPanelFailureFont_) {
