@@ -3,6 +3,7 @@
 #include "SgrStyle.h"
 #include "TextCharacters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -35,9 +36,10 @@ constexpr ByteTable kEndsText = MakeEndsText(false);
 constexpr ByteTable kEndsTextKeepingBackspace = MakeEndsText(true);
 
 // The parameters hold only digits and separators: no private marker, no intermediate.
-bool PlainParameters(const std::string& parameters) {
-    for (const char byte : parameters)
-        if (!((byte >= '0' && byte <= '9') || byte == ';' || byte == ':'))
+bool PlainParameters(const char* parameters, std::size_t size) {
+    for (std::size_t at = 0; at < size; ++at)
+        if (!((parameters[at] >= '0' && parameters[at] <= '9') || parameters[at] == ';' ||
+              parameters[at] == ':'))
             return false;
     return true;
 }
@@ -63,6 +65,9 @@ const unsigned char* TerminalDecoder::DecodeText(const unsigned char* at,
     const ByteTable& endsText = options_.Overwrite ? kEndsText : kEndsTextKeepingBackspace;
     if (!heldCharacter_.empty())
         PrintHeldCharacter(at, end, endsText);
+    while (line_.Empty() && !heldReturn_ && heldCharacter_.empty() && at < end &&
+           WholeLine(at, end, endsText)) {
+    }
     const unsigned char* start = at;
     while (at < end && !endsText[*at])
         ++at;
@@ -81,11 +86,91 @@ const unsigned char* TerminalDecoder::DecodeText(const unsigned char* at,
         return at;
     FlushHeldCharacter();
     const unsigned char byte = *at++;
-    if (byte == kEsc)
-        StartSequence(State::Escape);
-    else
+    if (byte != kEsc)
         Control(byte);
+    else if (!ControlSequenceAt(at, end, false))
+        StartSequence(State::Escape);
     return at;
+}
+
+bool TerminalDecoder::WholeLine(const unsigned char*& at, const unsigned char* end,
+                                const ByteTable& endsText) {
+    // Most lines are text and colours up to their LF: they go straight to the committed
+    // text. At anything else the line so far becomes the current line, as if it had been
+    // written there, and the caller goes on from that byte.
+    const std::size_t lineStart = committed_.size();
+    const std::size_t lineOffset = committedSize_;
+    const std::size_t runsBefore = committedStyles_.size();
+    for (;;) {
+        const unsigned char* const text = at;
+        while (at < end && !endsText[*at])
+            ++at;
+        const auto size = static_cast<std::size_t>(at - text);
+        if (at == end || committed_.size() - lineStart + size > kMaxLineBytes) {
+            at = text; // the cut character, or the line's longest, as Print handles them
+            break;
+        }
+        AddStyleRun(committedStyles_, committedSize_, committedSize_ + size, style_);
+        committed_.append(reinterpret_cast<const char*>(text), size);
+        committedSize_ += size;
+        if (*at == kLf) {
+            committed_ += '\n';
+            ++committedSize_;
+            ++at;
+            return true;
+        }
+        const unsigned char* sequence = at + 1;
+        if (*at != kEsc || !ControlSequenceAt(sequence, end, true))
+            break;
+        at = sequence;
+    }
+    ReopenLine(lineStart, lineOffset, runsBefore);
+    return false;
+}
+
+void TerminalDecoder::ReopenLine(std::size_t lineStart, std::size_t lineOffset,
+                                 std::size_t runsBefore) {
+    if (committed_.size() == lineStart)
+        return;
+    // The line's runs: those added since, and the part of the last one before that
+    // joined them.
+    reopenedStyles_.clear();
+    for (std::size_t run = runsBefore > 0 ? runsBefore - 1 : 0; run < committedStyles_.size();
+         ++run) {
+        const StyleRun& style = committedStyles_[run];
+        if (style.End > lineOffset)
+            reopenedStyles_.push_back(StyleRun{std::max(style.Start, lineOffset) - lineOffset,
+                                               style.End - lineOffset, style.Style});
+    }
+    while (!committedStyles_.empty() && committedStyles_.back().Start >= lineOffset)
+        committedStyles_.pop_back();
+    if (!committedStyles_.empty() && committedStyles_.back().End > lineOffset)
+        committedStyles_.back().End = lineOffset;
+    line_.Reopen(committed_.data() + lineStart, committed_.size() - lineStart, reopenedStyles_);
+    committed_.resize(lineStart);
+    committedSize_ = lineOffset;
+}
+
+bool TerminalDecoder::ControlSequenceAt(const unsigned char*& at, const unsigned char* end,
+                                        bool onlySgr) {
+    // The usual "ESC [ digits m", whole within this Append, read where it lies; anything
+    // else goes byte by byte through Sequence. Parameters are as many as Sequence takes
+    // before it drops a sequence.
+    if (at == end || *at != '[')
+        return false;
+    const unsigned char* const parameters = at + 1;
+    const unsigned char* final = parameters;
+    while (final < end && *final >= 0x30 && *final <= 0x3F)
+        ++final;
+    const auto size = static_cast<std::size_t>(final - parameters);
+    if (final == end || *final < 0x40 || *final > 0x7E || size + 3 > kMaxSequenceBytes)
+        return false;
+    if (onlySgr &&
+        (*final != 'm' || !PlainParameters(reinterpret_cast<const char*>(parameters), size)))
+        return false;
+    EndControlSequence(reinterpret_cast<const char*>(parameters), size, *final);
+    at = final + 1;
+    return true;
 }
 
 void TerminalDecoder::PrintHeldCharacter(const unsigned char*& at, const unsigned char* end,
@@ -225,7 +310,7 @@ bool TerminalDecoder::Sequence(unsigned char byte) {
         parameters_ += static_cast<char>(byte);
     } else {
         state_ = State::Text;
-        EndControlSequence(byte);
+        EndControlSequence(parameters_.data(), parameters_.size(), byte);
     }
     return CountSequenceByte();
 }
@@ -236,13 +321,14 @@ bool TerminalDecoder::CountSequenceByte() {
     return true;
 }
 
-void TerminalDecoder::EndControlSequence(unsigned char final) {
-    if (!PlainParameters(parameters_))
+void TerminalDecoder::EndControlSequence(const char* parameters, std::size_t size,
+                                         unsigned char final) {
+    if (!PlainParameters(parameters, size))
         return;
     if (final == 'm') {
-        ApplySgr(parameters_.data(), parameters_.size(), style_);
+        ApplySgr(parameters, size, style_);
     } else if (final == 'K' && options_.Overwrite) {
-        const std::string& which = parameters_;
+        const std::string which(parameters, size);
         if (which.empty() || which == "0")
             line_.Clear(TerminalLine::Erase::ToEnd);
         else if (which == "1")
@@ -262,9 +348,13 @@ void TerminalDecoder::Finish() {
 
 DecodedText TerminalDecoder::TakeCommitted() {
     DecodedText taken;
-    taken.Text = std::move(committed_);
-    taken.Styles = std::move(committedStyles_);
-    committed_.clear();
-    committedStyles_.clear();
+    TakeCommitted(taken);
     return taken;
+}
+
+void TerminalDecoder::TakeCommitted(DecodedText& into) {
+    into.Text.clear();
+    into.Styles.clear();
+    std::swap(into.Text, committed_);
+    std::swap(into.Styles, committedStyles_);
 }

@@ -59,6 +59,10 @@ class TerminalDecoder {
 
     // The text committed since the last call, with its styles.
     DecodedText TakeCommitted();
+    // The same into `into`, whose buffers the decoder keeps for what it commits next: a
+    // caller that takes into the same object each time reuses two sets of buffers
+    // instead of growing new ones.
+    void TakeCommitted(DecodedText& into);
     // All the text committed so far, taken or not: where the current line starts.
     std::size_t CommittedSize() const { return committedSize_; }
     // The unfinished line, as it shows now.
@@ -75,7 +79,13 @@ class TerminalDecoder {
     bool Sequence(unsigned char byte);
     bool CountSequenceByte();
     void StartSequence(State state);
-    void EndControlSequence(unsigned char final);
+    bool WholeLine(const unsigned char*& at, const unsigned char* end,
+                   const std::array<bool, 256>& endsText);
+    void ReopenLine(std::size_t lineStart, std::size_t lineOffset, std::size_t runsBefore);
+    // A control sequence whole at `at` (after its ESC), ended and skipped; with `onlySgr`,
+    // only "select graphic rendition".
+    bool ControlSequenceAt(const unsigned char*& at, const unsigned char* end, bool onlySgr);
+    void EndControlSequence(const char* parameters, std::size_t size, unsigned char final);
     void Control(unsigned char byte);
     void Print(const char* data, std::size_t size);
     void PrintHeldCharacter(const unsigned char*& at, const unsigned char* end,
@@ -91,6 +101,7 @@ class TerminalDecoder {
     std::string committed_;
     std::vector<StyleRun> committedStyles_;
     std::size_t committedSize_ = 0;
+    std::vector<StyleRun> reopenedStyles_; // reused by ReopenLine
 
     State state_ = State::Text;
     std::size_t sequenceBytes_ = 0; // of the sequence being read, its introducer included

@@ -5,22 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// Adds a run after the last one, joined to it when it touches it in the same style.
-void AddRun(std::vector<StyleRun>& runs, std::size_t start, std::size_t end,
-            const TextStyle& style) {
-    if (start == end || style.IsDefault())
-        return;
-    if (!runs.empty() && runs.back().End == start && runs.back().Style == style) {
-        runs.back().End = end;
-        return;
-    }
-    runs.push_back(StyleRun{start, end, style});
-}
-
-} // namespace
-
 void TerminalLine::Write(const char* data, std::size_t size, const TextStyle& style) {
     if (cursor_ == text_.size()) {
         Append(data, size, style);
@@ -29,6 +13,13 @@ void TerminalLine::Write(const char* data, std::size_t size, const TextStyle& st
     // Walk the new characters and the ones they overwrite side by side, until either ends.
     std::size_t written = 0, overwritten = cursor_;
     while (written < size && overwritten < text_.size()) {
+        // A byte below 0x80 at a character's start is a character in either encoding.
+        if (static_cast<unsigned char>(data[written]) < 0x80 &&
+            static_cast<unsigned char>(text_[overwritten]) < 0x80) {
+            ++written;
+            ++overwritten;
+            continue;
+        }
         written += CharacterLength(data + written, size - written, encoding_);
         overwritten +=
             CharacterLength(text_.data() + overwritten, text_.size() - overwritten, encoding_);
@@ -42,7 +33,7 @@ void TerminalLine::Append(const char* data, std::size_t size, const TextStyle& s
     const std::size_t start = text_.size();
     text_.append(data, size);
     cursor_ = text_.size();
-    AddRun(styles_, start, text_.size(), style);
+    AddStyleRun(styles_, start, text_.size(), style);
 }
 
 void TerminalLine::Replace(std::size_t from, std::size_t to, const char* data, std::size_t size,
@@ -59,12 +50,12 @@ void TerminalLine::ReplaceStyles(std::size_t from, std::size_t to, std::size_t s
     spare_.clear();
     for (const StyleRun& run : styles_)
         if (run.Start < from)
-            AddRun(spare_, run.Start, std::min(run.End, from), run.Style);
-    AddRun(spare_, from, from + size, style);
+            AddStyleRun(spare_, run.Start, std::min(run.End, from), run.Style);
+    AddStyleRun(spare_, from, from + size, style);
     for (const StyleRun& run : styles_)
         if (run.End > to)
-            AddRun(spare_, std::max(run.Start, to) - to + from + size, run.End - to + from + size,
-                   run.Style);
+            AddStyleRun(spare_, std::max(run.Start, to) - to + from + size,
+                        run.End - to + from + size, run.Style);
     std::swap(styles_, spare_);
 }
 
@@ -99,7 +90,7 @@ void TerminalLine::Clear(Erase what) {
 
 void TerminalLine::MoveTo(std::string& text, std::vector<StyleRun>& styles, std::size_t offset) {
     for (const StyleRun& run : styles_)
-        AddRun(styles, offset + run.Start, offset + run.End, run.Style);
+        AddStyleRun(styles, offset + run.Start, offset + run.End, run.Style);
     text += text_;
     text_.clear();
     styles_.clear();

@@ -21,6 +21,13 @@ class TerminalLine {
     // Writes whole characters at the cursor in `style`: each overwrites one character of
     // the line, those beyond its end are appended. The cursor ends after them.
     void Write(const char* data, std::size_t size, const TextStyle& style);
+    // An empty line becomes `data` in the given styles (byte ranges within it), the
+    // cursor at its end: as if it had been written so.
+    void Reopen(const char* data, std::size_t size, const std::vector<StyleRun>& styles) {
+        text_.assign(data, size);
+        styles_ = styles;
+        cursor_ = size;
+    }
     // Back to the line's start.
     void Return() { cursor_ = 0; }
     // One character back, not before the line's start.

@@ -3,6 +3,7 @@
 // for it: its colours and attributes, and the byte ranges of the shown text they hold for.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // A colour as the program named it: the box's own (Default), an entry of the 256-colour
 // palette (0-15 are the 16 named colours, whether named by 30-37/90-97 or by 38;5;n), or
@@ -70,3 +71,16 @@ struct StyleRun {
         return a.Start == b.Start && a.End == b.End && a.Style == b.Style;
     }
 };
+
+// Adds the run [start, end) in `style` after the last of `runs`, joined to it when it
+// touches it in the same style; text in the box's own style needs no run.
+inline void AddStyleRun(std::vector<StyleRun>& runs, std::size_t start, std::size_t end,
+                        const TextStyle& style) {
+    if (start == end || style.IsDefault())
+        return;
+    if (!runs.empty() && runs.back().End == start && runs.back().Style == style) {
+        runs.back().End = end;
+        return;
+    }
+    runs.push_back(StyleRun{start, end, style});
+}

@@ -25,11 +25,11 @@ std::string Text(Rgb colour) {
            std::to_string(colour.Blue);
 }
 
+} // namespace
+
 void PrintTo(const Rgb& colour, std::ostream* out) {
     *out << Text(colour);
 }
-
-} // namespace
 
 TEST(Palette, NamedCubeAndGreyRamp) {
     struct Entry {
@@ -84,8 +84,9 @@ TEST(ReadableColour, EveryColourIsReadableOnLightAndDarkBoxes) {
             EXPECT_FALSE(drawn.OwnBackground);
             EXPECT_GE(ContrastRatio(drawn.Text, box.Background), kReadableContrast)
                 << Text(asked) << " on " << Text(box.Background);
-            if (ContrastRatio(asked, box.Background) >= kReadableContrast)
+            if (ContrastRatio(asked, box.Background) >= kReadableContrast) {
                 EXPECT_EQ(drawn.Text, asked);
+            }
         }
     }
 }
