@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "bc"},
         Cp932Case{"Backspace", "\x93\xfa\x96\x7b\bx", "\x93\xfax"},
         Cp932Case{"BackspaceOverTrailThatIsALead", "a\x88\x9f\x88\x9f\bX", "a\x88\x9fX"},
+        Cp932Case{"BackspaceAfterTrailThatIsALead", "\x88\x9fX\bY", "\x88\x9fY"},
         Cp932Case{"BackspaceOverBackslashTrail", "\x95\x5c\x95\x5c\bX", "\x95\x5cX"},
         Cp932Case{"HalfWidthIsOneByte", "\xb1\xb1\x93\xfa\b\bX", "\xb1X\x93\xfa"},
         Cp932Case{"LeadRunBackspace", "\x88\x9f\x88\x9f\x88\x9f\b\bX", "\x88\x9fX\x88\x9f"}),
