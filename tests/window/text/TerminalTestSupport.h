@@ -28,8 +28,9 @@ inline Shown DecodePieces(const std::vector<std::string>& pieces, TerminalOption
                           bool finish = true) {
     TerminalDecoder decoder(options);
     Shown shown;
+    DecodedText committed; // taken into again and again, as a box would
     auto take = [&] {
-        DecodedText committed = decoder.TakeCommitted();
+        decoder.TakeCommitted(committed);
         shown.Text += committed.Text;
         for (const StyleRun& run : committed.Styles)
             AddShownRun(shown.Styles, run);
