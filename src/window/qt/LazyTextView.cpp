@@ -2,6 +2,7 @@
 
 #include "OutputCapture.h"
 #include "RowScroll.h"
+#include "Utf8Units.h"
 #include "WindowLook.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ void TLazyTextView::Restart() {
     anchor_ = cursor_ = Position{};
     SyncScrollBar();
     viewport()->update();
+    emit Changed();
 }
 
 void TLazyTextView::Grow() {
@@ -302,6 +304,8 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
             piece.Number == top_.Number ? std::min(topRow_, layout.lineCount() - 1) : 0;
         const qreal top = skipped > 0 ? layout.lineAt(skipped).y() : 0;
         QVector<QTextLayout::FormatRange> selections;
+        if (highlighter_)
+            AddHighlights(piece.Start, selections);
         if (HasSelection() && piece.Start >= from.Piece && piece.Start <= to.Piece) {
             QTextLayout::FormatRange range;
             range.start = piece.Start == from.Piece ? from.Unit : 0;
@@ -323,6 +327,39 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
         if (text_.IsLast(piece))
             break;
     }
+}
+
+// The highlighter's ranges within the piece, in its decoded text's units.
+void TLazyTextView::AddHighlights(std::size_t start,
+                                  QVector<QTextLayout::FormatRange>& ranges) const {
+    const std::size_t end = text_.PieceEnd(start);
+    for (const TextMatch& match : highlighter_(start, end)) {
+        const char* bytes = text_.Fetch(start, end);
+        const std::size_t from = std::max(match.Start, start) - start;
+        const std::size_t to = std::min(match.Start + match.Length, end) - start;
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(UnitsForBytes(bytes, end - start, from));
+        range.length = static_cast<int>(UnitsForBytes(bytes, end - start, to)) - range.start;
+        range.format.setBackground(FindHighlightColour());
+        ranges.push_back(range);
+    }
+}
+
+void TLazyTextView::SetHighlighter(Highlighter highlighter) {
+    highlighter_ = std::move(highlighter);
+    viewport()->update();
+}
+
+void TLazyTextView::SelectBytes(std::size_t start, std::size_t length) {
+    anchor_ = PlaceOf(start);
+    cursor_ = PlaceOf(start + length);
+    follow_ = false;
+    EnsureCursorVisible();
+    viewport()->update();
+}
+
+std::size_t TLazyTextView::SelectionStartByte() const {
+    return ByteOf(Before(anchor_, cursor_) ? anchor_ : cursor_);
 }
 
 TLazyTextView::Position TLazyTextView::PositionAt(QPoint point) const {
@@ -454,6 +491,7 @@ void TLazyTextView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TLazyTextView::contextMenuEvent(QContextMenuEvent* event) {
+    emit ContextMenuAt(event->globalPos());
     event->accept();
 }
 

@@ -134,6 +134,9 @@ LRESULT BigTextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
     }
+    case WM_CONTEXTMENU:
+        // The window's menu for the box: the editing commands and the save.
+        return SendMessageA(GetAncestor(window_, GA_ROOT), WM_CONTEXTMENU, wParam, lParam);
     case WM_KEYDOWN:
         if (OnKey(wParam))
             return 0;

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ class BigTextView {
     BigTextView& operator=(const BigTextView&) = delete;
 
     HWND Handle() const { return window_; }
+
+    // The editing commands of the view's context menu (BigTextCommands.cpp): whether one
+    // applies now, and running it as its key does.
+    enum class Command { Undo, Cut, Copy, Paste, Delete, SelectAll };
+    bool Applies(Command command) const;
+    void Run(Command command);
+    // Asked before a copy of that many bytes goes to the clipboard; none: every copy may.
+    void SetCopyQuestion(std::function<bool(std::size_t)> question) {
+        copyQuestion_ = std::move(question);
+    }
     // The view whose window `window` is, or nullptr.
     static BigTextView* Of(HWND window);
     const OutputText& Text() const { return text_; }
@@ -62,8 +73,6 @@ class BigTextView {
     static constexpr const char* kClassName = "VelbraskBigText";
     // Bytes indexed per turn of the message loop, while the rest of a large text is indexed.
     static constexpr std::size_t kSliceBytes = 512u << 10;
-    // A selection of a spilled capture copies up to this much.
-    static constexpr std::size_t kMaxCopyBytes = 256u << 20;
 
   private:
     using Piece = OutputText::Piece;
@@ -137,6 +146,7 @@ class BigTextView {
     bool follow_ = false;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
+    std::function<bool(std::size_t)> copyQuestion_;
     bool readOnly_ = false;
     bool focused_ = false;
     bool indexing_ = false;

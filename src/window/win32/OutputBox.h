@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,10 @@ class LiveOutputBox {
     // else the EDIT.
     HWND FocusWindow() const { return large_ && view_ ? view_->Handle() : edit_; }
     HWND Edit() const { return edit_; }
+    // Asked before the view copies that many bytes to the clipboard.
+    void SetCopyQuestion(std::function<bool(std::size_t)> question) {
+        copyQuestion_ = std::move(question);
+    }
 
   private:
     std::string NextPiece(const OutputCapture& capture, bool complete);
@@ -67,6 +72,7 @@ class LiveOutputBox {
     std::unique_ptr<BigTextView> view_;
     bool large_ = false;
     LiveOutputs live_;
+    std::function<bool(std::size_t)> copyQuestion_;
     // How many bytes of the capture shown the EDIT holds.
     std::size_t shown_ = 0;
 };

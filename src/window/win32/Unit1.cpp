@@ -94,6 +94,16 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnCommand(LOWORD(wParam), HIWORD(wParam));
         }
         return 0;
+    case WM_CONTEXTMENU:
+        if (ShowBoxMenu(reinterpret_cast<HWND>(wParam), lParam))
+            return 0;
+        break;
+    case WM_TIMER:
+        if (wParam == kLogicTimerId) {
+            Raise("Form1", WindowEvent::Timer);
+            return 0;
+        }
+        break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == statusBar_ && header->code == static_cast<UINT>(NM_DBLCLK))
@@ -223,6 +233,8 @@ void TForm1::Show(int showCommand) {
 bool TForm1::PreTranslateMessage(MSG& message) {
     if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
         return false;
+    if (BoxKey(message))
+        return true;
     if (message.message == WM_KEYDOWN && !ModifierHeld()) {
         // The window has no default button: Enter presses the focused push button.
         if (message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&

@@ -79,6 +79,11 @@ class TForm1 : public WindowControls {
     void CloseWindowLater() override;
     void EndApplication() override;
     void ProcessEvents() override;
+    std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
+    void SetTimer(bool on) override;
+
+    // The box ("Memo1", "Memo2", "Memo3") that `window` is or shows, or nullptr.
+    const char* BoxOf(HWND window) const;
 
   private:
     struct ControlEntry {
@@ -104,6 +109,11 @@ class TForm1 : public WindowControls {
     void OnRadioClicked(ControlEntry& group);
     void OnActivate(bool active);
     void OnClose();
+
+    // The text boxes' own commands (Unit1BoxCommands.cpp).
+    bool ShowBoxMenu(HWND box, LPARAM at);
+    bool BoxKey(const MSG& message);
+    static constexpr UINT_PTR kLogicTimerId = 1;
 
     // Building (Unit1Build.cpp).
     void CreateMainWindow();

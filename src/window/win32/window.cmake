@@ -12,6 +12,8 @@ add_library(velbrask_win32_window STATIC
     BigTextView.cpp
     BigTextPaint.cpp
     BigTextEdit.cpp
+    BigTextCommands.cpp
+    Unit1BoxCommands.cpp
     TextRows.h
     TextRows.cpp
 )
