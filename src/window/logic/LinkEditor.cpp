@@ -91,6 +91,8 @@ int StartLinkEditor(const std::string& file, long line, long column, const Edito
     program = arguments.empty() ? std::string() : arguments.front();
     if (arguments.empty())
         return ENOENT;
+    if (const int error = EditorArgumentsError(arguments))
+        return error;
     // One command line that splits back into these arguments: no shell ever reads it.
     return StartDetached(CommandLineOfArguments(arguments, HostPathStyle()));
 }

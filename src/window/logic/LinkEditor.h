@@ -39,6 +39,12 @@ std::vector<std::string> KnownEditorArguments(const std::string& program, const 
 int StartLinkEditor(const std::string& file, long line, long column, const EditorEnvironment& env,
                     std::string& program);
 
+// 0 when `arguments` reach the editor as they are; else the error to report without
+// starting it. On Windows a batch file (.bat, .cmd) is run by cmd.exe, which reads its
+// command line again and acts on " % ! & | < > ^ and line breaks wherever they stand:
+// an argument holding one of them is refused (ERROR_BAD_ARGUMENTS) rather than run.
+int EditorArgumentsError(const std::vector<std::string>& arguments);
+
 // One command line that a program splits back into exactly `arguments`, by the rules of
 // the Windows C runtime (which the tool's own split follows too): the program name in
 // double quotes when it holds a blank or a tab; every other argument that is empty or

@@ -13,3 +13,8 @@ std::vector<std::string> DefaultLinkEditorArguments(const std::string& file, lon
         return {opener, file};
     return {};
 }
+
+int EditorArgumentsError(const std::vector<std::string>&) {
+    // Programs get their arguments as a list: no name can be read as a command.
+    return 0;
+}

@@ -123,6 +123,24 @@ TEST_F(StartedEditor, AChosenEditorThatIsMissingFails) {
 }
 
 #ifdef _WIN32
+// cmd.exe reads a batch file's command line again: a name it would act on never reaches it.
+TEST_F(StartedEditor, ABatchFileEditorGetsNoNameThatCmdWouldRun) {
+    RestoreEnvironment("VELBRASK_EDITOR", (folder_ / "ed.CMD {file}").c_str());
+    std::string program;
+    for (const char* name : {"a&calc.c", "%PATH%.c", "a^b.c", "a|b.c", "x>y.c"})
+        EXPECT_EQ(StartLinkEditor(folder_ / name, 1, 0, CurrentEditorEnvironment(), program),
+                  ERROR_BAD_ARGUMENTS)
+            << name;
+    // Other names are tried (this batch file does not exist), among them a code page 932
+    // character whose trail byte is 0x7C ("|" alone).
+    for (const char* name : {"a b (1).c", "\x83\x7C.c"}) {
+        const int error =
+            StartLinkEditor(folder_ / name, 1, 0, CurrentEditorEnvironment(), program);
+        EXPECT_NE(error, 0) << name;
+        EXPECT_NE(error, ERROR_BAD_ARGUMENTS) << name;
+    }
+}
+
 // Notepad, found first in the current folder as the system's search order has it.
 TEST_F(StartedEditor, NotepadOpensTheFileWithoutALine) {
     Editor("notepad");
