@@ -138,6 +138,7 @@ LRESULT BigTextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The window's menu for the box: the editing commands and the save.
         return SendMessageA(GetAncestor(window_, GA_ROOT), WM_CONTEXTMENU, wParam, lParam);
     case WM_KEYDOWN:
+        pendingRange_.reset(); // the user moves on from here
         if (OnKey(wParam))
             return 0;
         break;
@@ -154,6 +155,8 @@ LRESULT BigTextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_LBUTTONDOWN:
+        pendingRange_.reset();
+        [[fallthrough]];
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
@@ -185,6 +188,7 @@ void BigTextView::SetCapture(std::shared_ptr<OutputCapture> capture) {
     follow_ = false;
     anchor_ = cursor_ = 0;
     pendingLead_ = -1;
+    pendingRange_.reset();
     StartIndexing();
     SyncScrollBar();
     Repaint();
@@ -246,6 +250,7 @@ void BigTextView::IndexSlice() {
         ScrollToLast();
     else
         SyncScrollBar();
+    SelectPendingRange();
     Repaint();
 }
 

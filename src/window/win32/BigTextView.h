@@ -19,7 +19,9 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class OutputCapture;
@@ -78,7 +80,12 @@ class BigTextView {
     void SetMatchSource(MatchSource source);
     bool HasMatchSource() const { return static_cast<bool>(matches_); }
     // Selects the bytes [start, start + length) and scrolls them into view (BigTextFind.cpp).
+    // A range far beyond the index is selected when the index's slices reach it: indexing
+    // a gigabyte up to it at once would hold the window for a second.
     void SelectRange(std::size_t start, std::size_t length);
+    // Where the selection starts, or the range still waiting for the index.
+    std::size_t SelectionStart() const;
+    void SelectPendingRange();
 
     // The window class's name.
     static constexpr const char* kClassName = "VelbraskBigText";
@@ -164,6 +171,8 @@ class BigTextView {
     bool focused_ = false;
     bool indexing_ = false;
     bool selecting_ = false; // the left button is down
-    int pendingLead_ = -1;   // the first byte of a double-byte character typed as two
+    // A range SelectRange selects once the index reaches it.
+    std::optional<std::pair<std::size_t, std::size_t>> pendingRange_;
+    int pendingLead_ = -1; // the first byte of a double-byte character typed as two
     MatchSource matches_;
 };

@@ -296,7 +296,7 @@ std::string TForm1::BoxText(const std::string& box) {
 std::size_t TForm1::CaretByte(const std::string& box) {
     const LiveOutputBox* output = OutputBoxNamed(box);
     if (output && output->IsLarge())
-        return std::min(output->View()->Anchor(), output->View()->Cursor());
+        return output->View()->SelectionStart();
     EditMatches* matches = MatchesOf(box);
     return matches ? matches->SelectionStart() : 0;
 }

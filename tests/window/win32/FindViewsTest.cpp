@@ -188,4 +188,27 @@ TEST_F(FindViewsTest, TheLargeTextViewHighlightsAndShowsASelectedRange) {
     EXPECT_TRUE(PumpWindowsUntil([&] { return TintedPixels(view.Handle(), Tint::Match) == 0; }));
 }
 
+// A match far beyond what the view has indexed is selected when the view's index slices get
+// there, not by indexing up to it at once (a gigabyte would hold the window for a second).
+TEST_F(FindViewsTest, TheLargeTextViewSelectsAFarRangeWhenItsIndexGetsThere) {
+    auto capture = std::make_shared<OutputCapture>();
+    std::string text;
+    for (int line = 0; line < 1200000; ++line)
+        text += "short line of output\n";
+    const std::size_t place = text.size() - 30;
+    text.replace(place, 6, "needle");
+    capture->Append(text.data(), text.size());
+    BigTextView view(window_, 7);
+    SetWindowPos(view.Handle(), nullptr, 0, 0, 400, 280, SWP_NOZORDER | SWP_SHOWWINDOW);
+    view.SetCapture(capture);
+    ASSERT_FALSE(view.Text().Complete());
+
+    view.SelectRange(place, 6);
+    EXPECT_FALSE(view.Text().Complete()) << "the selection indexed the whole text at once";
+    EXPECT_EQ(view.SelectionStart(), place);
+    EXPECT_TRUE(PumpWindowsUntil([&] { return view.Text().Complete() && view.Anchor() == place; }));
+    EXPECT_EQ(view.Cursor(), place + 6);
+    EXPECT_LE(view.TopStart(), place);
+}
+
 } // namespace
