@@ -34,7 +34,7 @@ void OutputSave::Run() {
     try {
         end = Write();
     } catch (const std::exception& error) {
-        // Reading the capture's temporary file failed.
+        // No memory for a block.
         std::lock_guard<std::mutex> lock(errorLock_);
         error_ = error.what();
     }
@@ -43,11 +43,12 @@ void OutputSave::Run() {
 
 OutputSave::State OutputSave::Write() {
     ReplacingFile file;
-    const auto failed = [&] {
+    const auto failedWith = [&](const std::string& error) {
         std::lock_guard<std::mutex> lock(errorLock_);
-        error_ = file.Error();
+        error_ = error;
         return State::Failed;
     };
+    const auto failed = [&] { return failedWith(file.Error()); };
     if (!file.Open(path_))
         return failed();
     const std::size_t size = text_->Size();
@@ -58,7 +59,11 @@ OutputSave::State OutputSave::Write() {
         if (cancel_)
             return State::Cancelled; // the file's destructor removes what was written
         const std::size_t take = std::min(size - from, blockBytes_);
-        text_->Read(from, take, block.data());
+        // The file is left unfinished, so the destructor removes it: no zeros passed
+        // off as the output under the chosen name.
+        std::string readError;
+        if (!text_->ReadChecked(from, take, block.data(), readError))
+            return failedWith(readError);
         bool written = false;
         if (text_->LfShownAsCrLf) {
             shown.clear();

@@ -21,6 +21,13 @@ void TextSnapshot::Add(Span span) {
 }
 
 void TextSnapshot::Read(std::size_t from, std::size_t size, char* out) const {
+    std::string ignored;
+    ReadChecked(from, size, out, ignored);
+}
+
+bool TextSnapshot::ReadChecked(std::size_t from, std::size_t size, char* out,
+                               std::string& error) const {
+    bool whole = true;
     auto after = std::upper_bound(starts_.begin(), starts_.end(), from);
     std::size_t index = static_cast<std::size_t>(std::distance(starts_.begin(), after)) - 1;
     while (size > 0) {
@@ -28,7 +35,7 @@ void TextSnapshot::Read(std::size_t from, std::size_t size, char* out) const {
         const std::size_t within = from - starts_[index];
         const std::size_t take = std::min(size, span.Length - within);
         if (span.Capture)
-            span.Capture->Read(span.From + within, take, out);
+            whole = span.Capture->ReadChecked(span.From + within, take, out, error) && whole;
         else
             std::memcpy(out, span.Bytes->data() + span.From + within, take);
         out += take;
@@ -36,6 +43,7 @@ void TextSnapshot::Read(std::size_t from, std::size_t size, char* out) const {
         size -= take;
         ++index;
     }
+    return whole;
 }
 
 std::string TextSnapshot::ReadAll() const {

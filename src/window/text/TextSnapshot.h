@@ -28,8 +28,12 @@ class TextSnapshot {
     void Add(Span span);
 
     std::size_t Size() const { return size_; }
-    // Copies the bytes [from, from + size) (within Size()) into `out`.
+    // Copies the bytes [from, from + size) (within Size()) into `out`. Bytes a capture's
+    // temporary file cannot give back show as zeros.
     void Read(std::size_t from, std::size_t size, char* out) const;
+    // As Read, but false when a capture's temporary file could not be read back; `error`
+    // then says why.
+    bool ReadChecked(std::size_t from, std::size_t size, char* out, std::string& error) const;
     // All the bytes, as one text.
     std::string ReadAll() const;
 

@@ -1,8 +1,12 @@
 // A save that the disk cannot take: writes made to fail for real, with the file size
 // limit lowered (SIGXFSZ ignored, so a write past it fails with EFBIG as on a full disk).
+// A save of an output whose temporary file cannot be read back: reads made to fail for
+// real, through a write-only descriptor in the capture's place.
+#include "ConsoleRedirect.h"
 #include "SameBytes.h"
 #include "ScriptedFrontEnd.h"
 #include "TestSupport.h"
+#include "UnreadableFiles.posix.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,49 @@ TEST(WindowLogicSaveFailureTest, AFullDiskSaysSoAndLeavesNoHalfFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// Whether the text is written as held (the system copies it from the capture's file) or
+// with LF shown as CR LF (read and converted here), the failed read fails the save: it
+// says which file and why, the old file stays, and no zeros are passed off as the output.
+TEST(WindowLogicSaveFailureTest, AnOutputThatCannotBeReadBackFailsTheSave) {
+    for (bool crLf : {false, true}) {
+        SCOPED_TRACE(crLf ? "shown with CR LF" : "as held");
+        TemporaryFolder folder;
+        TemporaryFolder spill;
+        EnvironmentKeeper keeper(kTemporaryFolderVariable);
+        UseTemporaryFolder(spill.Path());
+        auto capture = std::make_shared<OutputCapture>(4096);
+        // Past the batch that the capture gathers before it writes its file.
+        const std::string text = Pattern(3u << 20);
+        capture->Append(text.data(), text.size());
+        capture->Finish();
+        ASSERT_TRUE(capture->Spilled());
+        ASSERT_EQ(MakeHeldFilesUnreadable(spill.Path()), 1u);
+        auto model = std::make_shared<OutputText>();
+        model->SetCapture(capture);
+
+        const std::string path = folder / "out.txt";
+        const std::string old = "the old contents";
+        WriteWholeFile(path, old);
+        ScriptedFrontEnd front;
+        front.Boxes[OutputBox::Output].Model = model;
+        front.LfShownAsCrLf = crLf;
+        front.FileAnswers.push_back(std::vector<std::string>{path});
+        front.Raise("Memo2", WindowEvent::SaveAs);
+        ASSERT_TRUE(front.TickUntilOff());
+
+        ASSERT_EQ(front.Errors.size(), 1u);
+        EXPECT_NE(front.Errors[0].find("ファイル " + path + " に保存できません。\r\n"),
+                  std::string::npos);
+        EXPECT_NE(front.Errors[0].find(OSErrorMessage(EBADF)), std::string::npos)
+            << front.Errors[0];
+        EXPECT_EQ(front.Status, "保存できませんでした");
+        EXPECT_EQ(ReadWholeFile(path), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 } // namespace
