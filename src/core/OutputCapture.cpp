@@ -227,6 +227,23 @@ bool OutputCapture::ReadChecked(std::size_t offset, std::size_t size, char* out,
     return whole;
 }
 
+std::size_t OutputCapture::FileStretch(std::size_t offset, std::size_t size, int& descriptor,
+                                       std::uint64_t& fileOffset) const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    const State& s = *state_;
+    const std::size_t inMemory = s.memory.size();
+    const std::size_t fileEnd = inMemory + s.fileSize;
+    descriptor = -1;
+    fileOffset = 0;
+    if (offset < inMemory)
+        return std::min(size, inMemory - offset);
+    if (offset >= fileEnd)
+        return size;
+    descriptor = s.file.Descriptor();
+    fileOffset = offset - inMemory;
+    return std::min(size, fileEnd - offset);
+}
+
 const char* OutputCapture::Peek(std::size_t offset, std::size_t size) const {
     std::lock_guard<std::mutex> guard(state_->lock);
     const std::string& memory = state_->memory;

@@ -4,6 +4,7 @@
 #include "TextSnapshot.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -58,19 +59,30 @@ OutputSave::State OutputSave::Write() {
     for (std::size_t from = 0; from < size;) {
         if (cancel_)
             return State::Cancelled; // the file's destructor removes what was written
-        const std::size_t take = std::min(size - from, blockBytes_);
-        // The file is left unfinished, so the destructor removes it: no zeros passed
-        // off as the output under the chosen name.
-        std::string readError;
-        if (!text_->ReadChecked(from, take, block.data(), readError))
-            return failedWith(readError);
+        std::size_t take = std::min(size - from, blockBytes_);
         bool written = false;
-        if (text_->LfShownAsCrLf) {
-            shown.clear();
-            AppendShownLineBreaks(block.data(), take, lastWasCr, shown);
-            written = file.Write(shown.data(), shown.size());
+        // Bytes written as held that lie in a capture's file: the system copies them
+        // from file to file, without a pass through this process. The others are read
+        // up to where such a stretch begins.
+        int source = -1;
+        std::uint64_t at = 0;
+        if (!text_->LfShownAsCrLf)
+            take = text_->FileStretch(from, take, source, at);
+        if (source >= 0) {
+            written = file.CopyFrom(source, at, take);
         } else {
-            written = file.Write(block.data(), take);
+            // The file is left unfinished, so the destructor removes it: no zeros passed
+            // off as the output under the chosen name.
+            std::string readError;
+            if (!text_->ReadChecked(from, take, block.data(), readError))
+                return failedWith(readError);
+            if (text_->LfShownAsCrLf) {
+                shown.clear();
+                AppendShownLineBreaks(block.data(), take, lastWasCr, shown);
+                written = file.Write(shown.data(), shown.size());
+            } else {
+                written = file.Write(block.data(), take);
+            }
         }
         if (!written)
             return failed();
