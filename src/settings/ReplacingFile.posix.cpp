@@ -68,8 +68,7 @@ bool ReplacingFile::Open(const std::string& target) {
 
 namespace {
 
-// Bytes moved by one call: a cancel between blocks takes effect soon, and a source read
-// falls back to a buffer of this size.
+// Bytes the system copies in one call, and the buffer of the reads where it will not copy.
 constexpr std::size_t kCopyPiece = std::size_t(1) << 20;
 
 // Whether copy_file_range refused these files as such (not a failure of the files): the
