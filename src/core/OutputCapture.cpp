@@ -183,8 +183,15 @@ std::size_t OutputCapture::Size() const {
 }
 
 void OutputCapture::Read(std::size_t offset, std::size_t size, char* out) const {
+    std::string ignored;
+    ReadChecked(offset, size, out, ignored);
+}
+
+bool OutputCapture::ReadChecked(std::size_t offset, std::size_t size, char* out,
+                                std::string& error) const {
     std::lock_guard<std::mutex> guard(state_->lock);
     const State& s = *state_;
+    bool whole = true;
     const std::size_t inMemory = s.memory.size();
     if (offset < inMemory) {
         const std::size_t part = std::min(size, inMemory - offset);
@@ -197,8 +204,12 @@ void OutputCapture::Read(std::size_t offset, std::size_t size, char* out) const 
     if (size > 0 && offset < fileEnd) {
         const std::size_t part = std::min(size, fileEnd - offset);
         // A file that cannot be read back shows as zero bytes rather than stale ones.
-        if (!s.file.ReadAt(offset - inMemory, part, out))
+        std::string reason;
+        if (!s.file.ReadAt(offset - inMemory, part, out, reason)) {
             std::memset(out, 0, part);
+            error = "出力の一時ファイル (フォルダ " + s.file.Folder() + ") を読めません: " + reason;
+            whole = false;
+        }
         offset += part;
         out += part;
         size -= part;
@@ -213,6 +224,24 @@ void OutputCapture::Read(std::size_t offset, std::size_t size, char* out) const 
     // Asked past the end: nothing there.
     if (size > 0)
         std::memset(out, 0, size);
+    return whole;
+}
+
+std::size_t OutputCapture::FileStretch(std::size_t offset, std::size_t size, int& descriptor,
+                                       std::uint64_t& fileOffset) const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    const State& s = *state_;
+    const std::size_t inMemory = s.memory.size();
+    const std::size_t fileEnd = inMemory + s.fileSize;
+    descriptor = -1;
+    fileOffset = 0;
+    if (offset < inMemory)
+        return std::min(size, inMemory - offset);
+    if (offset >= fileEnd)
+        return size;
+    descriptor = s.file.Descriptor();
+    fileOffset = offset - inMemory;
+    return std::min(size, fileEnd - offset);
 }
 
 const char* OutputCapture::Peek(std::size_t offset, std::size_t size) const {

@@ -44,8 +44,19 @@ class OutputCapture {
 
     // Bytes kept so far (a held CR not counted).
     std::size_t Size() const;
-    // Copies `size` bytes from `offset` (within Size()) into `out`.
+    // Copies `size` bytes from `offset` (within Size()) into `out`. Bytes the temporary
+    // file cannot give back show as zeros.
     void Read(std::size_t offset, std::size_t size, char* out) const;
+    // As Read, but false when the temporary file could not be read back; `error` then says
+    // so and why. For a copy that must not pass zeros off as the output (a save).
+    bool ReadChecked(std::size_t offset, std::size_t size, char* out, std::string& error) const;
+    // How many of the `size` bytes from `offset` lie alike, one after the other: all in
+    // the temporary file (`descriptor` is then the file's and `fileOffset` their place in
+    // it) or none of them (`descriptor` is -1). The file's bytes never change and its
+    // descriptor stays open for the capture's life, so the system may copy them straight
+    // from the file.
+    std::size_t FileStretch(std::size_t offset, std::size_t size, int& descriptor,
+                            std::uint64_t& fileOffset) const;
     // The bytes [offset, offset + size) where they lie in memory, or nullptr when not all
     // of them are held there. The bytes in memory never move: the pointer stays valid for
     // the capture's life.

@@ -59,15 +59,18 @@ std::size_t SpillFile::Write(const char* data, std::size_t size, std::string& er
     return written;
 }
 
-bool SpillFile::ReadAt(std::size_t offset, std::size_t size, char* out) const {
+bool SpillFile::ReadAt(std::size_t offset, std::size_t size, char* out, std::string& error) const {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t result =
             ::pread(descriptor_, out + done, size - done, static_cast<off_t>(offset + done));
-        if (result > 0)
+        if (result > 0) {
             done += static_cast<std::size_t>(result);
-        else if (!(result < 0 && errno == EINTR))
+        } else if (!(result < 0 && errno == EINTR)) {
+            // Only this file writes it, and only at its end: ending short is a fault too.
+            error = OSErrorMessage(result < 0 ? errno : EIO);
             return false;
+        }
     }
     return true;
 }

@@ -79,7 +79,7 @@ std::size_t SpillFile::Write(const char* data, std::size_t size, std::string& er
     return written;
 }
 
-bool SpillFile::ReadAt(std::size_t offset, std::size_t size, char* out) const {
+bool SpillFile::ReadAt(std::size_t offset, std::size_t size, char* out, std::string& error) const {
     HANDLE file = SystemHandle(descriptor_);
     std::size_t done = 0;
     while (done < size) {
@@ -89,8 +89,13 @@ bool SpillFile::ReadAt(std::size_t offset, std::size_t size, char* out) const {
         at.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(from) >> 32);
         const DWORD piece = static_cast<DWORD>(size - done < (1u << 30) ? size - done : (1u << 30));
         DWORD got = 0;
-        if (!ReadFile(file, out + done, piece, &got, &at) || got == 0)
+        const BOOL read = ReadFile(file, out + done, piece, &got, &at);
+        if (!read || got == 0) {
+            // Only this file writes it, and only at its end: ending short is a fault too.
+            const DWORD code = read ? ERROR_HANDLE_EOF : GetLastError();
+            error = OSErrorMessage(static_cast<int>(code));
             return false;
+        }
         done += got;
     }
     return true;

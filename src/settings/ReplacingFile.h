@@ -20,6 +20,11 @@ class ReplacingFile {
     bool Open(const std::string& target);
     // Appends bytes to the new file.
     bool Write(const char* data, std::size_t size);
+    // Appends `size` bytes of the open file `source` (a descriptor), read from `offset`
+    // without moving its position. On Linux the system copies them between the files where
+    // it can (no pass through this process); elsewhere, and where the file systems refuse,
+    // they are read and written in blocks. A source that ends short of them fails.
+    bool CopyFrom(int source, unsigned long long offset, std::size_t size);
     // Flushes the new file to disk and puts it in the target's place.
     bool Commit();
     // Removes the new file; the target stays as it was.
@@ -30,9 +35,12 @@ class ReplacingFile {
   private:
     struct Handle;
     void Fail(int errorCode);
+    // Counts `bytes` just written at the new file's end.
+    void Added(long long bytes);
     std::unique_ptr<Handle> handle_;
     std::string target_;
     std::string temporary_;
     std::string error_;
-    long long written_ = 0; // bytes written to the new file
+    long long written_ = 0;          // bytes written to the new file
+    bool systemCopyRefused_ = false; // the file systems do not copy between these files
 };

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,11 +66,27 @@ bool ReplacingFile::Open(const std::string& target) {
     return true;
 }
 
+namespace {
+
+// Bytes the system copies in one call, and the buffer of the reads where it will not copy.
+constexpr std::size_t kCopyPiece = std::size_t(1) << 20;
+
+// Whether copy_file_range refused these files as such (not a failure of the files): the
+// file systems cannot copy between them, or the system lacks the call.
+bool SystemCopyRefused(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+} // namespace
+
+// Every byte goes at written_, the new file's end, by whichever call put it there: the
+// system's copy does not move the file's position, so no call relies on it.
 bool ReplacingFile::Write(const char* data, std::size_t size) {
     if (!handle_)
         return false;
     while (size > 0) {
-        const ssize_t put = ::write(handle_->File.Get(), data, size < SSIZE_MAX ? size : SSIZE_MAX);
+        const ssize_t put = ::pwrite(handle_->File.Get(), data, size < SSIZE_MAX ? size : SSIZE_MAX,
+                                     static_cast<off_t>(written_));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
@@ -78,13 +95,60 @@ bool ReplacingFile::Write(const char* data, std::size_t size) {
         }
         data += put;
         size -= static_cast<std::size_t>(put);
-        // The disk starts on what was written at once, so that the flush at the end has
-        // little left to wait for.
-        ::sync_file_range(handle_->File.Get(), static_cast<off_t>(written_), put,
-                          SYNC_FILE_RANGE_WRITE);
-        written_ += put;
+        Added(put);
     }
     return true;
+}
+
+bool ReplacingFile::CopyFrom(int source, unsigned long long offset, std::size_t size) {
+    if (!handle_)
+        return false;
+    while (size > 0 && !systemCopyRefused_) {
+        loff_t from = static_cast<loff_t>(offset);
+        loff_t to = static_cast<loff_t>(written_);
+        const ssize_t put = ::copy_file_range(source, &from, handle_->File.Get(), &to,
+                                              size < kCopyPiece ? size : kCopyPiece, 0);
+        if (put < 0 && errno == EINTR)
+            continue;
+        // Nothing copied from a file that holds the bytes: some file systems copy nothing
+        // rather than refuse; the reads below tell whether the source really ends here.
+        if ((put < 0 && SystemCopyRefused(errno)) || put == 0) {
+            systemCopyRefused_ = true;
+            break;
+        }
+        if (put < 0) {
+            Fail(errno);
+            return false;
+        }
+        offset += static_cast<unsigned long long>(put);
+        size -= static_cast<std::size_t>(put);
+        Added(put);
+    }
+    std::string block(size < kCopyPiece ? size : kCopyPiece, '\0');
+    while (size > 0) {
+        const std::size_t take = size < block.size() ? size : block.size();
+        const ssize_t got = ::pread(source, block.data(), take, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            // The source is the caller's file, which holds these bytes: ending short is a fault.
+            Fail(got < 0 ? errno : EIO);
+            return false;
+        }
+        if (!Write(block.data(), static_cast<std::size_t>(got)))
+            return false;
+        offset += static_cast<unsigned long long>(got);
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+void ReplacingFile::Added(long long bytes) {
+    // The disk starts on what was written at once, so that the flush at the end has
+    // little left to wait for.
+    ::sync_file_range(handle_->File.Get(), static_cast<off_t>(written_), bytes,
+                      SYNC_FILE_RANGE_WRITE);
+    written_ += bytes;
 }
 
 bool ReplacingFile::Commit() {

@@ -4,6 +4,8 @@
 #include "WinHandle.windows.h"
 #include "WriterMark.h"
 
+#include <io.h>
+#include <string>
 #include <windows.h>
 
 // windows.h names ReplaceFileA this way.
@@ -78,8 +80,38 @@ bool ReplacingFile::Write(const char* data, std::size_t size) {
         }
         data += put;
         size -= put;
+        Added(put);
     }
     return true;
+}
+
+bool ReplacingFile::CopyFrom(int source, unsigned long long offset, std::size_t size) {
+    if (!handle_)
+        return false;
+    HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(source));
+    std::string block(size < (1u << 20) ? size : (1u << 20), '\0');
+    while (size > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD take = static_cast<DWORD>(size < block.size() ? size : block.size());
+        DWORD got = 0;
+        const BOOL read = ReadFile(file, block.data(), take, &got, &at);
+        if (!read || got == 0) {
+            // The source is the caller's file, which holds these bytes: ending short is a fault.
+            Fail(static_cast<int>(read ? ERROR_HANDLE_EOF : GetLastError()));
+            return false;
+        }
+        if (!Write(block.data(), got))
+            return false;
+        offset += got;
+        size -= got;
+    }
+    return true;
+}
+
+void ReplacingFile::Added(long long bytes) {
+    written_ += bytes;
 }
 
 bool ReplacingFile::Commit() {

@@ -1,11 +1,12 @@
 // The capture of a growing output where the temporary file fails: a temporary folder
-// that cannot take the file, and a full disk (a file-size limit) that keeps what was kept
-// and says why.
+// that cannot take the file, a full disk (a file-size limit) that keeps what was kept
+// and says why, and a file that cannot be read back.
 #include "CaptureTestSupport.h"
 #include "ExecuteJob.h"
 #include "OutputCapture.h"
 #include "SameBytes.h"
 #include "TestSupport.h"
+#include "UnreadableFiles.posix.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,35 @@ TEST(OutputCapture, UsersFileLimitComesFromTheEnvironment) {
     }
     ::unsetenv(kSpillLimitVariable);
     EXPECT_EQ(DefaultSpillLimits().FileLimit, standard);
+}
+
+// The temporary file fails to read back (its descriptor made write-only): a checked read
+// says so and why, with the folder, while a plain read shows zeros there and the bytes in
+// memory as they are.
+TEST(OutputCapture, AFileThatCannotBeReadBackIsReported) {
+    CaptureFolder folder;
+    OutputCapture capture(100);
+    // Past the batch that the capture gathers before it writes: all but the first 100
+    // bytes go to the file.
+    const std::string text = Pattern(2u << 20);
+    ASSERT_TRUE(capture.Append(text.data(), text.size()));
+    capture.Finish();
+    const std::string kept = UniformLineBreaks(text);
+    ASSERT_EQ(capture.Size(), kept.size());
+    ASSERT_EQ(MakeHeldFilesUnreadable(folder.Path()), 1u);
+
+    std::string error;
+    std::string checked(capture.Size(), 'x');
+    EXPECT_FALSE(capture.ReadChecked(0, checked.size(), checked.data(), error));
+    EXPECT_NE(error.find(folder.Path()), std::string::npos) << error;
+    EXPECT_NE(error.find(OSErrorMessage(EBADF)), std::string::npos) << error;
+
+    std::string shown(capture.Size(), 'x');
+    capture.Read(0, shown.size(), shown.data());
+    EXPECT_TRUE(SameBytes(shown, kept.substr(0, 100) + std::string(kept.size() - 100, '\0')));
+    // The part held in memory alone still reads without a fault.
+    std::string memoryError;
+    EXPECT_TRUE(capture.ReadChecked(0, 100, checked.data(), memoryError));
+    EXPECT_TRUE(memoryError.empty());
+    EXPECT_TRUE(SameBytes(checked.substr(0, 100), kept.substr(0, 100)));
 }

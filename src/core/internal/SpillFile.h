@@ -18,8 +18,11 @@ class SpillFile {
     // Adds bytes at the end; returns how many were written. Fewer than `size` means the
     // file could not take more, and `error` says why.
     std::size_t Write(const char* data, std::size_t size, std::string& error);
-    // Copies `size` bytes from `offset`; false when the system refused the read.
-    bool ReadAt(std::size_t offset, std::size_t size, char* out) const;
+    // Copies `size` bytes from `offset`; false when the system refused the read or the
+    // file ended short of them, and `error` says why.
+    bool ReadAt(std::size_t offset, std::size_t size, char* out, std::string& error) const;
+    // The file's descriptor, for a copy the system makes from it; -1 before Open.
+    int Descriptor() const { return descriptor_; }
     // The folder the file was made in.
     const std::string& Folder() const { return folder_; }
     // The bytes still free for this user on the file's file system, and its whole size;

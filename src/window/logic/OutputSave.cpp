@@ -4,6 +4,7 @@
 #include "TextSnapshot.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -34,7 +35,7 @@ void OutputSave::Run() {
     try {
         end = Write();
     } catch (const std::exception& error) {
-        // Reading the capture's temporary file failed.
+        // No memory for a block.
         std::lock_guard<std::mutex> lock(errorLock_);
         error_ = error.what();
     }
@@ -43,11 +44,12 @@ void OutputSave::Run() {
 
 OutputSave::State OutputSave::Write() {
     ReplacingFile file;
-    const auto failed = [&] {
+    const auto failedWith = [&](const std::string& error) {
         std::lock_guard<std::mutex> lock(errorLock_);
-        error_ = file.Error();
+        error_ = error;
         return State::Failed;
     };
+    const auto failed = [&] { return failedWith(file.Error()); };
     if (!file.Open(path_))
         return failed();
     const std::size_t size = text_->Size();
@@ -57,15 +59,30 @@ OutputSave::State OutputSave::Write() {
     for (std::size_t from = 0; from < size;) {
         if (cancel_)
             return State::Cancelled; // the file's destructor removes what was written
-        const std::size_t take = std::min(size - from, blockBytes_);
-        text_->Read(from, take, block.data());
+        std::size_t take = std::min(size - from, blockBytes_);
         bool written = false;
-        if (text_->LfShownAsCrLf) {
-            shown.clear();
-            AppendShownLineBreaks(block.data(), take, lastWasCr, shown);
-            written = file.Write(shown.data(), shown.size());
+        // Bytes written as held that lie in a capture's file: the system copies them
+        // from file to file, without a pass through this process. The others are read
+        // up to where such a stretch begins.
+        int source = -1;
+        std::uint64_t at = 0;
+        if (!text_->LfShownAsCrLf)
+            take = text_->FileStretch(from, take, source, at);
+        if (source >= 0) {
+            written = file.CopyFrom(source, at, take);
         } else {
-            written = file.Write(block.data(), take);
+            // The file is left unfinished, so the destructor removes it: no zeros passed
+            // off as the output under the chosen name.
+            std::string readError;
+            if (!text_->ReadChecked(from, take, block.data(), readError))
+                return failedWith(readError);
+            if (text_->LfShownAsCrLf) {
+                shown.clear();
+                AppendShownLineBreaks(block.data(), take, lastWasCr, shown);
+                written = file.Write(shown.data(), shown.size());
+            } else {
+                written = file.Write(block.data(), take);
+            }
         }
         if (!written)
             return failed();

@@ -21,6 +21,13 @@ void TextSnapshot::Add(Span span) {
 }
 
 void TextSnapshot::Read(std::size_t from, std::size_t size, char* out) const {
+    std::string ignored;
+    ReadChecked(from, size, out, ignored);
+}
+
+bool TextSnapshot::ReadChecked(std::size_t from, std::size_t size, char* out,
+                               std::string& error) const {
+    bool whole = true;
     auto after = std::upper_bound(starts_.begin(), starts_.end(), from);
     std::size_t index = static_cast<std::size_t>(std::distance(starts_.begin(), after)) - 1;
     while (size > 0) {
@@ -28,7 +35,7 @@ void TextSnapshot::Read(std::size_t from, std::size_t size, char* out) const {
         const std::size_t within = from - starts_[index];
         const std::size_t take = std::min(size, span.Length - within);
         if (span.Capture)
-            span.Capture->Read(span.From + within, take, out);
+            whole = span.Capture->ReadChecked(span.From + within, take, out, error) && whole;
         else
             std::memcpy(out, span.Bytes->data() + span.From + within, take);
         out += take;
@@ -36,6 +43,41 @@ void TextSnapshot::Read(std::size_t from, std::size_t size, char* out) const {
         size -= take;
         ++index;
     }
+    return whole;
+}
+
+std::size_t TextSnapshot::FileStretch(std::size_t from, std::size_t size, int& descriptor,
+                                      std::uint64_t& fileOffset) const {
+    descriptor = -1;
+    fileOffset = 0;
+    auto after = std::upper_bound(starts_.begin(), starts_.end(), from);
+    std::size_t index = static_cast<std::size_t>(std::distance(starts_.begin(), after)) - 1;
+    std::size_t alike = 0;
+    // Spans outside any file run on together; a file's stretch stands alone.
+    while (alike < size && index < spans_.size()) {
+        const Span& span = spans_[index];
+        const std::size_t within = from + alike - starts_[index];
+        const std::size_t rest = std::min(size - alike, span.Length - within);
+        int spanDescriptor = -1;
+        std::uint64_t spanOffset = 0;
+        const std::size_t part =
+            span.Capture
+                ? span.Capture->FileStretch(span.From + within, rest, spanDescriptor, spanOffset)
+                : rest;
+        if (spanDescriptor >= 0) {
+            if (alike == 0) {
+                descriptor = spanDescriptor;
+                fileOffset = spanOffset;
+                return part;
+            }
+            break;
+        }
+        alike += part;
+        if (part < rest)
+            break; // a file's stretch follows within this span
+        ++index;
+    }
+    return alike;
 }
 
 std::string TextSnapshot::ReadAll() const {

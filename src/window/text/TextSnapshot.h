@@ -5,6 +5,7 @@
 // held stay as they were) and copies of the bytes held in memory (text handed over, and
 // what edits added), which the box may free or move at any time.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,17 @@ class TextSnapshot {
     void Add(Span span);
 
     std::size_t Size() const { return size_; }
-    // Copies the bytes [from, from + size) (within Size()) into `out`.
+    // Copies the bytes [from, from + size) (within Size()) into `out`. Bytes a capture's
+    // temporary file cannot give back show as zeros.
     void Read(std::size_t from, std::size_t size, char* out) const;
+    // As Read, but false when a capture's temporary file could not be read back; `error`
+    // then says why.
+    bool ReadChecked(std::size_t from, std::size_t size, char* out, std::string& error) const;
+    // How many of the `size` bytes from `from` (within Size()) lie alike: all in one
+    // capture's temporary file, with its descriptor and their place in it, or none of them
+    // (`descriptor` -1). See OutputCapture::FileStretch.
+    std::size_t FileStretch(std::size_t from, std::size_t size, int& descriptor,
+                            std::uint64_t& fileOffset) const;
     // All the bytes, as one text.
     std::string ReadAll() const;
 

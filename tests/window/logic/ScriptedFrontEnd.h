@@ -86,13 +86,17 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
             Raise(MemoName(box), WindowEvent::Change);
     }
     // Memo1's text is Input; an output box's is its Model when a test gave it one (an
-    // output text as the window's views hold it), else its Text.
+    // output text as the window's views hold it, its LF shown as CR LF when LfShownAsCrLf
+    // says so, as in a Windows EDIT control), else its Text.
     std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override {
         if (memo == "Memo1")
             return std::make_shared<TextSnapshot>(Input);
         Box& box = Boxes[memo == "Memo2" ? OutputBox::Output : OutputBox::Error];
-        if (box.Model)
-            return box.Model->Snapshot();
+        if (box.Model) {
+            auto snapshot = box.Model->Snapshot();
+            snapshot->LfShownAsCrLf = LfShownAsCrLf;
+            return snapshot;
+        }
         return box.ViewShown ? box.View.Snapshot() : std::make_shared<TextSnapshot>(box.Text);
     }
     void SetTimer(bool on) override {
@@ -284,6 +288,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     std::string Caption = "Velbrask";
     std::string Input;
     std::map<OutputBox, Box> Boxes;
+    bool LfShownAsCrLf = false; // for the boxes' Model snapshots
     std::string Status;
     std::string RunPanel;
     bool RunPanelFailure = false;

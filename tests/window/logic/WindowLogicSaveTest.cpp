@@ -12,11 +12,15 @@
 
 namespace {
 
-// An output capture with `text` in it, most of it in its temporary file.
+// An output capture with `text` in it, most of it in its temporary file (a text longer
+// than the batch the capture gathers before it writes the file).
 std::shared_ptr<OutputCapture> SpilledCapture(const std::string& text) {
     auto capture = std::make_shared<OutputCapture>(4096);
     capture->Append(text.data(), text.size());
-    EXPECT_TRUE(capture->Spilled());
+    int descriptor = -1;
+    std::uint64_t at = 0;
+    EXPECT_GT(capture->FileStretch(4096, text.size(), descriptor, at), text.size() / 2);
+    EXPECT_GE(descriptor, 0);
     return capture;
 }
 
@@ -53,7 +57,7 @@ class WindowLogicSaveTest : public ::testing::Test {
 
 TEST_F(WindowLogicSaveTest, WritesWhatTheBoxHeldWhenTheSaveBegan) {
     // A spilled capture that goes on growing after the save began.
-    const std::string first = Lines(20000);
+    const std::string first = Lines(100000);
     auto capture = SpilledCapture(first);
     auto model = std::make_shared<OutputText>();
     model->SetCapture(capture);
@@ -71,7 +75,7 @@ TEST_F(WindowLogicSaveTest, WritesWhatTheBoxHeldWhenTheSaveBegan) {
 
 TEST_F(WindowLogicSaveTest, EditsAreWrittenAndLaterEditsAreNot) {
     // Edits over a spilled capture and over bytes handed over, with CR LF typed in.
-    const std::string original = Lines(5000);
+    const std::string original = Lines(60000);
     for (bool spilled : {true, false}) {
         SCOPED_TRACE(spilled ? "capture" : "bytes");
         auto model = std::make_shared<OutputText>();
@@ -168,10 +172,13 @@ TEST(ShownLineBreaksTest, BareLineFeedsBecomeCrLfAcrossBlocks) {
         std::string Expected;
     };
     const Case cases[] = {
-        {{"a\nb\n"}, "a\r\nb\r\n"},     {{"a\r\nb"}, "a\r\nb"},     {{"\n\n"}, "\r\n\r\n"},
-        {{"a\r", "\nb"}, "a\r\nb"},                                 // the CR ended the block before
-        {{"a\n", "\nb"}, "a\r\n\r\nb"}, {{"\r", "", "\n"}, "\r\n"}, // an empty block keeps the CR
-                                                                    // before it
+        {{"a\nb\n"}, "a\r\nb\r\n"},
+        {{"a\r\nb"}, "a\r\nb"},
+        {{"\n\n"}, "\r\n\r\n"},
+        {{"a\r", "\nb"}, "a\r\nb"}, // the CR ended the block before
+        {{"a\n", "\nb"}, "a\r\n\r\nb"},
+        {{"\r", "", "\n"}, "\r\n"}, // an empty block keeps the CR
+                                    // before it
         {{"x\r\r\n\n"}, "x\r\r\n\r\n"},
     };
     for (const Case& c : cases) {
