@@ -137,9 +137,25 @@ TEST(TimeOrderedLines, FollowsARunningJob) {
     EXPECT_TRUE(job.Lines.Complete());
 }
 
+// A line break that arrives within the millisecond of its line's read joins that read's
+// entry after the entry was read: the line still comes before what arrived later.
+TEST(TimeOrderedLines, ReadsTheLastEntryAgainAsItGrows) {
+    FedJob job;
+    job.Write(1, "x", 1000);
+    job.Lines.IndexAll();
+    job.Write(1, "\n", 1400);
+    job.Lines.IndexAll();
+    EXPECT_EQ(job.Lines.Count(), 1u);
+    EXPECT_TRUE(job.Lines.Unfinished().empty());
+    job.Write(0, "y\n", 2000);
+    job.Finish();
+    EXPECT_EQ(All(job.Lines), (std::vector<std::string>{"E x @1", "O y @2"}));
+}
+
 TEST(TimeOrderedLines, GivesALongLineInPiecesNeverCuttingACharacter) {
-    // "é" (2 bytes) and "あ" (3 bytes) straddle where pieces would be cut.
-    std::string line = std::string(1023, 'x') + "é" + std::string(1021, 'y') + "あ" + "tail";
+    // U+00E9 (2 bytes) and U+3042 (3 bytes) in UTF-8 straddle where pieces would be cut.
+    std::string line =
+        std::string(1023, 'x') + "\xC3\xA9" + std::string(1021, 'y') + "\xE3\x81\x82" + "tail";
     FedJob job;
     job.Write(1, line.substr(0, 1500), 1000);
     job.Write(1, line.substr(1500) + "\n", 2000);
