@@ -50,6 +50,7 @@ class BenchDialogs : public WindowLogicDialogs {
         std::cerr << "error box: " << text << "\n";
     }
     bool ConfirmExit() override { return true; }
+    bool Confirm(const std::string&) override { return true; }
     bool RunFileDialog(const FileChoice&, std::vector<std::string>&) override { return false; }
     bool BrowseForFolder(std::string&) override { return false; }
     void ShowHelp(const std::string&) override {}

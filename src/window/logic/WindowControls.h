@@ -3,17 +3,19 @@
 // window) implements this over its own controls. Texts are bytes: the front end converts
 // at its edge. Setting a field's text or a radio group's item raises that control's
 // change event as typing does, which the front end forwards to the logic.
+#include "FindControls.h"
 #include "SettingsFile.h"
 
 #include <memory>
 #include <string>
 
 class OutputCapture;
+class TextSnapshot;
 
 // The two output boxes: standard output (Memo2) and standard error (Memo3).
 enum class OutputBox { Output, Error };
 
-class WindowControls : public SettingsControls {
+class WindowControls : public SettingsControls, public FindControls {
   public:
     // The standard-input box's text exactly as it holds it: line breaks as LF on Linux,
     // CR LF on Windows (the job's input keeps the box's line breaks).
@@ -26,6 +28,13 @@ class WindowControls : public SettingsControls {
     virtual void LiveUpdate(OutputBox box) = 0;
     // The capture is finished: the box holds exactly its text.
     virtual void EndLive(OutputBox box) = 0;
+
+    // The text of a box ("Memo1", "Memo2", "Memo3") exactly as it holds it now, edits
+    // included, for a save that reads it in the background while the box goes on.
+    virtual std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) = 0;
+    // While on, the window raises Form1's Timer event about every kTimerMilliseconds.
+    virtual void SetTimer(bool on) = 0;
+    static constexpr int kTimerMilliseconds = 50;
 
     // Panel 0 of the status bar: the command preview and the described status texts.
     virtual void SetStatusText(const std::string& text) = 0;

@@ -160,8 +160,26 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"Button10", E::Click, &L::Button10Click},
         {"Button11", E::Click, &L::Button11Click},
         {"StatusBar1", E::DoubleClick, &L::StatusBar1DblClick},
+        {"Memo1", E::SaveAs, &L::Memo1SaveAs},
+        {"Memo2", E::SaveAs, &L::Memo2SaveAs},
+        {"Memo3", E::SaveAs, &L::Memo3SaveAs},
+        {"Form1", E::Timer, &L::FormTimer},
         {"Help1", E::Click, &L::Help1Click},
         {"About1", E::Click, &L::About1Click},
+        // The find bar (WindowLogicFind.cpp).
+        {"Memo1", E::Find, &L::Memo1Find},
+        {"Memo2", E::Find, &L::Memo2Find},
+        {"Memo3", E::Find, &L::Memo3Find},
+        {"Memo1", E::Change, &L::Memo1Change},
+        {"Memo2", E::Change, &L::Memo2Change},
+        {"Memo3", E::Change, &L::Memo3Change},
+        {"Edit7", E::Change, &L::Edit7Change},
+        {"CheckBox6", E::Click, &L::Edit7Change},
+        {"CheckBox7", E::Click, &L::Edit7Change},
+        {"CheckBox8", E::Click, &L::CheckBox8Click},
+        {"Button12", E::Click, &L::Button12Click},
+        {"Button13", E::Click, &L::Button13Click},
+        {"Button14", E::Click, &L::Button14Click},
     };
     return wiring;
 }

@@ -62,6 +62,20 @@ struct MenuDescription {
 };
 const MenuDescription& MainWindowMenu();
 
+// The find bar (FindBarDescription.cpp): one strip that serves one text box at a time
+// (Memo1, Memo2 or Memo3), laid inside the box along its top edge, as wide as the box, with
+// the box's text starting below it. Its controls are placed relative to the strip (their
+// Group is "Panel1"), in tab order, for a box DesignWidth wide; Stretch (Label10, the
+// count) takes what the box has beyond that or gives up what it lacks.
+struct FindBarDescription {
+    const char* Name; // "Panel1"
+    int Height;
+    int DesignWidth;
+    const char* Stretch;
+    std::vector<ControlDescription> Controls;
+};
+const FindBarDescription& FindBar();
+
 // The window's client area at 96 dpi, menu bar not counted, status bar included.
 constexpr int kDesignClientWidth = 800;
 constexpr int kDesignClientHeight = 556;
@@ -82,6 +96,9 @@ enum class WindowEvent {
     Change,      // a field's text changed, by typing or by the program
     Click,       // a button or menu item was pressed; a radio item became selected
     DoubleClick, // the status bar was double-clicked
+    Find,        // Ctrl+F in a text box (Memo1, Memo2, Memo3)
+    SaveAs,      // a box's "名前を付けて保存..." (its menu, or Ctrl+S in it)
+    Timer,       // the window's timer, on while WindowControls::SetTimer says so
 };
 
 // Which handler of the window logic an event of a control calls. An event without a wire

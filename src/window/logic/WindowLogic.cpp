@@ -2,6 +2,8 @@
 #include "WindowLogic.h"
 
 #include "CommandLine.h"
+#include "OutputFind.h"
+#include "OutputSave.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
 
@@ -10,7 +12,12 @@
 
 WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                          WindowLogicDialogs& dialogs)
-    : controls_(controls), dialogs_(dialogs), arguments_(std::move(arguments)) {}
+    : controls_(controls), dialogs_(dialogs), arguments_(std::move(arguments)),
+      find_(std::make_unique<OutputFind>(controls, BoxTextEncoding())),
+      saveBlockBytes_(OutputSave::kDefaultBlockBytes) {}
+
+// A save still running is cancelled: it leaves no file behind; a find stops with the window.
+WindowLogic::~WindowLogic() = default;
 
 void WindowLogic::ShowException(const char* message) {
     dialogs_.ShowError(ErrorDisplayBytes(message ? message : "Unknown exception"));

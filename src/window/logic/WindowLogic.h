@@ -14,13 +14,18 @@
 #include "WindowLogicDialogs.h"
 
 #include <chrono>
+#include <cstddef>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct JobResult;
+class OutputFind;
+struct TextMatch; // TextSearch.h
+class OutputSave;
 class OutputCapture;
 
 // One run's two captures with the record of when their bytes arrived: what a view of
@@ -36,6 +41,9 @@ class WindowLogic {
     // `arguments` is the program's command line, the program name first (as argv).
     WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                 WindowLogicDialogs& dialogs);
+    ~WindowLogic();
+    WindowLogic(const WindowLogic&) = delete;
+    WindowLogic& operator=(const WindowLogic&) = delete;
 
     // Runs, as an event handler, the handler that the window's wiring gives `event` of
     // the control named `control`; nothing when no handler is wired to it.
@@ -58,8 +66,35 @@ class WindowLogic {
     void Button10Click(); // Exit
     void Button11Click(); // Stop the innermost running job (also Esc)
     void StatusBar1DblClick();
+    // "名前を付けて保存..." of a box (its menu, or Ctrl+S in it): the save dialog, then the
+    // box's text written in the background (WindowLogicSave.cpp).
+    void Memo1SaveAs();
+    void Memo2SaveAs();
+    void Memo3SaveAs();
+    // The window's timer (on while a save runs): the save's progress and its end.
+    void FormTimer();
     void Help1Click();
     void About1Click();
+
+    // The find bar (WindowLogicFind.cpp; what a front end does is in FindControls.h).
+    void Memo1Find(); // Ctrl+F in the box: the bar serves it, the focus is in the pattern
+    void Memo2Find();
+    void Memo3Find();
+    void Memo1Change(); // the box's text changed other than by growing: searched again
+    void Memo2Change();
+    void Memo3Change();
+    void Edit7Change();    // the pattern, or CheckBox6 (case) or CheckBox7 (regular expression)
+    void CheckBox8Click(); // the line filter on or off
+    void Button12Click();  // the previous match (Shift+Enter, Shift+F3)
+    void Button13Click();  // the next match (Enter, F3)
+    void Button14Click();  // closes the bar (Esc); the box it served gets the focus
+    // Searches on for a budget of bytes; whether more work is pending (then call it again
+    // from the event loop).
+    bool FindTick();
+    // The matches overlapping the bytes [from, to) of the box's text, to highlight.
+    std::vector<TextMatch> FindMatchesIn(const std::string& box, std::size_t from,
+                                         std::size_t to) const;
+    const OutputFind& Find() const { return *find_; }
 
     // The window is about to close (by Exit, its close box or the system): whether it
     // may close now. Asks "終了しますか？"; running jobs are stopped first and the window
@@ -81,6 +116,16 @@ class WindowLogic {
         }
     }
 
+    // Whether a copy of `bytes` to the clipboard may go ahead: above the copy question's
+    // size the user is asked first.
+    bool CopyConfirmed(std::size_t bytes);
+    static constexpr std::size_t kCopyQuestionBytes = std::size_t(256) << 20;
+    // For tests: a smaller size for the copy question, and the save's block size.
+    void SetCopyQuestionBytes(std::size_t bytes) { copyQuestionBytes_ = bytes; }
+    void SetSaveBlockBytes(std::size_t bytes) { saveBlockBytes_ = bytes; }
+    // Whether a save runs in the background.
+    bool Saving() const;
+
     // JobSettings as the controls show it at this moment.
     JobSettings CurrentJob();
     // The arguments after the program name that count (see Startup.h).
@@ -94,6 +139,9 @@ class WindowLogic {
     void SetColorOutput(bool on) { colorOutput_ = on; }
 
   private:
+    void SaveBoxAs(const std::string& memo);
+    void ShowSaveProgress();
+    void CancelSave();
     void RunSingleChooser(int dialog, SettingKey field, SettingKey fullPath);
     void ShowRunState();
     void ShowRunFailure(const std::string& text);
@@ -101,6 +149,8 @@ class WindowLogic {
     void ShowRunEnd(const JobResult& result);
     void ShowException(const char* message);
     void ShowSettingsNotice(const std::string& notice);
+    void OpenFind(const std::string& box);
+    void FindPoll();
 
     WindowControls& controls_;
     WindowLogicDialogs& dialogs_;
@@ -128,6 +178,15 @@ class WindowLogic {
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.
     std::string openDialogFileNames_[6];
+
+    std::unique_ptr<OutputFind> find_;
+    // The save running in the background, if any, and when its progress was last shown;
+    // the name each box was last saved to, which its save dialog proposes.
+    std::unique_ptr<OutputSave> save_;
+    std::chrono::steady_clock::time_point saveShown_;
+    std::map<std::string, std::string> savedNames_;
+    std::size_t saveBlockBytes_;
+    std::size_t copyQuestionBytes_ = kCopyQuestionBytes;
 };
 
 // The default error display's text: "." appended when the last character sorts after

@@ -14,6 +14,9 @@ struct FileChoice {
     bool AcceptMissing = false; // open dialog: typed names need not exist
     bool Programs = false;      // chooses a program to run (the executable chooser)
     std::string Folder;         // the folder it opens in; empty: the dialog's own choice
+
+    // A save dialog that asks before it replaces an existing file.
+    bool ConfirmOverwrite = false;
 };
 
 class WindowLogicDialogs {
@@ -26,6 +29,8 @@ class WindowLogicDialogs {
     virtual void ShowError(const std::string& text) = 0;
     // "終了しますか？" with caption "確認": true for "OK", false for "キャンセル" or close.
     virtual bool ConfirmExit() = 0;
+    // A question with "OK" and "キャンセル", captioned "確認": true for "OK".
+    virtual bool Confirm(const std::string& text) = 0;
     // A file dialog; false when cancelled or failed. `chosen` gets the full name(s).
     virtual bool RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) = 0;
     // The folder chooser opening on `folder`; true and the chosen folder's full path in

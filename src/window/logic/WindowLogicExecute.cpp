@@ -127,6 +127,7 @@ void WindowLogic::Button7Click() {
             Ended = true;
             Logic.jobs_.End();
             Logic.ShowRunState();
+            Logic.FindPoll();
         }
         ~EndOfJob() {
             if (Ended)
@@ -154,6 +155,7 @@ void WindowLogic::Button7Click() {
     // The window stays alive while the child runs; its commands may run nested here.
     hooks.ProcessMessages = [this, &live, &suspendedBy] {
         live.Update();
+        FindPoll();
         controls_.ProcessEvents();
         if (suspendedBy == 0)
             ShowRunProgress();
@@ -200,17 +202,24 @@ void WindowLogic::Button7Click() {
 }
 
 void WindowLogic::Button11Click() {
+    // A save in the background is the last thing started: 停止 ends it first.
+    if (Saving()) {
+        CancelSave();
+        return;
+    }
     jobs_.StopInnermost();
 }
 
 void WindowLogic::ShowRunState() {
     const bool running = jobs_.Any();
+    // 停止 also cancels a save in the background.
+    const bool stoppable = running || Saving();
     // 停止 is about to be disabled while it has the focus (it was clicked): the focus
     // goes back where it was before the run, not to the next button (終了).
-    if (!running && controls_.FocusedControl() == "Button11")
+    if (!stoppable && controls_.FocusedControl() == "Button11")
         controls_.FocusButton(
             focusBeforeRun_.empty() || focusBeforeRun_ == "Button11" ? "Button7" : focusBeforeRun_);
-    controls_.SetStopEnabled(running);
+    controls_.SetStopEnabled(stoppable);
     if (running) {
         controls_.SetRunPanel(RunningStatusText(jobs_.InnermostSeconds()), false);
         progressShown_ = Clock::now();

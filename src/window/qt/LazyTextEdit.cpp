@@ -294,10 +294,11 @@ void TLazyTextView::DeleteNext(bool forward) {
     Replace(low, std::max(at, other) - low, std::string(), true);
 }
 
+// A copy of any size may go, once the window's question agreed to a large one.
 bool TLazyTextView::MayCopy() const {
-    const std::size_t low = std::min(anchor_.Piece, cursor_.Piece);
-    const std::size_t high = std::max(anchor_.Piece, cursor_.Piece);
-    return !(text_.Capture() && text_.Capture()->Spilled() && high - low > kMaxCopyBytes);
+    const std::size_t anchor = ByteOf(anchor_);
+    const std::size_t cursor = ByteOf(cursor_);
+    return !copyQuestion_ || copyQuestion_(std::max(anchor, cursor) - std::min(anchor, cursor));
 }
 
 void TLazyTextView::CutSelection() {
@@ -348,4 +349,5 @@ void TLazyTextView::AfterChange(std::size_t cursor) {
     else
         indexing_.start();
     EnsureCursorVisible();
+    emit Changed();
 }

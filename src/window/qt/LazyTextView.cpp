@@ -2,6 +2,7 @@
 
 #include "OutputCapture.h"
 #include "RowScroll.h"
+#include "Utf8Units.h"
 #include "WindowLook.h"
 
 #include <QApplication>
@@ -81,8 +82,10 @@ void TLazyTextView::Restart() {
     shown_ = text_.Last();
     sinceShown_.start();
     anchor_ = cursor_ = Position{};
+    pendingSelection_.reset();
     SyncScrollBar();
     viewport()->update();
+    emit Changed();
 }
 
 void TLazyTextView::Grow() {
@@ -151,6 +154,11 @@ void TLazyTextView::IndexSlice() {
         indexing_.stop();
     if (!text_.Capture() || text_.Complete() || sinceShown_.hasExpired(kShowEveryMilliseconds))
         ShowIndexed();
+    if (pendingSelection_) {
+        const auto [start, length] = *pendingSelection_;
+        if (text_.Complete() || text_.Last().Start >= std::min(start + length, text_.Size()))
+            SelectBytes(start, length);
+    }
 }
 
 void TLazyTextView::LayOut(QTextLayout& layout) const {
@@ -302,6 +310,8 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
             piece.Number == top_.Number ? std::min(topRow_, layout.lineCount() - 1) : 0;
         const qreal top = skipped > 0 ? layout.lineAt(skipped).y() : 0;
         QVector<QTextLayout::FormatRange> selections;
+        if (highlighter_)
+            AddHighlights(piece.Start, selections);
         if (HasSelection() && piece.Start >= from.Piece && piece.Start <= to.Piece) {
             QTextLayout::FormatRange range;
             range.start = piece.Start == from.Piece ? from.Unit : 0;
@@ -323,6 +333,50 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
         if (text_.IsLast(piece))
             break;
     }
+}
+
+// The highlighter's ranges within the piece, in its decoded text's units.
+void TLazyTextView::AddHighlights(std::size_t start,
+                                  QVector<QTextLayout::FormatRange>& ranges) const {
+    const std::size_t end = text_.PieceEnd(start);
+    for (const TextMatch& match : highlighter_(start, end)) {
+        const char* bytes = text_.Fetch(start, end);
+        const std::size_t from = std::max(match.Start, start) - start;
+        const std::size_t to = std::min(match.Start + match.Length, end) - start;
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(UnitsForBytes(bytes, end - start, from));
+        range.length = static_cast<int>(UnitsForBytes(bytes, end - start, to)) - range.start;
+        range.format.setBackground(FindHighlightColour());
+        ranges.push_back(range);
+    }
+}
+
+void TLazyTextView::SetHighlighter(Highlighter highlighter) {
+    highlighter_ = std::move(highlighter);
+    viewport()->update();
+}
+
+void TLazyTextView::SelectBytes(std::size_t start, std::size_t length) {
+    // Indexing a gigabyte up to a place at once would hold the event loop for a second:
+    // a place far beyond the index is selected when the slices get there.
+    const std::size_t end = std::min(start + length, text_.Size());
+    if (!text_.Complete() && text_.Last().Start < end && end - text_.Last().Start > kSliceBytes) {
+        pendingSelection_ = std::make_pair(start, length);
+        indexing_.start();
+        return;
+    }
+    pendingSelection_.reset();
+    anchor_ = PlaceOf(start);
+    cursor_ = PlaceOf(start + length);
+    follow_ = false;
+    EnsureCursorVisible();
+    viewport()->update();
+}
+
+std::size_t TLazyTextView::SelectionStartByte() const {
+    if (pendingSelection_)
+        return pendingSelection_->first;
+    return ByteOf(Before(anchor_, cursor_) ? anchor_ : cursor_);
 }
 
 TLazyTextView::Position TLazyTextView::PositionAt(QPoint point) const {
@@ -395,6 +449,7 @@ void TLazyTextView::CopySelection() const {
 }
 
 void TLazyTextView::keyPressEvent(QKeyEvent* event) {
+    pendingSelection_.reset(); // the user moves on from here
     if (event->matches(QKeySequence::SelectAll))
         SelectAll();
     else if (event->matches(QKeySequence::Copy))
@@ -436,6 +491,7 @@ void TLazyTextView::wheelEvent(QWheelEvent* event) {
 // under it does not hold.
 void TLazyTextView::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    pendingSelection_.reset();
     if (event->button() != Qt::LeftButton)
         return;
     cursor_ = PositionAt(event->position().toPoint());
@@ -454,6 +510,7 @@ void TLazyTextView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TLazyTextView::contextMenuEvent(QContextMenuEvent* event) {
+    emit ContextMenuAt(event->globalPos());
     event->accept();
 }
 

@@ -9,15 +9,22 @@
 // index is built in slices while the event loop runs, so a large text shows at once.
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "OutputText.h"
+#include "TextSearch.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class OutputCapture;
-class QTextLayout;
+class QMenu;
+class TextSnapshot;
 
 class TLazyTextView : public QAbstractScrollArea {
     Q_OBJECT
@@ -71,20 +78,47 @@ class TLazyTextView : public QAbstractScrollArea {
         int Unit = 0;
     };
 
+    // The text shown, for a find over it.
+    const OutputText& Text() const { return text_; }
+    bool HasSelection() const;
+    // Selects the bytes [start, start + length) and scrolls them into view, also while
+    // the view is read-only.
+    void SelectBytes(std::size_t start, std::size_t length);
+    // The byte where the selection starts (the cursor's when nothing is selected).
+    std::size_t SelectionStartByte() const;
+    // Marks the ranges it gives of the bytes [from, to) (a find's matches) as the view draws.
+    using Highlighter = std::function<std::vector<TextMatch>(std::size_t from, std::size_t to)>;
+    void SetHighlighter(Highlighter highlighter);
+
     void SelectAll();
     QString SelectedText() const;
     void CopySelection() const;
+    // Asked before a copy of that many bytes goes to the clipboard; none: every copy may.
+    void SetCopyQuestion(std::function<bool(std::size_t)> question) {
+        copyQuestion_ = std::move(question);
+    }
+    // The text as it stands now, for a save in the background.
+    std::shared_ptr<const TextSnapshot> Snapshot() const { return text_.Snapshot(); }
+    // A new menu of the editing commands (元に戻す … すべて選択) as they apply now
+    // (LazyTextMenu.cpp).
+    QMenu* CreateContextMenu(QWidget* parent);
 
+  signals:
+    // The user asked for the context menu, at that place on the screen.
+    void ContextMenuAt(QPoint global);
+
+  public:
     static constexpr std::size_t kMaxPieceBytes = OutputText::kMaxPieceBytes;
     // Bytes indexed per turn of the event loop: a few milliseconds' work, and never
     // more than kSliceMilliseconds.
     static constexpr std::size_t kSliceBytes = 8u << 20;
     static constexpr int kSliceMilliseconds = 8;
-    // A selection of a text spilled to its file copies up to this much; a larger one
-    // would cost gigabytes of memory.
-    static constexpr std::size_t kMaxCopyBytes = 256u << 20;
     // How often a growing index is shown while no Grow() comes.
     static constexpr int kShowEveryMilliseconds = 100;
+
+  signals:
+    // The text was replaced or edited (not when it grew at its end).
+    void Changed();
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -127,7 +161,7 @@ class TLazyTextView : public QAbstractScrollArea {
     void SyncScrollBar();
     std::size_t ScrollScale() const;
     Position PositionAt(QPoint point) const;
-    bool HasSelection() const;
+    void AddHighlights(std::size_t start, QVector<QTextLayout::FormatRange>& ranges) const;
 
     // Editing (LazyTextEdit.cpp).
     bool EditKey(QKeyEvent& event);
@@ -161,4 +195,8 @@ class TLazyTextView : public QAbstractScrollArea {
     Position cursor_;
     bool readOnly_ = false;
     bool syncing_ = false;
+    Highlighter highlighter_;
+    std::function<bool(std::size_t)> copyQuestion_;
+    // A selection beyond what the index has reached, made once the slices reach it.
+    std::optional<std::pair<std::size_t, std::size_t>> pendingSelection_;
 };

@@ -52,6 +52,18 @@ bool QtDialogs::ConfirmExit() {
     return box.clickedButton() == ok;
 }
 
+bool QtDialogs::Confirm(const std::string& text) {
+    ScreenCentredMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
+                                FieldTextFromBytes(text), QMessageBox::NoButton, owner_);
+    box.setObjectName(QStringLiteral("ConfirmBox"));
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == ok;
+}
+
 // The folder is field text both ways: what was loaded and not edited goes byte for byte.
 bool QtDialogs::BrowseForFolder(std::string& folder) {
     QString text = FieldTextFromBytes(folder);

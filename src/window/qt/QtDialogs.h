@@ -17,6 +17,7 @@ class QtDialogs : public WindowLogicDialogs {
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
     bool ConfirmExit() override;
+    bool Confirm(const std::string& text) override;
     bool BrowseForFolder(std::string& folder) override;
     void ShowHelp(const std::string& helpFile) override;
     void ShowAbout() override;

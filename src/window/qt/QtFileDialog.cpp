@@ -194,7 +194,7 @@ bool QtDialogs::RunFileDialog(const FileChoice& choice, std::vector<std::string>
     if (choice.Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !choice.ConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(choice.Multiple        ? QFileDialog::ExistingFiles

@@ -14,6 +14,7 @@ class ScreenshotDialogs : public WindowLogicDialogs {
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
     bool ConfirmExit() override { return true; }
+    bool Confirm(const std::string&) override { return false; }
     bool RunFileDialog(const FileChoice&, std::vector<std::string>&) override { return false; }
     bool BrowseForFolder(std::string&) override { return false; }
     void ShowHelp(const std::string&) override {}

@@ -2,8 +2,11 @@
 
 #include "LazyTextView.h"
 #include "OutputCapture.h"
+#include "TextSnapshot.h"
 #include "WindowLook.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -140,8 +143,11 @@ TLazyTextView* TMemo::PrepareView() {
         view_->setFrameStyle(frameStyle());
         StyleTextBox(view_);
         view_->hide();
+        connect(view_, &TLazyTextView::Changed, this, &TMemo::ViewChanged);
         // Tab moves from the view to what follows the box.
         QWidget::setTabOrder(this, view_);
+        view_->SetCopyQuestion(copyQuestion_);
+        connect(view_, &TLazyTextView::ContextMenuAt, this, &TMemo::ContextMenuAt);
     }
     return view_;
 }
@@ -197,4 +203,29 @@ bool TMemo::event(QEvent* event) {
     if (event->type() == QEvent::Resize && view_)
         view_->setGeometry(QRect(QPoint(), static_cast<QResizeEvent*>(event)->size()));
     return QPlainTextEdit::event(event);
+}
+
+std::shared_ptr<const TextSnapshot> TMemo::Snapshot() const {
+    if (lazy_)
+        return view_->Snapshot();
+    return std::make_shared<TextSnapshot>(EditorText(*this).toStdString());
+}
+
+void TMemo::SetCopyQuestion(std::function<bool(std::size_t)> question) {
+    copyQuestion_ = std::move(question);
+    if (view_)
+        view_->SetCopyQuestion(copyQuestion_);
+}
+
+QMenu* TMemo::CreateContextMenu(QWidget* parent) {
+    if (lazy_)
+        return view_->CreateContextMenu(parent);
+    QMenu* menu = createStandardContextMenu();
+    menu->setParent(parent, menu->windowFlags());
+    return menu;
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event) {
+    emit ContextMenuAt(event->globalPos());
+    event->accept();
 }

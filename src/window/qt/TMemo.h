@@ -11,11 +11,14 @@
 
 #include "LiveOutputs.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class OutputCapture;
+class QMenu;
 class TLazyTextView;
+class TextSnapshot;
 
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
@@ -50,8 +53,22 @@ class TMemo : public QPlainTextEdit {
 
     static constexpr std::size_t kLazyThreshold = 1 << 20;
 
+    // The box's text as it holds it now, for a save in the background.
+    std::shared_ptr<const TextSnapshot> Snapshot() const;
+    // Asked before the large-text view copies that many bytes to the clipboard.
+    void SetCopyQuestion(std::function<bool(std::size_t)> question);
+    // A new context menu with the editing commands of what shows the text now.
+    QMenu* CreateContextMenu(QWidget* parent);
+
+  signals:
+    // The lazy view's text was replaced or edited (the editor's changes are textChanged).
+    void ViewChanged();
+    // The user asked for the context menu, at that place on the screen.
+    void ContextMenuAt(QPoint global);
+
   protected:
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     bool EditorHolds(const std::string& text) const;
@@ -66,6 +83,7 @@ class TMemo : public QPlainTextEdit {
     TLazyTextView* view_ = nullptr;
     bool lazy_ = false;
     LiveOutputs live_;
+    std::function<bool(std::size_t)> copyQuestion_;
 };
 
 // The text of a QPlainTextEdit exactly as it holds it, line breaks as LF.

@@ -35,10 +35,15 @@ TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs* dialogs, 
     logic_ = std::make_unique<WindowLogic>(std::move(arguments), *this, *dialogs);
     // Connected only now, so nothing runs while the description builds the controls.
     ConnectEvents();
+    SetUpFind();
     Raise("Form1", WindowEvent::Create);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The application outlives the window: its focus changes must no longer reach it while
+    // the window's children go.
+    disconnect(focusFollow_);
+}
 
 void TForm1::SetUpControls() {
     // The status bar and the menu use the system's fonts, not the window's.
@@ -114,6 +119,7 @@ void TForm1::ConnectEvents() {
 
     ui_.StatusBar1->installEventFilter(this);
     statusPanel_->installEventFilter(this);
+    ConnectBoxCommands();
 }
 
 bool TForm1::event(QEvent* event) {

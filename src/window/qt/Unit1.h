@@ -15,6 +15,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,8 +23,12 @@
 
 class QCloseEvent;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QShortcut;
+class QTimer;
+class TFindBar;
+class TLazyTextView;
 class TMemo;
 
 class TForm1 : public QMainWindow, public WindowControls {
@@ -69,6 +74,12 @@ class TForm1 : public QMainWindow, public WindowControls {
     // A multi-line box's text exactly as it holds it, line breaks as LF.
     static QString BoxText(const QPlainTextEdit& box);
 
+    // The window's behaviour.
+    WindowLogic& Logic() { return *logic_; }
+    // A new context menu for the box Memo1, Memo2 or Memo3: its editing commands and
+    // "名前を付けて保存..." (Unit1BoxCommands.cpp).
+    QMenu* BoxMenu(QPlainTextEdit* box);
+
     // The arguments after the program name that count (see Startup.h).
     std::vector<std::string> CountedArguments() const { return logic_->CountedArguments(); }
 
@@ -95,6 +106,28 @@ class TForm1 : public QMainWindow, public WindowControls {
     void CloseWindowLater() override;
     void EndApplication() override;
     void ProcessEvents() override;
+    std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
+    void SetTimer(bool on) override;
+
+    // The find bar (Unit1Find.cpp; see FindControls.h).
+    std::string ControlText(const std::string& name) override;
+    bool ControlChecked(const std::string& name) override;
+    void SetControlChecked(const std::string& name, bool checked) override;
+    void ShowFindBar(const std::string& box) override;
+    void SetFindStatus(const std::string& text, bool error) override;
+    const OutputText* BoxOutputText(const std::string& box) override;
+    std::string BoxText(const std::string& box) override;
+    std::size_t CaretByte(const std::string& box) override;
+    void SelectBytes(const std::string& box, std::size_t start, std::size_t length) override;
+    void RepaintMatches(const std::string& box) override;
+    void ShowFilter(const std::string& box, std::shared_ptr<OutputCapture> lines) override;
+    void FilterGrew(const std::string& box) override;
+    void EndFilter(const std::string& box, std::size_t caret) override;
+    std::size_t FilterCaretByte(const std::string& box) override;
+    void StartFindTicks() override;
+    TFindBar* FindBarWidget() const { return findBar_; }
+    // The view that shows a box's filtered lines; null while it shows its text.
+    TLazyTextView* FilterView(const std::string& box) const;
 
   protected:
     bool event(QEvent* event) override;
@@ -104,13 +137,23 @@ class TForm1 : public QMainWindow, public WindowControls {
   private:
     void SetUpControls();
     void ConnectEvents();
+    void ConnectBoxCommands();
     TMemo* Box(OutputBox box) const;
+    void SetUpFind();
+    QPlainTextEdit* TextBox(const std::string& name) const;
+    void HighlightInEditor(QPlainTextEdit& box, const std::string& name);
+    void PlaceFilter(const std::string& box);
     template <typename Control> Control* Holder(SettingKey key) const;
 
     Form1Widgets ui_;
     QLabel* statusPanel_ = nullptr;
     QLabel* runPanel_ = nullptr;
     QShortcut* stopKey_ = nullptr;
+    TFindBar* findBar_ = nullptr;
+    QTimer* findTicks_ = nullptr;
+    std::map<std::string, TLazyTextView*> filters_;
+    QMetaObject::Connection focusFollow_;
+    QTimer* timer_ = nullptr; // raises Form1's Timer while the logic wants it
     // The real boxes and dialogs, unless the window was given others.
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QColor>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -145,4 +146,8 @@ void StyleTextBox(QAbstractScrollArea* box) {
     // A widget's style is not handed down to its children.
     box->verticalScrollBar()->setStyle(style);
     box->horizontalScrollBar()->setStyle(style);
+}
+
+QColor FindHighlightColour() {
+    return QColor(255, 225, 90);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the tool's windows and boxes share in how they look and where they stand.
 class QAbstractScrollArea;
+class QColor;
 class QWidget;
 
 // Lets "ＭＳ Ｐゴシック" be drawn with a proportional Japanese font where it is not
@@ -22,3 +23,6 @@ constexpr int kTextBoxMargin = 1;
 // Makes the text box `box` draw a focus frame while it has the focus, as the single-line
 // fields do, and keeps a thumb on its scroll bars however short they are.
 void StyleTextBox(QAbstractScrollArea* box);
+
+// The background of a find's matches in a text box (the current one shows as selected).
+QColor FindHighlightColour();

@@ -11,6 +11,9 @@ add_library(velbrask_window STATIC
     RadioGroup.h RadioGroup.cpp
     TMemo.h TMemo.cpp
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
+    FindBar.h FindBar.cpp Unit1Find.cpp
+    LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp LazyTextMenu.cpp
+    Unit1BoxCommands.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc
 )

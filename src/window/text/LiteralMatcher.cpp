@@ -47,7 +47,18 @@ bool LiteralMatcher::SameAt(const char* data, std::size_t at) const {
     return true;
 }
 
-std::size_t LiteralMatcher::Find(const char* data, std::size_t size, std::size_t from) const {
+std::optional<FoundMatch> LiteralMatcher::Find(const TextBlock& block, std::size_t from,
+                                               std::size_t& resume) const {
+    const std::size_t at = FindIn(block.Data, block.Size, from);
+    if (at != SIZE_MAX)
+        return FoundMatch{at, pattern_.size()};
+    // A match may still start in the last length - 1 bytes, once more bytes follow.
+    resume = block.Size >= pattern_.size() ? block.Size - pattern_.size() + 1 : 0;
+    return std::nullopt;
+}
+
+std::size_t LiteralMatcher::FindIn(const char* data, std::size_t size, std::size_t from) const {
+    constexpr std::size_t kNone = SIZE_MAX;
     const std::size_t length = pattern_.size();
     if (from >= size || size - from < length)
         return kNone;

@@ -24,6 +24,7 @@
 #include <vector>
 
 class OutputCapture;
+class TextSnapshot;
 
 class OutputText {
   public:
@@ -84,6 +85,8 @@ class OutputText {
     // Whether the bytes are `text`, or what `capture` holds.
     bool Holds(const std::string& text) const;
     bool Holds(const OutputCapture& capture) const;
+    // The text as it stands now, for reading from another thread (TextSnapshot.h).
+    std::shared_ptr<TextSnapshot> Snapshot() const;
     // Memory the text holds besides its source: caches, pieces, index and history.
     std::size_t HeldBytes() const;
 

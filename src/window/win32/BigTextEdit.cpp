@@ -5,6 +5,7 @@
 #include "OutputCapture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -29,6 +30,24 @@ std::string TextLines(const char* text, std::size_t size) {
     return lines;
 }
 
+// `text` (in the code page) as the clipboard's Unicode text, ending in NUL; null when it
+// does not fit the conversion's limit or memory.
+HGLOBAL WideClipboardText(const std::string& text) {
+    if (text.size() >= static_cast<std::size_t>(INT_MAX))
+        return nullptr;
+    const int size = static_cast<int>(text.size()) + 1;
+    const int units = MultiByteToWideChar(CP_ACP, 0, text.c_str(), size, nullptr, 0);
+    if (units <= 0)
+        return nullptr;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<std::size_t>(units) * sizeof(wchar_t));
+    if (!memory)
+        return nullptr;
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), size, static_cast<wchar_t*>(GlobalLock(memory)),
+                        units);
+    GlobalUnlock(memory);
+    return memory;
+}
+
 } // namespace
 
 bool BigTextView::OnKey(WPARAM key) {
@@ -37,10 +56,7 @@ bool BigTextView::OnKey(WPARAM key) {
     if (control) {
         switch (key) {
         case 'A':
-            text_.IndexAll();
-            anchor_ = 0;
-            cursor_ = text_.Size();
-            Repaint();
+            Run(Command::SelectAll);
             return true;
         case 'C':
         case VK_INSERT:
@@ -304,6 +320,7 @@ void BigTextView::AfterChange(std::size_t at, std::size_t inserted) {
     anchor_ = cursor_ = at + inserted;
     StartIndexing();
     EnsureCursorVisible();
+    NotifyChange();
 }
 
 void BigTextView::UndoStep(bool undo) {
@@ -325,16 +342,14 @@ std::string BigTextView::SelectedBytes() const {
     return bytes;
 }
 
-// The selection as text on the clipboard, with CR LF line breaks; false when nothing was
-// copied (nothing selected, or a selection of a spilled output too large to hold).
+// The selection as text on the clipboard, with CR LF line breaks, in the code page and
+// as Unicode, as an EDIT control puts it; false when nothing was copied (nothing
+// selected, a large copy the user declined, or no memory for it).
 bool BigTextView::CopySelection() {
     if (!HasSelection())
         return false;
-    const bool spilled = text_.Capture() && text_.Capture()->Spilled();
-    if (spilled && std::max(anchor_, cursor_) - std::min(anchor_, cursor_) > kMaxCopyBytes) {
-        MessageBeep(MB_ICONWARNING);
+    if (copyQuestion_ && !copyQuestion_(std::max(anchor_, cursor_) - std::min(anchor_, cursor_)))
         return false;
-    }
     const std::string bytes = SelectedBytes();
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 16 + 1);
@@ -348,15 +363,20 @@ bool BigTextView::CopySelection() {
         return false;
     std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
     GlobalUnlock(memory);
+    HGLOBAL wide = WideClipboardText(text);
     if (!OpenClipboard(window_)) {
         GlobalFree(memory);
+        if (wide)
+            GlobalFree(wide);
         return false;
     }
     EmptyClipboard();
     const bool copied = SetClipboardData(CF_TEXT, memory) != nullptr;
-    CloseClipboard();
     if (!copied)
         GlobalFree(memory);
+    if (wide && SetClipboardData(CF_UNICODETEXT, wide) == nullptr)
+        GlobalFree(wide);
+    CloseClipboard();
     return copied;
 }
 

@@ -33,6 +33,13 @@ class Backdrop {
     HGDIOBJ old_;
 };
 
+// Matches found show on a light yellow, as in most editors; the brush lives as long as
+// the program.
+HBRUSH MatchBrush() {
+    static const HBRUSH brush = CreateSolidBrush(RGB(0xFF, 0xE8, 0x6E));
+    return brush;
+}
+
 } // namespace
 
 void BigTextView::Paint(HDC screen, const RECT& area) {
@@ -44,26 +51,43 @@ void BigTextView::Paint(HDC screen, const RECT& area) {
         SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
     const int height = widths_.LineHeight();
-    int y = kMargin - lift_;
-    for (Piece piece = top_; y < area.bottom; piece = text_.Next(piece)) {
-        const Shown shown = Show(piece);
+    // The rows that show, first, so that the matches in them are asked for once.
+    struct Band {
+        Shown Piece;
+        std::size_t First;
+    };
+    std::vector<Band> bands;
+    int rowsRoom = (static_cast<int>(area.bottom) - kMargin + lift_ + height - 1) / height;
+    for (Piece piece = top_; rowsRoom > 0; piece = text_.Next(piece)) {
+        Shown shown = Show(piece);
         const std::size_t first =
             piece.Number == top_.Number
                 ? std::min<std::size_t>(static_cast<std::size_t>(topRow_), shown.Rows.size() - 1)
                 : 0;
-        for (std::size_t row = first; row < shown.Rows.size() && y < area.bottom; ++row) {
-            DrawRow(dc, shown, row, y);
-            y += height;
-        }
+        rowsRoom -= static_cast<int>(shown.Rows.size() - first);
+        bands.push_back({std::move(shown), first});
         if (LastPiece(piece))
             break;
+    }
+    std::vector<TextMatch> matches;
+    if (matches_ && !bands.empty()) {
+        const Shown& last = bands.back().Piece;
+        matches = matches_(bands.front().Piece.From, last.From + last.Bytes.size() + 1);
+    }
+    int y = kMargin - lift_;
+    for (const Band& band : bands) {
+        for (std::size_t row = band.First; row < band.Piece.Rows.size() && y < area.bottom; ++row) {
+            DrawRow(dc, band.Piece, row, y, matches);
+            y += height;
+        }
     }
     SelectObject(dc, oldFont);
 }
 
-// One row: the selected part on the highlight colour, the line break after the last row
-// (when selected) as a blank.
-void BigTextView::DrawRow(HDC dc, const Shown& shown, std::size_t row, int y) {
+// One row: a find's matches on a light colour, the selected part on the highlight colour,
+// the line break after the last row (when selected) as a blank.
+void BigTextView::DrawRow(HDC dc, const Shown& shown, std::size_t row, int y,
+                          const std::vector<TextMatch>& matches) {
     const std::size_t rowStart = shown.Rows[row];
     const bool lastRow = row + 1 == shown.Rows.size();
     const std::size_t rowEnd = lastRow ? shown.Bytes.size() : shown.Rows[row + 1];
@@ -86,6 +110,15 @@ void BigTextView::DrawRow(HDC dc, const Shown& shown, std::size_t row, int y) {
         ExtTextOutA(dc, kMargin + XOf(bytes, from, widths_), y, 0, nullptr, bytes.data() + from,
                     static_cast<UINT>(to - from), nullptr);
     };
+    for (const TextMatch& match : matches) {
+        const std::size_t from = clampToRow(match.Start);
+        const std::size_t to = clampToRow(match.Start + match.Length);
+        if (from >= to)
+            continue;
+        const RECT mark = {kMargin + XOf(bytes, from, widths_), y,
+                           kMargin + XOf(bytes, to, widths_), y + height};
+        FillRect(dc, &mark, MatchBrush());
+    }
     const bool breakSelected =
         lastRow && shown.Breaks && low <= base + bytes.size() && high > base + bytes.size();
     if (selectFrom < selectTo || breakSelected) {

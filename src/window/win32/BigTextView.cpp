@@ -134,6 +134,9 @@ LRESULT BigTextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
     }
+    case WM_CONTEXTMENU:
+        // The window's menu for the box: the editing commands and the save.
+        return SendMessageA(GetAncestor(window_, GA_ROOT), WM_CONTEXTMENU, wParam, lParam);
     case WM_KEYDOWN:
         if (OnKey(wParam))
             return 0;
@@ -185,6 +188,7 @@ void BigTextView::SetCapture(std::shared_ptr<OutputCapture> capture) {
     StartIndexing();
     SyncScrollBar();
     Repaint();
+    NotifyChange();
 }
 
 void BigTextView::Grow() {
@@ -243,6 +247,13 @@ void BigTextView::IndexSlice() {
     else
         SyncScrollBar();
     Repaint();
+}
+
+// The parent hears of a new or edited text (not of growth) as from an EDIT: EN_CHANGE.
+void BigTextView::NotifyChange() {
+    if (HWND parent = GetParent(window_))
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_CHANGE),
+                     reinterpret_cast<LPARAM>(window_));
 }
 
 void BigTextView::Repaint() {

@@ -12,10 +12,12 @@
 // Places in the text are byte offsets.
 #include "OutputText.h"
 #include "TextRows.h"
+#include "TextSearch.h"
 
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,16 @@ class BigTextView {
     BigTextView& operator=(const BigTextView&) = delete;
 
     HWND Handle() const { return window_; }
+
+    // The editing commands of the view's context menu (BigTextCommands.cpp): whether one
+    // applies now, and running it as its key does.
+    enum class Command { Undo, Cut, Copy, Paste, Delete, SelectAll };
+    bool Applies(Command command) const;
+    void Run(Command command);
+    // Asked before a copy of that many bytes goes to the clipboard; none: every copy may.
+    void SetCopyQuestion(std::function<bool(std::size_t)> question) {
+        copyQuestion_ = std::move(question);
+    }
     // The view whose window `window` is, or nullptr.
     static BigTextView* Of(HWND window);
     const OutputText& Text() const { return text_; }
@@ -44,6 +56,8 @@ class BigTextView {
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return readOnly_; }
     void SetFont(HFONT font);
+    // Draws the rows again (a find's matches changed).
+    void Redraw() { Repaint(); }
 
     // Whether the last row of the text (as far as it is indexed) is in view.
     bool ShowsEnd();
@@ -58,12 +72,18 @@ class BigTextView {
     std::size_t Cursor() const { return cursor_; }
     std::size_t Anchor() const { return anchor_; }
 
+    // Where a find's matches are (those overlapping the bytes [from, to)), highlighted in the
+    // rows shown; an empty source highlights nothing.
+    using MatchSource = std::function<std::vector<TextMatch>(std::size_t from, std::size_t to)>;
+    void SetMatchSource(MatchSource source);
+    bool HasMatchSource() const { return static_cast<bool>(matches_); }
+    // Selects the bytes [start, start + length) and scrolls them into view (BigTextFind.cpp).
+    void SelectRange(std::size_t start, std::size_t length);
+
     // The window class's name.
     static constexpr const char* kClassName = "VelbraskBigText";
     // Bytes indexed per turn of the message loop, while the rest of a large text is indexed.
     static constexpr std::size_t kSliceBytes = 512u << 10;
-    // A selection of a spilled capture copies up to this much.
-    static constexpr std::size_t kMaxCopyBytes = 256u << 20;
 
   private:
     using Piece = OutputText::Piece;
@@ -101,10 +121,12 @@ class BigTextView {
     void StartIndexing();
     void IndexSlice();
     void Repaint();
+    void NotifyChange();
 
     // Drawing and the mouse (BigTextPaint.cpp).
     void Paint(HDC dc, const RECT& area);
-    void DrawRow(HDC dc, const Shown& shown, std::size_t row, int y);
+    void DrawRow(HDC dc, const Shown& shown, std::size_t row, int y,
+                 const std::vector<TextMatch>& matches);
     std::size_t ByteAt(POINT point);
     void UpdateCaret();
     void OnMouse(UINT message, POINT point, WPARAM keys);
@@ -137,9 +159,11 @@ class BigTextView {
     bool follow_ = false;
     std::size_t anchor_ = 0;
     std::size_t cursor_ = 0;
+    std::function<bool(std::size_t)> copyQuestion_;
     bool readOnly_ = false;
     bool focused_ = false;
     bool indexing_ = false;
     bool selecting_ = false; // the left button is down
     int pendingLead_ = -1;   // the first byte of a double-byte character typed as two
+    MatchSource matches_;
 };

@@ -85,6 +85,7 @@ void LiveOutputBox::ShowLarge(const std::shared_ptr<OutputCapture>& capture, boo
     if (!view_) {
         view_ = std::make_unique<BigTextView>(GetParent(edit_), GetDlgCtrlID(edit_) + 1);
         view_->SetFont(reinterpret_cast<HFONT>(SendMessageA(edit_, WM_GETFONT, 0, 0)));
+        view_->SetCopyQuestion(copyQuestion_);
         PlaceView();
     }
     const auto topLine =
@@ -219,9 +220,11 @@ bool LiveOutputBox::ShowsEnd() const {
     return first + VisibleLines() > LastTextLine();
 }
 
-// The last line of text at the bottom of the box, with as many lines above it as fit.
-void LiveOutputBox::ScrollToEnd() {
-    SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
+// The last line of text at the bottom of the box, with as many lines above it as fit; the
+// caret goes to the end unless `moveCaret` is false.
+void LiveOutputBox::ScrollToEnd(bool moveCaret) {
+    if (moveCaret)
+        SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
     const LRESULT first = std::max<LRESULT>(0, LastTextLine() + 1 - VisibleLines());
     const auto nowFirst = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
     SendMessageA(edit_, EM_LINESCROLL, 0, first - nowFirst);
@@ -239,9 +242,16 @@ void LiveOutputBox::Append(const std::string& text) {
     SendMessageA(edit_, WM_SETREDRAW, FALSE, 0);
     // Positions past the end stand for the end, in whatever unit the control counts.
     SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
+    appending_ = true;
     SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    appending_ = false;
     if (following) {
         ScrollToEnd();
+        // A selection (a match found, text being copied) stays while the box follows.
+        if (selectionStart != selectionEnd) {
+            SendMessageA(edit_, EM_SETSEL, selectionStart, selectionEnd);
+            ScrollToEnd(false);
+        }
     } else {
         // The user looks at an earlier part: it stays in view, with the selection.
         SendMessageA(edit_, EM_SETSEL, selectionStart, selectionEnd);

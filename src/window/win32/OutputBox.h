@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,13 +49,20 @@ class LiveOutputBox {
     // else the EDIT.
     HWND FocusWindow() const { return large_ && view_ ? view_->Handle() : edit_; }
     HWND Edit() const { return edit_; }
+    // Asked before the view copies that many bytes to the clipboard.
+    void SetCopyQuestion(std::function<bool(std::size_t)> question) {
+        copyQuestion_ = std::move(question);
+    }
+    // Whether the EDIT's text is growing at its end just now (its change notifications then
+    // report growth, not a new text).
+    bool Appending() const { return appending_; }
 
   private:
     std::string NextPiece(const OutputCapture& capture, bool complete);
     LRESULT VisibleLines() const;
     LRESULT LastTextLine() const;
     bool ShowsEnd() const;
-    void ScrollToEnd();
+    void ScrollToEnd(bool moveCaret = true);
     void Append(const std::string& text);
     void Replace(const std::string& text);
     void ShowLarge(const std::shared_ptr<OutputCapture>& capture, bool following);
@@ -67,8 +75,10 @@ class LiveOutputBox {
     std::unique_ptr<BigTextView> view_;
     bool large_ = false;
     LiveOutputs live_;
+    std::function<bool(std::size_t)> copyQuestion_;
     // How many bytes of the capture shown the EDIT holds.
     std::size_t shown_ = 0;
+    bool appending_ = false;
 };
 
 // Bytes of a capture as the box shows them: LF becomes CR LF and NUL a blank (an EDIT

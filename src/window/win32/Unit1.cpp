@@ -32,6 +32,7 @@ TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs& dialogs)
     CreateControls();
     CreateStatusBar();
     CreateTooltip();
+    CreateFindBar();
     ApplyFonts();
     FitClientArea();
     LayOut();
@@ -52,7 +53,7 @@ HWND TForm1::Control(const std::string& name) const {
     if (name == "StatusBar1")
         return statusBar_;
     const ControlEntry* control = Find(name);
-    return control ? control->Handle : nullptr;
+    return control ? control->Handle : findBar_.Control(name);
 }
 
 void TForm1::Raise(const char* control, WindowEvent event) {
@@ -94,6 +95,16 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnCommand(LOWORD(wParam), HIWORD(wParam));
         }
         return 0;
+    case WM_CONTEXTMENU:
+        if (ShowBoxMenu(reinterpret_cast<HWND>(wParam), lParam))
+            return 0;
+        break;
+    case WM_TIMER:
+        if (wParam == kLogicTimerId) {
+            Raise("Form1", WindowEvent::Timer);
+            return 0;
+        }
+        break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == statusBar_ && header->code == static_cast<UINT>(NM_DBLCLK))
@@ -108,6 +119,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_CTLCOLORSTATIC:
+        if (HBRUSH red =
+                findBar_.Colour(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
+            return reinterpret_cast<LRESULT>(red);
         // A caption described as black is black; the others take the window-text colour.
         if (const ControlEntry* control = EntryOf(reinterpret_cast<HWND>(lParam));
             control && control->Description->Font.Black) {
@@ -120,6 +134,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         LayOut();
         return 0;
+    case WM_TIMER:
+        if (OnFindTimer(wParam))
+            return 0;
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (lParam != 0)
@@ -157,6 +175,8 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm1::OnCommand(int id, int code) {
+    if (OnFindCommand(id, code))
+        return;
     for (ControlEntry& control : controls_) {
         const ControlDescription& description = *control.Description;
         if (description.Kind == ControlKind::RadioGroup &&
@@ -223,6 +243,8 @@ void TForm1::Show(int showCommand) {
 bool TForm1::PreTranslateMessage(MSG& message) {
     if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
         return false;
+    if (FindKey(message) || BoxKey(message))
+        return true;
     if (message.message == WM_KEYDOWN && !ModifierHeld()) {
         // The window has no default button: Enter presses the focused push button.
         if (message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&

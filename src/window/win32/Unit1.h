@@ -5,6 +5,8 @@
 // window's behaviour is WindowLogic's: this front end builds the controls, forwards each
 // raw event by the control's name to WindowLogic::ControlEvent, and renders what the logic
 // sets through WindowControls. Texts are bytes in the ANSI code page (the A functions).
+#include "EditMatches.h"
+#include "FindBarStrip.h"
 #include "OutputBox.h"
 #include "WindowControls.h"
 #include "WindowDescription.h"
@@ -79,6 +81,31 @@ class TForm1 : public WindowControls {
     void CloseWindowLater() override;
     void EndApplication() override;
     void ProcessEvents() override;
+    std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
+    void SetTimer(bool on) override;
+
+    // The box ("Memo1", "Memo2", "Memo3") that `window` is or shows, or nullptr.
+    const char* BoxOf(HWND window) const;
+
+    // FindControls: the find bar, its highlighting and the line filter (Unit1Find.cpp).
+    std::string ControlText(const std::string& name) override;
+    bool ControlChecked(const std::string& name) override;
+    void SetControlChecked(const std::string& name, bool checked) override;
+    void ShowFindBar(const std::string& box) override;
+    void SetFindStatus(const std::string& text, bool error) override;
+    const OutputText* BoxOutputText(const std::string& box) override;
+    std::string BoxText(const std::string& box) override;
+    std::size_t CaretByte(const std::string& box) override;
+    void SelectBytes(const std::string& box, std::size_t start, std::size_t length) override;
+    void RepaintMatches(const std::string& box) override;
+    void ShowFilter(const std::string& box, std::shared_ptr<OutputCapture> lines) override;
+    void FilterGrew(const std::string& box) override;
+    void EndFilter(const std::string& box, std::size_t caret) override;
+    std::size_t FilterCaretByte(const std::string& box) override;
+    void StartFindTicks() override;
+    // The find bar's strip, and the view that shows a box's filtered lines (or nullptr).
+    const FindBarStrip& FindBarControls() const { return findBar_; }
+    BigTextView* FilterView() const { return filterView_.get(); }
 
   private:
     struct ControlEntry {
@@ -104,6 +131,11 @@ class TForm1 : public WindowControls {
     void OnRadioClicked(ControlEntry& group);
     void OnActivate(bool active);
     void OnClose();
+
+    // The text boxes' own commands (Unit1BoxCommands.cpp).
+    bool ShowBoxMenu(HWND box, LPARAM at);
+    bool BoxKey(const MSG& message);
+    static constexpr UINT_PTR kLogicTimerId = 1;
 
     // Building (Unit1Build.cpp).
     void CreateMainWindow();
@@ -134,6 +166,22 @@ class TForm1 : public WindowControls {
     void SelectItem(ControlEntry& group, int index);
     LiveOutputBox& Box(OutputBox box);
 
+    // The find bar (Unit1Find.cpp).
+    void CreateFindBar();
+    bool OnFindCommand(int id, int code);
+    bool FindKey(const MSG& message);
+    bool OnFindTimer(UINT_PTR timer);
+    void PlaceFindBar();
+    void AfterBoxUpdate();
+    LiveOutputBox* OutputBoxNamed(const std::string& box);
+    EditMatches* MatchesOf(const std::string& box);
+    // The window that shows the box's text now (its EDIT, its large view, or the filter),
+    // and the box that `window` shows ("" for none).
+    HWND BoxWindow(const std::string& box);
+    std::string BoxShownBy(HWND window);
+    void SyncMatchSources();
+    void CopyLiveText(int box);
+
     WindowLogic logic_;
 
     HWND window_ = nullptr;
@@ -160,4 +208,16 @@ class TForm1 : public WindowControls {
     bool layingOut_ = false;
     bool layOutAgain_ = false;
     HWND focusBeforeDeactivation_ = nullptr;
+
+    FindBarStrip findBar_;
+    std::string findBox_; // the box the bar serves, or ""
+    EditMatches memoMatches_[3];
+    // A box that shows a run's output as it arrives, in its EDIT, is searched in a copy of
+    // its text that grows with it (the EDIT's own text is taken again only after a change).
+    OutputText liveCopies_[3];
+    bool liveCopied_[3] = {};
+    bool liveCopyStale_[3] = {};
+    std::unique_ptr<BigTextView> filterView_;
+    std::string filterBox_;
+    bool findTicking_ = false;
 };

@@ -33,6 +33,9 @@ LRESULT CALLBACK TextBoxKeys(HWND box, UINT message, WPARAM wParam, LPARAM lPara
             code &= ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS);
         return code;
     }
+    // The window's menu for the box replaces the EDIT's own, which cannot be extended.
+    if (message == WM_CONTEXTMENU)
+        return SendMessageA(GetAncestor(box, GA_ROOT), WM_CONTEXTMENU, wParam, lParam);
     return DefSubclassProc(box, message, wParam, lParam);
 }
 
@@ -152,6 +155,14 @@ void TForm1::CreateControls() {
     }
     outputBox_.Attach(Control("Memo2"));
     errorBox_.Attach(Control("Memo3"));
+    // A large copy asks first.
+    for (LiveOutputBox* box : {&outputBox_, &errorBox_}) {
+        box->SetCopyQuestion([this](std::size_t bytes) {
+            bool agreed = false;
+            logic_.RunGuarded([&] { agreed = logic_.CopyConfirmed(bytes); });
+            return agreed;
+        });
+    }
 }
 
 void TForm1::CreateStatusBar() {
@@ -220,6 +231,7 @@ void TForm1::ApplyFonts() {
                 SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         }
     }
+    findBar_.SetFonts([this](const FontStyle& style) { return Font(style); });
     for (const auto& [key, font] : previous)
         DeleteObject(font);
     if (runPanelFailureFont_) {

@@ -110,10 +110,12 @@ void TForm1::BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) {
 
 void TForm1::LiveUpdate(OutputBox box) {
     Box(box).Update();
+    AfterBoxUpdate();
 }
 
 void TForm1::EndLive(OutputBox box) {
     Box(box).End();
+    AfterBoxUpdate();
 }
 
 void TForm1::SetStatusText(const std::string& text) {
@@ -144,8 +146,10 @@ std::string TForm1::FocusedControl() {
         if (focus == box->FocusWindow())
             focus = box->Edit();
     }
+    if (const std::string box = BoxShownBy(focus); !box.empty())
+        return box;
     const ControlEntry* focused = EntryOf(focus);
-    return focused ? focused->Description->Name : std::string();
+    return focused ? focused->Description->Name : findBar_.NameOf(focus);
 }
 
 void TForm1::FocusButton(const std::string& name) {
@@ -156,7 +160,12 @@ void TForm1::FocusButton(const std::string& name) {
         if (button == box->Edit())
             button = box->FocusWindow();
     }
+    if (HWND shown = BoxWindow(name))
+        button = shown;
     SetFocus(button);
+    // The pattern's field comes with its text selected, to type over.
+    if (findBar_.Holds(button) && name == "Edit7")
+        SendMessageA(button, EM_SETSEL, 0, -1);
     // The focus frame shows at once, as after Tab, so Enter's target is seen.
     SendMessageA(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }

@@ -131,6 +131,7 @@ void TForm1::LayOut() {
                       ScrollPosition(window_, SB_VERT));
         break;
     }
+    PlaceFindBar();
     SetStatusParts();
     layingOut_ = false;
     // Controls moved in one deferred pass are not all repainted by every system (under

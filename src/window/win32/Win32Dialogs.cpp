@@ -38,6 +38,11 @@ bool Win32Dialogs::ConfirmExit() {
                              MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1) == IDOK;
 }
 
+bool Win32Dialogs::Confirm(const std::string& text) {
+    return CentredMessageBox(owner_, WrapForScreen(owner_, text).c_str(), "確認",
+                             MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1) == IDOK;
+}
+
 bool Win32Dialogs::RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) {
     std::string names(choice.Multiple ? kMultipleNamesBuffer : kSingleNameBuffer, '\0');
     const std::string initialName = DialogInitialName(choice.FileName, choice.Folder);
@@ -63,6 +68,8 @@ bool Win32Dialogs::RunFileDialog(const FileChoice& choice, std::vector<std::stri
         dialog.Flags |= OFN_ALLOWMULTISELECT;
     if (!choice.Save && !choice.AcceptMissing)
         dialog.Flags |= OFN_FILEMUSTEXIST;
+    if (choice.Save && choice.ConfirmOverwrite)
+        dialog.Flags |= OFN_OVERWRITEPROMPT;
 
     const BOOL confirmed = choice.Save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
     if (!confirmed)

@@ -14,6 +14,7 @@ class Win32Dialogs : public WindowLogicDialogs {
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
     bool ConfirmExit() override;
+    bool Confirm(const std::string& text) override;
     bool RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) override;
     bool BrowseForFolder(std::string& folder) override;
     void ShowHelp(const std::string& helpFile) override;

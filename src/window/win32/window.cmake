@@ -6,14 +6,22 @@ add_library(velbrask_win32_window STATIC
     Unit1Build.cpp
     Unit1Controls.cpp
     Unit1Layout.cpp
+    Unit1Find.cpp
+    FindBarStrip.h
+    FindBarStrip.cpp
     OutputBox.h
     OutputBox.cpp
     BigTextView.h
     BigTextView.cpp
     BigTextPaint.cpp
     BigTextEdit.cpp
+    BigTextCommands.cpp
+    Unit1BoxCommands.cpp
+    BigTextFind.cpp
     TextRows.h
     TextRows.cpp
+    EditMatches.h
+    EditMatches.cpp
 )
 target_include_directories(velbrask_win32_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_win32_window PUBLIC velbrask_window_logic velbrask_window_text

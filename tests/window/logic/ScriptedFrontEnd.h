@@ -7,14 +7,18 @@
 // in order.
 #include "LiveOutputs.h"
 #include "OutputCapture.h"
+#include "OutputText.h"
+#include "TextSnapshot.h"
 #include "WindowLogic.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
@@ -52,16 +56,60 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         Log.push_back(std::string("begin:") + Name(box));
         Boxes[box].Live.Begin(std::move(capture));
     }
+    // While a capture shows, the box keeps it as an OutputText (as a large view does);
+    // starting and ending the showing is a change of its text, growing is not.
     void LiveUpdate(OutputBox box) override {
         Box& shown = Boxes[box];
-        if (shown.Live.Update() != LiveOutputs::Step::None)
-            shown.Text = shown.Live.Current()->Text();
+        const LiveOutputs::Step step = shown.Live.Update();
+        if (step == LiveOutputs::Step::None)
+            return;
+        shown.Text = shown.Live.Current()->Text();
+        if (step == LiveOutputs::Step::Show) {
+            shown.View.SetCapture(shown.Live.Current());
+            shown.ViewShown = true;
+            Raise(MemoName(box), WindowEvent::Change);
+        } else {
+            shown.View.Grow();
+        }
     }
     void EndLive(OutputBox box) override {
         Log.push_back(std::string("end:") + Name(box));
-        const LiveOutputs::Ended ended = Boxes[box].Live.End();
+        Box& shown = Boxes[box];
+        const LiveOutputs::Ended ended = shown.Live.End();
         if (ended.Capture)
-            Boxes[box].Text = ended.Capture->Text();
+            shown.Text = ended.Capture->Text();
+        if (shown.ViewShown) {
+            shown.ViewShown = false;
+            shown.View.Clear();
+        }
+        if (ended.Capture)
+            Raise(MemoName(box), WindowEvent::Change);
+    }
+    // Memo1's text is Input; an output box's is its Model when a test gave it one (an
+    // output text as the window's views hold it), else its Text.
+    std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override {
+        if (memo == "Memo1")
+            return std::make_shared<TextSnapshot>(Input);
+        Box& box = Boxes[memo == "Memo2" ? OutputBox::Output : OutputBox::Error];
+        if (box.Model)
+            return box.Model->Snapshot();
+        return box.ViewShown ? box.View.Snapshot() : std::make_shared<TextSnapshot>(box.Text);
+    }
+    void SetTimer(bool on) override {
+        Log.push_back(on ? "timer:on" : "timer:off");
+        Ticking = on;
+    }
+    // Raises the timer's events, as the window's timer does, until it is turned off;
+    // false when that takes longer than `limit`.
+    bool TickUntilOff(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (Ticking) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            Raise("Form1", WindowEvent::Timer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     void SetStatusText(const std::string& text) override {
         Log.push_back("status:" + text);
@@ -90,9 +138,84 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     void EndApplication() override { EndRequested = true; }
     void ProcessEvents() override {
         ++EventDispatches;
+        // The find's ticks run from the event loop, one per turn.
+        if (TicksWanted)
+            TicksWanted = Logic->FindTick();
         if (WhileRunning)
             WhileRunning();
     }
+
+    // --- The find bar ---
+    std::string ControlText(const std::string& name) override { return BarTexts[name]; }
+    bool ControlChecked(const std::string& name) override { return BarChecks[name]; }
+    void SetControlChecked(const std::string& name, bool checked) override {
+        BarChecks[name] = checked;
+    }
+    void ShowFindBar(const std::string& box) override {
+        Log.push_back("bar:" + box);
+        Bar = box;
+    }
+    void SetFindStatus(const std::string& text, bool error) override {
+        FindStatus = text;
+        FindStatusError = error;
+    }
+    const OutputText* BoxOutputText(const std::string& box) override {
+        if (box == "Memo1")
+            return nullptr;
+        Box& shown = Boxes[BoxOf(box)];
+        return shown.ViewShown ? &shown.View : nullptr;
+    }
+    std::string BoxText(const std::string& box) override {
+        return box == "Memo1" ? Input : Boxes[BoxOf(box)].Text;
+    }
+    std::size_t CaretByte(const std::string& box) override { return Carets[box]; }
+    void SelectBytes(const std::string& box, std::size_t start, std::size_t length) override {
+        Log.push_back("select:" + box + ":" + std::to_string(start) + "+" + std::to_string(length));
+        Carets[box] = start;
+        Selected[box] = {start, length};
+    }
+    void RepaintMatches(const std::string&) override { ++Repaints; }
+    void ShowFilter(const std::string& box, std::shared_ptr<OutputCapture> lines) override {
+        Log.push_back("filter:" + box);
+        Filters[box] = std::move(lines);
+    }
+    void FilterGrew(const std::string&) override {}
+    void EndFilter(const std::string& box, std::size_t caret) override {
+        Log.push_back("unfilter:" + box + ":" + std::to_string(caret));
+        Filters.erase(box);
+        Carets[box] = caret;
+    }
+    std::size_t FilterCaretByte(const std::string& box) override { return FilterCarets[box]; }
+    void StartFindTicks() override { TicksWanted = true; }
+
+    // The bar's field or a check box changed by the user.
+    void TypePattern(const std::string& pattern) {
+        BarTexts["Edit7"] = pattern;
+        Raise("Edit7", WindowEvent::Change);
+    }
+    void Check(const std::string& name, bool checked) {
+        BarChecks[name] = checked;
+        Raise(name, WindowEvent::Click);
+    }
+    // The event loop's ticks until no work is pending; how many there were.
+    int RunFindTicks() {
+        int ticks = 0;
+        while (TicksWanted) {
+            ++ticks;
+            TicksWanted = Logic->FindTick();
+        }
+        return ticks;
+    }
+    // The user edits a box: refused while it shows the filter (it is read-only then).
+    bool EditBox(const std::string& box, const std::string& text) {
+        if (Filters.count(box))
+            return false;
+        (box == "Memo1" ? Input : Boxes[BoxOf(box)].Text) = text;
+        Raise(box, WindowEvent::Change);
+        return true;
+    }
+    // What the box shows while filtered.
+    std::string FilterText(const std::string& box) { return Filters.at(box)->Text(); }
 
     // --- Dialogs ---
     void ShowMessage(const std::string& text) override {
@@ -102,6 +225,10 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
             WhileMessageShown();
     }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
+    bool Confirm(const std::string& text) override {
+        Questions.push_back(text);
+        return ConfirmAnswer;
+    }
     bool ConfirmExit() override {
         ++ExitQuestions;
         return ExitAnswer;
@@ -143,6 +270,9 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     struct Box {
         std::string Text;
         LiveOutputs Live;
+        OutputText View; // the capture while it shows live
+        bool ViewShown = false;
+        std::shared_ptr<OutputText> Model;
     };
 
     std::unique_ptr<WindowLogic> Logic;
@@ -169,6 +299,9 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     std::vector<std::string> Messages;
     std::vector<std::string> Errors;
     std::function<void()> WhileMessageShown;
+    bool Ticking = false;
+    std::vector<std::string> Questions;
+    bool ConfirmAnswer = true;
     int ExitQuestions = 0;
     bool ExitAnswer = true;
     std::vector<FileChoice> FileRequests;
@@ -177,6 +310,25 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     std::optional<std::string> FolderAnswer; // nothing: cancelled
     std::vector<std::string> HelpFiles;
     int AboutShown = 0;
+
+    std::string Bar; // the box the find bar serves; empty while hidden
+    std::map<std::string, std::string> BarTexts;
+    std::map<std::string, bool> BarChecks;
+    std::string FindStatus;
+    bool FindStatusError = false;
+    std::map<std::string, std::size_t> Carets;
+    std::map<std::string, std::pair<std::size_t, std::size_t>> Selected;
+    std::map<std::string, std::shared_ptr<OutputCapture>> Filters;
+    std::map<std::string, std::size_t> FilterCarets;
+    int Repaints = 0;
+    bool TicksWanted = false;
+
+    static OutputBox BoxOf(const std::string& memo) {
+        return memo == "Memo3" ? OutputBox::Error : OutputBox::Output;
+    }
+    static const char* MemoName(OutputBox box) {
+        return box == OutputBox::Output ? "Memo2" : "Memo3";
+    }
 
   private:
     static const char* Name(OutputBox box) { return box == OutputBox::Output ? "out" : "err"; }

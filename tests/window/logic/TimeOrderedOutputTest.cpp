@@ -58,8 +58,8 @@ std::vector<bool> DeliveredAlone(const ArrivalRecord& record, int pairs, int str
 // its first lines do not wait in the pipes while the run is still being set up. On a busy
 // machine the runner can be held up for longer than a pause: lines of both streams then
 // wait in the pipes together, and the order between them is lost (as the README says).
-// So the order is checked among the lines that the pipes delivered one at a time, and
-// those must be nearly all; every line is there, each stream's in its order.
+// So the order is checked among the lines that the pipes delivered one at a time (at
+// least a tenth of them); every line is there, each stream's in its order.
 TEST_F(TimeOrderedOutputTest, BothStreamsComeInTheOrderWritten) {
     constexpr int kPairs = 1000;
     front_.SetText(SettingKey::ExeFile, HELPER_WRITE_STREAMS);
@@ -96,7 +96,10 @@ TEST_F(TimeOrderedOutputTest, BothStreamsComeInTheOrderWritten) {
                 ++aloneCount;
             }
         }
-        EXPECT_GE(aloneCount, 2 * kPairs * 9 / 10) << "run " << run;
+        // Enough of them that the order is checked at all: on an idle machine nearly every
+        // line comes alone; beside other tests under the sanitizers, a third to four
+        // fifths of them did.
+        EXPECT_GE(aloneCount, kPairs / 5) << "run " << run;
         // 1,999 pauses of 2 ms lie between the first line and the last.
         EXPECT_GE(previous - lines.At(0).Microseconds, (2 * kPairs - 1) * 2000);
     }

@@ -173,6 +173,8 @@ TEST(WindowDescriptionTest, EveryWireNamesSomethingThatRaisesIt) {
     std::set<std::string> names = {"Form1", "StatusBar1"};
     for (const ControlDescription& control : MainWindowControls())
         EXPECT_TRUE(names.insert(control.Name).second) << "twice: " << control.Name;
+    for (const ControlDescription& control : FindBar().Controls)
+        EXPECT_TRUE(names.insert(control.Name).second) << "twice: " << control.Name;
     for (const MenuItemDescription& item : MainWindowMenu().Items)
         names.insert(item.Name);
     std::set<std::pair<std::string, WindowEvent>> wired;

@@ -37,6 +37,7 @@ class AnsweringDialogs : public WindowLogicDialogs {
   public:
     void ShowMessage(const std::string& text) override { Messages << FieldTextFromBytes(text); }
     void ShowError(const std::string& text) override { Errors << FieldTextFromBytes(text); }
+    bool Confirm(const std::string&) override { return false; }
     bool ConfirmExit() override {
         ++ExitQuestions;
         return ExitAnswer;

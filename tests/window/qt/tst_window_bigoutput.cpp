@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -151,12 +152,20 @@ class WindowBigOutputTest : public QObject {
             QTest::keyClick(view, static_cast<Qt::Key>(key), modifiers);
         for (Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton})
             QTest::mouseClick(View()->viewport(), button, {}, QPoint(10, 10));
-        // No menu of the hidden editor (its Paste would replace the text).
+        // The menu is the box's own over the view, never the hidden editor's (its Paste
+        // would replace the text); closed, it changes nothing.
         for (auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+            QString shown;
+            QTimer::singleShot(0, this, [&shown] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    shown = popup->objectName();
+                    popup->close();
+                }
+            });
             QContextMenuEvent menu(reason, QPoint(10, 10), View()->mapToGlobal(QPoint(10, 10)));
             QApplication::sendEvent(reason == QContextMenuEvent::Mouse ? View()->viewport() : view,
                                     &menu);
-            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+            QCOMPARE(shown, QStringLiteral("Memo2Menu"));
         }
         QVERIFY(ui().Memo2->IsLazy());
         QCOMPARE(TForm1::BoxText(*ui().Memo2), output_);

@@ -28,7 +28,15 @@ class ScriptedDialogs : public WindowLogicDialogs {
     void ShowMessage(const std::string& text) override { Record(Messages, text); }
     void ShowError(const std::string& text) override { Record(Errors, text); }
     bool ConfirmExit() override { return true; }
-    bool RunFileDialog(const FileChoice&, std::vector<std::string>&) override { return false; }
+    bool Confirm(const std::string& text) override {
+        Questions.push_back(FieldTextFromBytes(text));
+        return ConfirmAnswer;
+    }
+    // Chooses FileAnswer; cancelled when it is empty.
+    bool RunFileDialog(const FileChoice&, std::vector<std::string>& chosen) override {
+        chosen = FileAnswer;
+        return !FileAnswer.empty();
+    }
     bool BrowseForFolder(std::string&) override { return false; }
     void ShowHelp(const std::string&) override {}
     void ShowAbout() override {}
@@ -36,6 +44,9 @@ class ScriptedDialogs : public WindowLogicDialogs {
     TForm1* Window = nullptr;
     std::vector<Shown> Messages;
     std::vector<Shown> Errors;
+    QStringList Questions;
+    bool ConfirmAnswer = true;
+    std::vector<std::string> FileAnswer;
     // Runs while a message box is "up", before it is answered.
     std::function<void()> WhileMessageShown;
 

@@ -2,51 +2,9 @@
 // over and over a capture whose memory ends within a match, characters' starts in UTF-8
 // and code page 932, text that arrives while searching, moving between matches, and the
 // lines that hold a match.
-#include "TextSearch.h"
+#include "TextSearchTestSupport.h"
 
-#include "OutputCapture.h"
-#include "OutputText.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-namespace {
-
-void SearchInSlices(TextSearch& search, std::size_t budget) {
-    for (int slices = 0; !search.Done(); ++slices) {
-        ASSERT_LT(slices, 10000000) << "the search does not come to an end";
-        search.Continue(budget);
-    }
-}
-
-std::vector<std::size_t> Starts(const TextSearch& search) {
-    std::vector<std::size_t> starts;
-    for (std::size_t n = 0; n < search.Count(); ++n)
-        starts.push_back(search.MatchStart(n));
-    return starts;
-}
-
-std::shared_ptr<OutputCapture> CaptureOf(const std::string& text, std::size_t memoryLimit) {
-    auto capture = std::make_shared<OutputCapture>(memoryLimit);
-    EXPECT_TRUE(capture->Append(text.data(), text.size()));
-    capture->Finish();
-    return capture;
-}
-
-// Katakana "a" in code page 932 (0x83 0x41): its trail byte is the letter A.
-const std::string kCp932A = "\x83\x41";
-
-std::string Cp932Run(std::size_t characters) {
-    std::string text;
-    for (std::size_t n = 0; n < characters; ++n)
-        text += kCp932A;
-    return text;
-}
-
-} // namespace
+#include <optional>
 
 struct FindCase {
     const char* Name;
@@ -62,20 +20,8 @@ class TextFind : public testing::TestWithParam<FindCase> {};
 // which a capture turns into LF) in a capture whose memory ends inside the first matches.
 TEST_P(TextFind, FindsTheMatches) {
     const FindCase& c = GetParam();
-    std::vector<std::shared_ptr<OutputText>> models;
-    models.push_back(std::make_shared<OutputText>());
-    models.back()->SetBytes(std::string(c.Text));
-    if (c.Text.find('\r') == std::string::npos) {
-        for (const std::size_t memory : {std::size_t(2), std::size_t(5)}) {
-            auto capture = CaptureOf(c.Text, memory);
-            ASSERT_TRUE(capture->Spilled() || c.Text.size() <= memory);
-            models.push_back(std::make_shared<OutputText>());
-            models.back()->SetCapture(capture);
-        }
-    }
-    for (const auto& model : models) {
-        for (const std::size_t budget : {std::size_t(0), std::size_t(1), std::size_t(7),
-                                         std::size_t(4096), TextSearch::kBlock * 4}) {
+    for (const auto& model : ModelsOf(c.Text)) {
+        for (const std::size_t budget : kBudgets) {
             TextSearch search(*model);
             search.SetPattern(c.Pattern, c.Options);
             SearchInSlices(search, budget);
@@ -85,10 +31,10 @@ TEST_P(TextFind, FindsTheMatches) {
     }
 }
 
-constexpr SearchOptions kCase{true, TextEncoding::Utf8};
-constexpr SearchOptions kNoCase{false, TextEncoding::Utf8};
-constexpr SearchOptions kCp932Case{true, TextEncoding::Cp932};
-constexpr SearchOptions kCp932NoCase{false, TextEncoding::Cp932};
+constexpr SearchOptions kCase{true, false, TextEncoding::Utf8};
+constexpr SearchOptions kNoCase{false, false, TextEncoding::Utf8};
+constexpr SearchOptions kCp932Case{true, false, TextEncoding::Cp932};
+constexpr SearchOptions kCp932NoCase{false, false, TextEncoding::Cp932};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFind,
@@ -151,9 +97,9 @@ TEST(TextSearch, FollowsAGrowingCapture) {
     EXPECT_EQ(search.Count(), 2u) << "the first new match is known after one slice";
     SearchInSlices(search, 5);
     EXPECT_EQ(Starts(search), (std::vector<std::size_t>{2, 15, 62}));
-    ASSERT_EQ(search.Lines().size(), 2u);
-    EXPECT_EQ(search.Lines()[1].Start, 22u);
-    EXPECT_EQ(search.Lines()[1].Number, 2u);
+    ASSERT_EQ(search.LineCount(), 2u);
+    EXPECT_EQ(search.LineAt(1).Start, 22u);
+    EXPECT_EQ(search.LineAt(1).Number, 2u);
 }
 
 // A new pattern forgets the old search at once, even halfway; an edit restarts it, and a
@@ -173,12 +119,12 @@ TEST(TextSearch, StartsOverOnANewPatternOrAnEdit) {
     EXPECT_EQ(search.Count(), 0u);
     SearchInSlices(search, 1000);
     EXPECT_EQ(search.Count(), 1000u);
-    EXPECT_EQ(search.MatchStart(0), 4u);
+    EXPECT_EQ(search.NextMatch(0)->Start, 4u);
 
     model.Replace(0, 4, "");
     search.Restart();
     SearchInSlices(search, 1000);
-    EXPECT_EQ(search.MatchStart(0), 0u);
+    EXPECT_EQ(search.NextMatch(0)->Start, 0u);
     model.Replace(0, model.Size() - 8, "");
     EXPECT_FALSE(search.Done());
     SearchInSlices(search, 1000);
@@ -207,7 +153,12 @@ TEST_P(TextSearchMoves, FromAByte) {
     TextSearch search(model);
     search.SetPattern("ab", kCase);
     SearchInSlices(search, 100);
-    EXPECT_EQ(c.Next ? search.NextMatch(c.From) : search.PreviousMatch(c.From), c.Expected);
+    const std::optional<TextMatch> match =
+        c.Next ? search.NextMatch(c.From) : search.PreviousMatch(c.From);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->Index, c.Expected);
+    EXPECT_EQ(match->Start, c.Expected * 3);
+    EXPECT_EQ(match->Length, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextSearchMoves,
@@ -228,8 +179,8 @@ TEST(TextSearch, WrapsOnlyOnceDone) {
     search.SetPattern("ab", kCase);
     search.Continue(10);
     ASSERT_FALSE(search.Done());
-    EXPECT_EQ(search.NextMatch(1), TextSearch::kNone);
-    EXPECT_EQ(search.PreviousMatch(0), TextSearch::kNone);
+    EXPECT_FALSE(search.NextMatch(1));
+    EXPECT_FALSE(search.PreviousMatch(0));
 }
 
 // The matches a view highlights: those that overlap its bytes, one cut by either edge
@@ -240,11 +191,17 @@ TEST(TextSearch, MatchesWithinARange) {
     TextSearch search(model);
     search.SetPattern("abc", kCase);
     SearchInSlices(search, 100);
-    using Range = std::pair<std::size_t, std::size_t>;
-    EXPECT_EQ(search.MatchesIn(0, 11), (Range{0, 3}));
-    EXPECT_EQ(search.MatchesIn(2, 5), (Range{0, 2}));
-    EXPECT_EQ(search.MatchesIn(3, 4), (Range{1, 1}));
-    EXPECT_EQ(search.MatchesIn(6, 9), (Range{1, 3}));
+    const auto indexes = [&](std::size_t from, std::size_t to) {
+        std::vector<std::size_t> found;
+        for (const TextMatch& match : search.MatchesIn(from, to))
+            found.push_back(match.Index);
+        return found;
+    };
+    using Indexes = std::vector<std::size_t>;
+    EXPECT_EQ(indexes(0, 11), (Indexes{0, 1, 2}));
+    EXPECT_EQ(indexes(2, 5), (Indexes{0, 1}));
+    EXPECT_EQ(indexes(3, 4), (Indexes{}));
+    EXPECT_EQ(indexes(6, 9), (Indexes{1, 2}));
 }
 
 // The lines that hold a match, once each, with their starts and numbers from 1, over
@@ -258,8 +215,8 @@ TEST(TextSearch, ListsTheLinesThatMatch) {
         search.SetPattern("ab", kCase);
         SearchInSlices(search, budget);
         std::vector<std::pair<std::size_t, std::size_t>> lines;
-        for (const TextSearch::Line& line : search.Lines())
-            lines.emplace_back(line.Start, line.Number);
+        for (std::size_t n = 0; n < search.LineCount(); ++n)
+            lines.emplace_back(search.LineAt(n).Start, search.LineAt(n).Number);
         EXPECT_EQ(lines, expected) << "budget " << budget;
     }
 }
@@ -291,8 +248,26 @@ TEST(TextSearch, SearchesASpilledCaptureInBoundedMemory) {
     }
     EXPECT_LT(most, std::size_t(4) << 20);
     ASSERT_EQ(search.Count(), lines / 4096);
-    ASSERT_EQ(search.Lines().size(), lines / 4096);
-    EXPECT_EQ(search.MatchStart(0), 4095u * 64 + 30);
-    EXPECT_EQ(search.Lines().back().Number, lines);
-    EXPECT_EQ(search.Lines().back().Start, (lines - 1) * 64);
+    ASSERT_EQ(search.LineCount(), lines / 4096);
+    EXPECT_EQ(search.NextMatch(0)->Start, 4095u * 64 + 30);
+    EXPECT_EQ(search.LineAt(search.LineCount() - 1).Number, lines);
+    EXPECT_EQ(search.LineAt(search.LineCount() - 1).Start, (lines - 1) * 64);
+}
+
+// Line numbers across runs of line breaks long enough to overflow a counter of a few bits,
+// and across blocks.
+TEST(TextSearch, NumbersLinesAfterManyLineBreaks) {
+    const std::string text = std::string(70000, '\n') + "ab\n" + std::string(300, '\n') + "x ab";
+    OutputText model;
+    model.SetBytes(std::string(text));
+    for (const bool regex : {false, true}) {
+        TextSearch search(model);
+        search.SetPattern("ab", SearchOptions{true, regex, TextEncoding::Utf8});
+        SearchInSlices(search, 4096);
+        ASSERT_EQ(search.LineCount(), 2u);
+        EXPECT_EQ(search.LineAt(0).Start, 70000u);
+        EXPECT_EQ(search.LineAt(0).Number, 70001u);
+        EXPECT_EQ(search.LineAt(1).Start, 70303u);
+        EXPECT_EQ(search.LineAt(1).Number, 70302u);
+    }
 }

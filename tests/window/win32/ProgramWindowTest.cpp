@@ -200,9 +200,11 @@ TEST_F(ProgramWindowTest, OpensTheJobRunsItOnEnterShowsItsOutputAndAsksBeforeClo
                              << DescribeWindows(process_.dwProcessId);
     EXPECT_EQ(BoxText(done), "終了しました");
 
-    // Edit1 ... Edit6, then the three text boxes, in the order the window made them.
+    // Edit1 ... Edit6, then the three text boxes, in the order the window made them, and
+    // the find bar's pattern, hidden until Ctrl+F.
     const std::vector<HWND> edits = Children(window, "Edit");
-    ASSERT_EQ(edits.size(), 9u);
+    ASSERT_EQ(edits.size(), 10u);
+    EXPECT_FALSE(IsWindowVisible(edits[9]));
     EXPECT_EQ(WindowText(edits[0]), job.ExeFile);
     EXPECT_EQ(WindowText(edits[7]), "日本\r\n");
     EXPECT_EQ(WindowText(edits[8]), "err\r\n");

@@ -15,6 +15,10 @@ class ScriptedDialogs : public WindowLogicDialogs {
             WhileMessageShown();
     }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
+    bool Confirm(const std::string& text) override {
+        Questions.push_back(text);
+        return ConfirmAnswer;
+    }
     bool ConfirmExit() override {
         ++ExitQuestions;
         return ExitAnswer;
@@ -32,6 +36,8 @@ class ScriptedDialogs : public WindowLogicDialogs {
     std::vector<std::string> Messages;
     std::function<void()> WhileMessageShown; // runs as if while the box were up
     std::vector<std::string> Errors;
+    std::vector<std::string> Questions;
+    bool ConfirmAnswer = true;
     int ExitQuestions = 0;
     bool ExitAnswer = true;
     std::vector<std::string> HelpFiles;

@@ -1,0 +1,128 @@
+// "名前を付けて保存..." of the three boxes and the copy question. The box's text as it stood
+// when the save began is written in the background; the window's timer shows the progress
+// in panel 0 and the end. 停止 (and Esc) cancels a save; a failure says which file and why.
+#include "WindowLogic.h"
+
+#include "OutputSave.h"
+#include "TextSnapshot.h"
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kSaveProgressInterval = std::chrono::milliseconds(200);
+
+// The name a box's save dialog proposes at first.
+std::string FirstSaveName(const std::string& memo) {
+    if (memo == "Memo1")
+        return "stdin.txt";
+    return memo == "Memo2" ? "stdout.txt" : "stderr.txt";
+}
+
+// "12.3 MB": a size as the messages give it (decimal megabytes, one place).
+std::string Megabytes(std::size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
+}
+
+} // namespace
+
+void WindowLogic::Memo1SaveAs() {
+    SaveBoxAs("Memo1");
+}
+
+void WindowLogic::Memo2SaveAs() {
+    SaveBoxAs("Memo2");
+}
+
+void WindowLogic::Memo3SaveAs() {
+    SaveBoxAs("Memo3");
+}
+
+bool WindowLogic::Saving() const {
+    return save_ && save_->Current() == OutputSave::State::Running;
+}
+
+void WindowLogic::SaveBoxAs(const std::string& memo) {
+    // One save at a time: the status bar shows one progress and 停止 cancels one save.
+    if (save_) {
+        dialogs_.ShowMessage("保存中です。終わってから保存してください");
+        return;
+    }
+    FileChoice choice;
+    choice.Title = "名前を付けて保存";
+    choice.Filter = "テキスト ファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
+    choice.DefaultSuffix = "*.txt";
+    const auto saved = savedNames_.find(memo);
+    choice.FileName = saved != savedNames_.end() ? saved->second : FirstSaveName(memo);
+    choice.Save = true;
+    choice.ConfirmOverwrite = true;
+    std::vector<std::string> chosen;
+    if (!dialogs_.RunFileDialog(choice, chosen) || chosen.empty())
+        return;
+    const std::string& path = chosen.front();
+    savedNames_[memo] = path;
+    // The save begins now: what the box holds now is written, whatever happens to it later.
+    save_ = std::make_unique<OutputSave>(controls_.BoxSnapshot(memo), path, saveBlockBytes_);
+    saveShown_ = Clock::now();
+    controls_.SetStatusText("保存中: " + path + " 0%  (停止 で中止)");
+    ShowRunState();
+    controls_.SetTimer(true);
+}
+
+void WindowLogic::CancelSave() {
+    if (save_)
+        save_->Cancel();
+}
+
+void WindowLogic::FormTimer() {
+    if (!save_) {
+        controls_.SetTimer(false);
+        return;
+    }
+    const OutputSave::State state = save_->Current();
+    if (state == OutputSave::State::Running) {
+        ShowSaveProgress();
+        return;
+    }
+    const std::unique_ptr<OutputSave> ended = std::move(save_);
+    controls_.SetTimer(false);
+    ShowRunState();
+    switch (state) {
+    case OutputSave::State::Saved:
+        controls_.SetStatusText("保存しました: " + ended->Path());
+        return;
+    case OutputSave::State::Cancelled:
+        controls_.SetStatusText("保存を中止しました");
+        return;
+    default:
+        controls_.SetStatusText("保存できませんでした");
+        throw std::runtime_error("ファイル " + ended->Path() + " に保存できません。\r\n" +
+                                 ended->Error());
+    }
+}
+
+void WindowLogic::ShowSaveProgress() {
+    if (Clock::now() - saveShown_ < kSaveProgressInterval)
+        return;
+    saveShown_ = Clock::now();
+    const std::size_t size = save_->Size();
+    const std::size_t percent = size == 0
+                                    ? 100
+                                    : static_cast<std::size_t>(static_cast<double>(save_->Done()) *
+                                                               100 / static_cast<double>(size));
+    controls_.SetStatusText("保存中: " + save_->Path() + " " + std::to_string(percent) +
+                            "%  (停止 で中止)");
+}
+
+bool WindowLogic::CopyConfirmed(std::size_t bytes) {
+    if (bytes <= copyQuestionBytes_)
+        return true;
+    return dialogs_.Confirm("コピーする文字列は " + Megabytes(bytes) +
+                            " あります。クリップボードに入れますか？");
+}

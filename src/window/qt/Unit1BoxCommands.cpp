@@ -1,0 +1,69 @@
+// The text boxes' own commands: the context menu with "名前を付けて保存...", Ctrl+S in a
+// box, the copy question of the large-text view, and the window's timer that lets the
+// logic follow a save in the background.
+#include "Unit1.h"
+
+#include "TMemo.h"
+#include "TextSnapshot.h"
+
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
+
+void TForm1::ConnectBoxCommands() {
+    timer_ = new QTimer(this);
+    timer_->setInterval(kTimerMilliseconds);
+    connect(timer_, &QTimer::timeout, this, [this] { Raise("Form1", WindowEvent::Timer); });
+
+    for (QPlainTextEdit* box :
+         std::initializer_list<QPlainTextEdit*>{ui_.Memo1, ui_.Memo2, ui_.Memo3}) {
+        const auto showMenu = [this, box](QPoint global) {
+            std::unique_ptr<QMenu> menu(BoxMenu(box));
+            menu->exec(global);
+        };
+        if (auto* memo = qobject_cast<TMemo*>(box)) {
+            connect(memo, &TMemo::ContextMenuAt, this, showMenu);
+            memo->SetCopyQuestion([this](std::size_t bytes) {
+                bool agreed = false;
+                RunGuarded([&] { agreed = logic_->CopyConfirmed(bytes); });
+                return agreed;
+            });
+        } else {
+            box->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(box, &QWidget::customContextMenuRequested, this,
+                    [box, showMenu](QPoint at) { showMenu(box->viewport()->mapToGlobal(at)); });
+        }
+        // Ctrl+S while the box (or the large-text view in it) has the focus.
+        auto* saveKey = new QShortcut(QKeySequence::Save, box);
+        saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(saveKey, &QShortcut::activated, this, [this, box] {
+            Raise(box->objectName().toUtf8().constData(), WindowEvent::SaveAs);
+        });
+    }
+}
+
+QMenu* TForm1::BoxMenu(QPlainTextEdit* box) {
+    auto* memo = qobject_cast<TMemo*>(box);
+    QMenu* menu = memo ? memo->CreateContextMenu(this) : box->createStandardContextMenu();
+    menu->setObjectName(box->objectName() + QStringLiteral("Menu"));
+    menu->addSeparator();
+    const QByteArray name = box->objectName().toUtf8();
+    QAction* save = menu->addAction(QStringLiteral("名前を付けて保存..."), this,
+                                    [this, name] { Raise(name.constData(), WindowEvent::SaveAs); });
+    save->setObjectName(QStringLiteral("SaveAs"));
+    save->setShortcut(QKeySequence::Save);
+    return menu;
+}
+
+std::shared_ptr<const TextSnapshot> TForm1::BoxSnapshot(const std::string& memo) {
+    if (memo == "Memo1")
+        return std::make_shared<TextSnapshot>(InputText());
+    return (memo == "Memo2" ? ui_.Memo2 : ui_.Memo3)->Snapshot();
+}
+
+void TForm1::SetTimer(bool on) {
+    if (on)
+        timer_->start();
+    else
+        timer_->stop();
+}

@@ -1,0 +1,148 @@
+// The text boxes' own commands: a context menu of the window's own for each box (the
+// EDIT's menu cannot be extended, and the large-text view has none), with the editing
+// commands and "名前を付けて保存..."; Ctrl+S in a box; the large-text view's copy question;
+// and the timer that lets the logic follow a save in the background.
+#include "Unit1.h"
+
+#include "TextSnapshot.h"
+
+#include <windowsx.h>
+
+namespace {
+
+enum MenuItem : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll, kSaveAs };
+
+std::string EditText(HWND edit) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
+    const int length = GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
+// Whether each command applies to an EDIT control now.
+bool EditApplies(HWND edit, MenuItem item) {
+    DWORD from = 0, to = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    const bool selected = from != to;
+    const bool editable = (GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY) == 0;
+    switch (item) {
+    case kUndo:
+        return editable && SendMessageA(edit, EM_CANUNDO, 0, 0) != 0;
+    case kCut:
+    case kDelete:
+        return editable && selected;
+    case kCopy:
+        return selected;
+    case kPaste:
+        return editable && IsClipboardFormatAvailable(CF_TEXT);
+    case kSelectAll:
+        return GetWindowTextLengthA(edit) > 0;
+    default:
+        return true;
+    }
+}
+
+void RunInEdit(HWND edit, MenuItem item) {
+    static constexpr UINT kMessages[] = {0, WM_UNDO, WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR};
+    if (item == kSelectAll)
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+    else if (item >= kUndo && item <= kDelete)
+        SendMessageA(edit, kMessages[item], 0, 0);
+}
+
+BigTextView::Command ViewCommand(MenuItem item) {
+    using C = BigTextView::Command;
+    static constexpr C kCommands[] = {C::Undo,  C::Undo,   C::Cut,      C::Copy,
+                                      C::Paste, C::Delete, C::SelectAll};
+    return kCommands[item];
+}
+
+} // namespace
+
+const char* TForm1::BoxOf(HWND window) const {
+    if (window == nullptr)
+        return nullptr;
+    if (window == Control("Memo1"))
+        return "Memo1";
+    for (const auto& [box, name] :
+         {std::pair<const LiveOutputBox*, const char*>{&outputBox_, "Memo2"},
+          {&errorBox_, "Memo3"}}) {
+        if (window == box->Edit() || (box->View() && window == box->View()->Handle()))
+            return name;
+    }
+    return nullptr;
+}
+
+bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
+    const char* memo = BoxOf(window);
+    if (memo == nullptr)
+        return false;
+    POINT place{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) {
+        // From the keyboard: at the box's top left corner.
+        RECT area{};
+        GetWindowRect(window, &area);
+        place = POINT{area.left + 8, area.top + 8};
+    }
+    BigTextView* view = BigTextView::Of(window);
+    const auto applies = [&](MenuItem item) {
+        return view ? view->Applies(ViewCommand(item)) : EditApplies(window, item);
+    };
+    HMENU menu = CreatePopupMenu();
+    const auto add = [&](MenuItem item, const char* text) {
+        AppendMenuA(menu, MF_STRING | (item == kSaveAs || applies(item) ? 0u : MF_GRAYED), item,
+                    text);
+    };
+    add(kUndo, "元に戻す(&U)");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    add(kCut, "切り取り(&T)");
+    add(kCopy, "コピー(&C)");
+    add(kPaste, "貼り付け(&P)");
+    add(kDelete, "削除(&D)");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    add(kSelectAll, "すべて選択(&A)");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    add(kSaveAs, "名前を付けて保存...");
+    const auto chosen =
+        static_cast<MenuItem>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                             place.x, place.y, 0, window_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == kSaveAs)
+        Raise(memo, WindowEvent::SaveAs);
+    else if (chosen >= kUndo && chosen <= kSelectAll && view)
+        view->Run(ViewCommand(chosen));
+    else if (chosen >= kUndo && chosen <= kSelectAll)
+        RunInEdit(window, chosen);
+    return true;
+}
+
+// Ctrl+S in a box saves it.
+bool TForm1::BoxKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != 'S' || GetKeyState(VK_CONTROL) >= 0 ||
+        GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0)
+        return false;
+    const char* memo = BoxOf(message.hwnd);
+    if (memo == nullptr)
+        return false;
+    Raise(memo, WindowEvent::SaveAs);
+    return true;
+}
+
+std::shared_ptr<const TextSnapshot> TForm1::BoxSnapshot(const std::string& memo) {
+    if (memo == "Memo1")
+        return std::make_shared<TextSnapshot>(EditText(Control("Memo1")));
+    LiveOutputBox& box = Box(memo == "Memo2" ? OutputBox::Output : OutputBox::Error);
+    if (!box.IsLarge() || !box.View())
+        return std::make_shared<TextSnapshot>(EditText(box.Edit()));
+    // The view holds LF line breaks and shows them as the EDIT would, as CR LF.
+    std::shared_ptr<TextSnapshot> text = box.View()->Text().Snapshot();
+    text->LfShownAsCrLf = true;
+    return text;
+}
+
+void TForm1::SetTimer(bool on) {
+    if (on)
+        ::SetTimer(window_, kLogicTimerId, static_cast<UINT>(kTimerMilliseconds), nullptr);
+    else
+        KillTimer(window_, kLogicTimerId);
+}

@@ -1,0 +1,195 @@
+// "名前を付けて保存..." and the large-text view's copy in the Win32 window under Wine: Ctrl+S
+// in a box saves what the box shows (line breaks as CR LF, as the EDIT shows them) to the
+// file the scripted dialog names; a large copy asks first and then puts the text on the
+// clipboard in the code page and as Unicode.
+#include "OutputCapture.h"
+#include "ScriptedDialogs.h"
+#include "WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void PressWithControl(TForm1& form, HWND control, WPARAM key) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PressKey(form, control, key);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+std::string ClipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE memory = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(memory));
+        GlobalUnlock(memory);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The popup menu while it is up: its items read, then one chosen by the keyboard (the
+// last one, by Up from none) or the menu closed.
+struct MenuVisit {
+    std::vector<std::string> Items;
+    bool ChooseLast = false;
+};
+MenuVisit* visit = nullptr;
+
+void CALLBACK VisitMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (popup == nullptr || !IsWindowVisible(popup))
+        return;
+    KillTimer(nullptr, timer);
+    auto* menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        visit->Items.push_back(text);
+    }
+    if (visit->ChooseLast) {
+        PostMessageA(popup, WM_KEYDOWN, VK_UP, 0);
+        PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
+    } else {
+        EndMenu();
+    }
+}
+
+// The window's context menu for `box`, as a right click in it asks for it.
+std::vector<std::string> ContextMenu(HWND box, bool chooseLast) {
+    MenuVisit thisVisit;
+    thisVisit.ChooseLast = chooseLast;
+    visit = &thisVisit;
+    SetTimer(nullptr, 0, 50, &VisitMenu);
+    RECT area{};
+    GetWindowRect(box, &area);
+    SendMessageA(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box),
+                 MAKELPARAM(area.left + 10, area.top + 10));
+    visit = nullptr;
+    return thisVisit.Items;
+}
+
+class Win32WindowSaveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form_ = std::make_unique<TForm1>(std::vector<std::string>{"velbrask.exe"}, dialogs_);
+        form_->FormCreate();
+        form_->Show();
+        Pump(*form_);
+    }
+    // Memo2 shows `text` from a capture that spilled to its file, in the large-text view.
+    HWND ShowLarge(const std::string& text) {
+        auto capture = std::make_shared<OutputCapture>(4096);
+        form_->BeginLive(OutputBox::Output, capture);
+        capture->Append(text.data(), text.size());
+        form_->LiveUpdate(OutputBox::Output);
+        capture->Finish();
+        form_->EndLive(OutputBox::Output);
+        HWND edit = form_->Control("Memo2");
+        return FindWindowExA(GetParent(edit), nullptr, BigTextView::kClassName, nullptr);
+    }
+    bool SaveEnded() {
+        return PumpUntil(
+            *form_,
+            [this] {
+                return !form_->Logic().Saving() && form_->StatusText().rfind("保存中", 0) != 0;
+            },
+            std::chrono::seconds(60));
+    }
+
+    TemporaryFolder folder_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TForm1> form_;
+};
+
+std::string Lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + " \x93\xFA\x96\x7B\n";
+    return text;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        if (c == '\n')
+            shown += '\r';
+        shown += c;
+    }
+    return shown;
+}
+
+TEST_F(Win32WindowSaveTest, CtrlSSavesWhatEachBoxShows) {
+    const std::string text = Lines(100000);
+    HWND view = ShowLarge(text);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(IsWindowVisible(view));
+    const std::string out = folder_ / "out.txt";
+    dialogs_.FileAnswer = {out};
+    SetFocus(view);
+    PressWithControl(*form_, view, 'S');
+    ASSERT_TRUE(SaveEnded());
+    EXPECT_TRUE(dialogs_.Errors.empty());
+    EXPECT_EQ(ReadWholeFile(out), WithCrLf(text));
+    EXPECT_EQ(form_->StatusText(), "保存しました: " + out);
+
+    // The input box as its EDIT holds it.
+    HWND input = form_->Control("Memo1");
+    SetWindowTextA(input, "\x88\xEA\r\n\r\nlast");
+    const std::string in = folder_ / "in.txt";
+    dialogs_.FileAnswer = {in};
+    SetFocus(input);
+    PressWithControl(*form_, input, 'S');
+    ASSERT_TRUE(SaveEnded());
+    EXPECT_EQ(ReadWholeFile(in), "\x88\xEA\r\n\r\nlast");
+}
+
+TEST_F(Win32WindowSaveTest, EachBoxMenuHoldsTheEditingCommandsAndSaves) {
+    const std::vector<std::string> expected = {
+        "元に戻す(&U)", "", "切り取り(&T)",   "コピー(&C)", "貼り付け(&P)",
+        "削除(&D)",     "", "すべて選択(&A)", "",           "名前を付けて保存..."};
+    EXPECT_EQ(ContextMenu(form_->Control("Memo1"), false), expected);
+    EXPECT_EQ(ContextMenu(form_->Control("Memo3"), false), expected);
+    HWND view = ShowLarge(Lines(100000));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ContextMenu(view, false), expected);
+    // 名前を付けて保存... from the view's menu.
+    const std::string path = folder_ / "menu.txt";
+    dialogs_.FileAnswer = {path};
+    ContextMenu(view, true);
+    ASSERT_TRUE(SaveEnded());
+    EXPECT_EQ(ReadWholeFile(path), WithCrLf(Lines(100000)));
+}
+
+TEST_F(Win32WindowSaveTest, ALargeCopyAsksFirst) {
+    const std::string text = Lines(100000);
+    HWND view = ShowLarge(text);
+    ASSERT_NE(view, nullptr);
+    form_->Logic().SetCopyQuestionBytes(1000);
+    SetFocus(view);
+    PressWithControl(*form_, view, 'A');
+    dialogs_.ConfirmAnswer = false;
+    PressWithControl(*form_, view, 'C');
+    EXPECT_EQ(dialogs_.Questions.size(), 1u);
+    dialogs_.ConfirmAnswer = true;
+    PressWithControl(*form_, view, 'C');
+    EXPECT_EQ(dialogs_.Questions.size(), 2u);
+    EXPECT_EQ(ClipboardText(), WithCrLf(text));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    HANDLE wide = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(wide, nullptr);
+    // "line 0 日本" as Unicode.
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(wide)), 10),
+              std::wstring(L"line 0 \u65E5\u672C\r"));
+    GlobalUnlock(wide);
+    CloseClipboard();
+}
+
+} // namespace
