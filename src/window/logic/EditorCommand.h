@@ -7,7 +7,7 @@
 
 // Where the editor comes from, read from the environment by CurrentEditorEnvironment().
 struct EditorEnvironment {
-    std::string Chosen; // VELBRASK_EDITOR; empty when unset
+    std::string Chosen; // VELBRASK_EDITOR; empty when unset (on Windows only links use it)
     std::string Path;   // PATH
 };
 

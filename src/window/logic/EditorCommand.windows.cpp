@@ -1,5 +1,6 @@
 // The parameter file's editor on Windows: the platform's own notepad.exe, found by the
-// process start along the system's search path.
+// process start along the system's search path. VELBRASK_EDITOR is read for the links of
+// the output (LinkEditor.h); the parameter file keeps notepad.exe.
 #include "EditorCommand.h"
 
 #include <cstdlib>
@@ -8,6 +9,8 @@ const char* const FallbackEditors[] = {nullptr};
 
 EditorEnvironment CurrentEditorEnvironment() {
     EditorEnvironment env;
+    if (const char* chosen = std::getenv("VELBRASK_EDITOR"))
+        env.Chosen = chosen;
     if (const char* path = std::getenv("PATH"))
         env.Path = path;
     return env;

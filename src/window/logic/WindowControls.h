@@ -6,6 +6,7 @@
 #include "FindControls.h"
 #include "SettingsFile.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,18 @@ class WindowControls : public SettingsControls, public FindControls {
     // While on, the window raises Form1's Timer event about every kTimerMilliseconds.
     virtual void SetTimer(bool on) = 0;
     static constexpr int kTimerMilliseconds = 50;
+
+    // The line of an output box's shown text that holds the byte `offset`: its text in
+    // `line` and the offset where it starts in `lineStart`. False when there is no such
+    // line; a front end that does not show links keeps this default.
+    virtual bool OutputLine(OutputBox box, std::size_t offset, std::string& line,
+                            std::size_t& lineStart) {
+        static_cast<void>(box);
+        static_cast<void>(offset);
+        static_cast<void>(line);
+        static_cast<void>(lineStart);
+        return false;
+    }
 
     // Panel 0 of the status bar: the command preview and the described status texts.
     virtual void SetStatusText(const std::string& text) = 0;

@@ -9,6 +9,7 @@
 #include "ControlsWithOptions.h"
 #include "JobControl.h"
 #include "JobSettings.h"
+#include "LinkTargets.h"
 #include "WindowControls.h"
 #include "WindowDescription.h"
 #include "WindowLogicDialogs.h"
@@ -126,6 +127,19 @@ class WindowLogic {
     // Whether a save runs in the background.
     bool Saving() const;
 
+    // --- Links to files in the output boxes (WindowLogicLinks.cpp) ---
+    // The links of one line of an output box's text, for drawing them: the bytes each
+    // covers in the line and the file and line it opens. Paths are taken against the
+    // job's working folder as Execute enters it; the names in the input and output file
+    // fields are links too where they stand alone.
+    std::vector<OutputLink> LinksInLine(const std::string& line);
+    // Ctrl+click, the context menu or a key at byte `offset` of a box's shown text: opens
+    // the link there in the editor at its line (LinkEditor.h). False when no link is
+    // there; a failed start says so in a message, as the parameter file's editor does.
+    bool OpenLinkAt(OutputBox box, std::size_t offset);
+    // Opens a link's file in the editor at its line; a failure is shown in a message.
+    void OpenLink(const OutputLink& link);
+
     // JobSettings as the controls show it at this moment.
     JobSettings CurrentJob();
     // The arguments after the program name that count (see Startup.h).
@@ -168,6 +182,9 @@ class WindowLogic {
     bool closeAgreed_ = false;
     // The desktop session's end was agreed to: its closing of the window asks no more.
     bool sessionEndAgreed_ = false;
+
+    // Which paths of the output name files; forgotten when a run starts.
+    LinkTargets linkTargets_;
 
     // The settings file last loaded or saved (the one the caption names): what Save
     // proposes. Empty until then.

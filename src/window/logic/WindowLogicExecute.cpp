@@ -109,6 +109,8 @@ void WindowLogic::Button7Click() {
         throw;
     }
     controls_.SetStatusText(std::string());
+    // The run may make or remove the files its output names.
+    linkTargets_.Forget();
     const std::string input = controls_.InputText();
 
     if (!jobs_.Any())

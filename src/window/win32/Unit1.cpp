@@ -99,12 +99,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (ShowBoxMenu(reinterpret_cast<HWND>(wParam), lParam))
             return 0;
         break;
-    case WM_TIMER:
-        if (wParam == kLogicTimerId) {
-            Raise("Form1", WindowEvent::Timer);
-            return 0;
-        }
-        break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == statusBar_ && header->code == static_cast<UINT>(NM_DBLCLK))
@@ -135,6 +129,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         LayOut();
         return 0;
     case WM_TIMER:
+        if (wParam == kLogicTimerId) {
+            Raise("Form1", WindowEvent::Timer);
+            return 0;
+        }
         if (OnFindTimer(wParam))
             return 0;
         break;

@@ -161,7 +161,7 @@ bool TForm1::FindKey(const MSG& message) {
 
 void TForm1::StartFindTicks() {
     if (!findTicking_ && window_)
-        findTicking_ = SetTimer(window_, kFindTimerId, USER_TIMER_MINIMUM, nullptr) != 0;
+        findTicking_ = ::SetTimer(window_, kFindTimerId, USER_TIMER_MINIMUM, nullptr) != 0;
 }
 
 bool TForm1::OnFindTimer(UINT_PTR timer) {
