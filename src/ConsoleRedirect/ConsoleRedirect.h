@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A program could not be started. Carries the error number (errno); the message is
 // "システムエラー。コード：%d.\r\n%s", or "OS 機能呼び出しの失敗" for 0.
@@ -27,6 +28,14 @@ constexpr int kStopGraceMilliseconds = 2000;
 // A run ends once the program has ended and its output pipes have been quiet this long,
 // even if a process it left behind still holds them open.
 constexpr int kQuietMilliseconds = 200;
+
+// A change of the program's environment against the caller's: `Name` set to `Value`, or
+// removed when `Remove` is set.
+struct EnvironmentChange {
+    std::string Name;
+    std::string Value;
+    bool Remove = false;
+};
 
 struct RunHooks {
     // Dispatches the window's pending events. Called at least every 20 ms while the
@@ -68,6 +77,8 @@ struct RunHooks {
     // endless input costs no memory; the child's input is closed at the descriptor's end.
     // Reading stops once the child no longer takes input.
     int InputDescriptor = -1;
+    // The program's environment is the caller's with these changes, in order.
+    std::vector<EnvironmentChange> Environment;
 };
 
 struct RunResult {
@@ -81,7 +92,8 @@ struct RunResult {
     double Seconds = 0;
 };
 
-// Runs `commandLine` in the current directory with the caller's environment. Returns
+// Runs `commandLine` in the current directory with the caller's environment (changed as
+// RunHooks::Environment says). Returns
 // true once the child has ended and both outputs have reached their end or been quiet for
 // kQuietMilliseconds (a process the child left behind may hold them; it is left running
 // unless the job was stopped). `outputText` and `errorText` are emptied first. Throws

@@ -206,7 +206,8 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
     ReapAdoptedChildren(ListProcesses());
     RedirectedChild started;
     const RunClock::time_point startTime = RunClock::now();
-    if (int error = StartRedirected(commandLine, started, hooks.NewSession, hooks.EndWithCaller))
+    if (int error = StartRedirected(commandLine, started, hooks.NewSession, hooks.EndWithCaller,
+                                    hooks.Environment))
         throw EOSError(error);
 
     JobProcesses job(started.Pid, startTime);

@@ -6,12 +6,14 @@
 // stopping ends it and everything it started.
 #include "ConsoleRedirect.h"
 
+#include "EnvironmentChanges.h"
 #include "InputSource.windows.h"
 #include "WinHandle.windows.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <windows.h>
@@ -331,17 +333,42 @@ class StartupRecord {
     bool listed_ = false;
 };
 
+// The tool's environment changed as `changes` say, as the block CreateProcessA takes
+// (each "NAME=VALUE" ended by a zero, one more zero at the end); empty for no change.
+std::vector<char> EnvironmentBlock(const std::vector<EnvironmentChange>& changes) {
+    std::vector<char> block;
+    if (changes.empty())
+        return block;
+    std::vector<std::string> entries;
+    if (char* strings = GetEnvironmentStringsA()) {
+        for (const char* entry = strings; *entry != '\0'; entry += std::strlen(entry) + 1)
+            entries.emplace_back(entry);
+        FreeEnvironmentStringsA(strings);
+    }
+    for (const std::string& entry : WithEnvironmentChanges(entries, changes, true)) {
+        block.insert(block.end(), entry.begin(), entry.end());
+        block.push_back('\0');
+    }
+    block.push_back('\0');
+    if (block.size() == 1)
+        block.push_back('\0'); // an empty block still needs its two zeros
+    return block;
+}
+
 // Starts the command line suspended, puts it in a new job and lets it run. Throws
 // EOSError with the system's code when it cannot be started.
-ChildJob StartChild(const std::string& commandLine, Pipe& input, Pipe& output, Pipe& error) {
+ChildJob StartChild(const std::string& commandLine, Pipe& input, Pipe& output, Pipe& error,
+                    const std::vector<EnvironmentChange>& changes) {
+    std::vector<char> environment = EnvironmentBlock(changes);
     StartupRecord startup(input.Childs.Get(), output.Childs.Get(), error.Childs.Get());
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     PROCESS_INFORMATION started{};
     const DWORD flags =
         CREATE_NO_WINDOW | NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED | startup.Flags();
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
-                        startup.Info(), &started))
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, flags,
+                        environment.empty() ? nullptr : environment.data(), nullptr, startup.Info(),
+                        &started))
         throw EOSError(static_cast<int>(GetLastError()));
     WinHandle thread(started.hThread);
     WinHandle process(started.hProcess);
@@ -374,7 +401,7 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
         source = InputSource::ForDescriptor(hooks.InputDescriptor);
 
     const Clock::time_point start = Clock::now();
-    ChildJob child = StartChild(commandLine, inputPipe, outputPipe, errorPipe);
+    ChildJob child = StartChild(commandLine, inputPipe, outputPipe, errorPipe, hooks.Environment);
     // From here on only the child holds its ends: each output pipe ends when the child,
     // and whatever inherited the end from it, has closed it.
     inputPipe.Childs.Reset();

@@ -1,6 +1,7 @@
 #include "ProcessStart.posix.h"
 
 #include "ChildProcesses.posix.h"
+#include "EnvironmentChanges.h"
 
 #include <cerrno>
 #include <climits>
@@ -219,13 +220,14 @@ int ForkWithParentDeathSignal(pid_t& pid, const std::string& path, bool newSessi
 } // namespace
 
 int StartRedirected(const std::string& commandLine, RedirectedChild& child, bool newSession,
-                    bool endWithCaller) {
+                    bool endWithCaller, const std::vector<EnvironmentChange>& changes) {
     const std::vector<std::string> arguments = SplitCommandLine(commandLine);
     std::string path;
     if (int error = FindProgram(arguments[0], path))
         return error;
 
-    const std::vector<std::string> environment = EnvironmentHere();
+    const std::vector<std::string> environment =
+        WithEnvironmentChanges(EnvironmentHere(), changes, false);
     Pipe input, output, error;
     for (Pipe* pipe : {&input, &output, &error}) {
         if (int failure = MakePipe(*pipe))

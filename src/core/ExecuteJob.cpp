@@ -52,10 +52,19 @@ std::string UniformLineBreaks(const std::string& text) {
     return uniform;
 }
 
+std::vector<EnvironmentChange> ColorEnvironment() {
+    return {{"FORCE_COLOR", "1", false}, {"CLICOLOR_FORCE", "1", false}, {"NO_COLOR", "", true}};
+}
+
 JobResult RunJob(const JobSettings& job, const std::string& inputText, const RunHooks& hooks) {
     JobResult result;
     RunResult run;
-    RunRedirected(ComposeCommandLine(job), inputText, result.Output, result.Error, hooks, &run);
+    RunHooks jobHooks = hooks;
+    if (job.Color) {
+        const std::vector<EnvironmentChange> color = ColorEnvironment();
+        jobHooks.Environment.insert(jobHooks.Environment.end(), color.begin(), color.end());
+    }
+    RunRedirected(ComposeCommandLine(job), inputText, result.Output, result.Error, jobHooks, &run);
     MakeLineBreaksUniform(result.Output, hooks.ProcessMessages);
     MakeLineBreaksUniform(result.Error, hooks.ProcessMessages);
     result.ExitStatus = run.ExitStatus;

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The job's folder could not be entered: "フォルダ %s に移動できません。" and, on the
 // next lines, the system's error as EOSError words it.
@@ -35,8 +36,13 @@ struct JobResult {
     double Seconds = 0;   // from the program's start to its end
 };
 
+// What "カラー出力" changes in the program's environment: FORCE_COLOR=1 and
+// CLICOLOR_FORCE=1 set, NO_COLOR removed.
+std::vector<EnvironmentChange> ColorEnvironment();
+
 // Composes the command line and runs it in the current directory with `inputText` on
-// standard input. A start failure propagates as EOSError.
+// standard input (and, for a job with Color, ColorEnvironment() after the hooks' own
+// changes). A start failure propagates as EOSError.
 JobResult RunJob(const JobSettings& job, const std::string& inputText, const RunHooks& hooks = {});
 
 // EnterWorkingFolder(job.Folder) then RunJob.

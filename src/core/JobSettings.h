@@ -1,6 +1,7 @@
 #pragma once
-// The values of one job: six texts and six choices. The window holds them in its
-// controls; this type is how the rest of the program speaks of them.
+// The values of one job: six texts and six choices, and the options kept beside them
+// ("カラー出力"). The window holds them in its controls; this type is how the rest of the
+// program speaks of them.
 #include <string>
 
 // Brings any integer to the nearest of -1, 0 and 1 (the two radio items, or none).
@@ -19,6 +20,9 @@ class JobSettings {
     bool FullPathParaFile = false;
     bool FullPathInputFile = false;
     bool FullPathOutputFile = false;
+
+    // "カラー出力": programs are asked for colour although their output is a pipe.
+    bool Color = false;
 
     int OutMode() const { return outMode_; }
     int InMode() const { return inMode_; }

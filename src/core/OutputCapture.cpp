@@ -47,7 +47,12 @@ SpillLimits DefaultSpillLimits() {
 // (bound for the file, or kept here once the file failed). The lock lets a view read
 // while another thread appends.
 struct OutputCapture::State {
-    State(std::size_t limit, SpillLimits spill) : memoryLimit(limit), spillLimits(spill) {}
+    // The whole limit at once, when the capture is made (before its program starts): the
+    // system gives pages only as they are written, the text is never copied to grow, what
+    // Peek gave stays where it is, and the first bytes to arrive wait for no allocation.
+    State(std::size_t limit, SpillLimits spill) : memoryLimit(limit), spillLimits(spill) {
+        memory.reserve(memoryLimit);
+    }
 
     std::size_t memoryLimit;
     SpillLimits spillLimits;
@@ -72,10 +77,6 @@ bool OutputCapture::State::Store(const char* data, std::size_t size) {
         return size == 0;
     if (memory.size() < memoryLimit) {
         const std::size_t taken = std::min(size, memoryLimit - memory.size());
-        // The whole limit at once: the system gives pages only as they are written,
-        // the text is never copied to grow, and what Peek gave stays where it is.
-        if (memory.capacity() < memoryLimit)
-            memory.reserve(memoryLimit);
         memory.append(data, taken);
         data += taken;
         size -= taken;

@@ -66,6 +66,8 @@ int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& close
     hooks.InputDescriptor = StreamableInput();
     hooks.ForegroundTerminal = ForegroundTerminal();
     hooks.EndWithCaller = true; // velbrask-run killed must not leave its job running
+    if (job.Color)
+        hooks.Environment = ColorEnvironment();
     hooks.OnOutput = [&](const char* data, std::size_t size) { output.Write(data, size); };
     hooks.OnError = [&](const char* data, std::size_t size) { errors.Write(data, size); };
     hooks.StopRequested = [&] {

@@ -74,3 +74,14 @@ void JobSettingsControls::SetFlag(SettingKey key, bool value) {
     if (bool* field = FlagField(job_, key))
         *field = value;
 }
+
+std::optional<bool> JobSettingsControls::GetOption(JobOption option) {
+    if (option == JobOption::Color)
+        return job_.Color;
+    return std::nullopt;
+}
+
+void JobSettingsControls::SetOption(JobOption option, bool value) {
+    if (option == JobOption::Color)
+        job_.Color = value;
+}

@@ -3,6 +3,7 @@
 #include "FileReplace.h"
 #include "ProfileFile.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ const SettingKeyInfo SettingsTable[12] = {
     {SettingKey::FullPathParaFile, "Flag", "ParaFile", SettingKeyInfo::Flag},
     {SettingKey::FullPathInputFile, "Flag", "InputFile", SettingKeyInfo::Flag},
     {SettingKey::FullPathOutputFile, "Flag", "OutputFile", SettingKeyInfo::Flag},
+};
+
+const JobOptionInfo JobOptionsTable[1] = {
+    {JobOption::Color, "Velbrask", "Color"},
 };
 
 namespace {
@@ -104,8 +109,11 @@ std::string LoadSettings(const std::string& path, SettingsControls& controls) {
     std::vector<ProfileKey> keys;
     for (const SettingKeyInfo& entry : SettingsTable)
         keys.push_back({entry.Section, entry.Name});
+    for (const JobOptionInfo& option : JobOptionsTable)
+        keys.push_back({option.Section, option.Name});
     const std::vector<std::optional<std::string>> values = ReadProfileStrings(keys, path);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::size_t keyCount = std::size(SettingsTable);
+    for (std::size_t i = 0; i < keyCount; ++i) {
         const SettingKeyInfo& entry = SettingsTable[i];
         switch (entry.ValueKind) {
         case SettingKeyInfo::Text:
@@ -119,9 +127,30 @@ std::string LoadSettings(const std::string& path, SettingsControls& controls) {
             break;
         }
     }
+    for (std::size_t i = 0; i < std::size(JobOptionsTable); ++i)
+        controls.SetOption(JobOptionsTable[i].Option, IntegerValue(values[keyCount + i]) != 0);
     controls.SetCaption(CaptionFor(path));
     return notice;
 }
+
+namespace {
+
+// The options to store: one turned on always, one turned off only over a key that is
+// there (a file whose options were never turned on keeps its bytes), one its holder does
+// not keep never.
+void AddOptionEntries(const std::string& path, SettingsControls& controls,
+                      std::vector<ProfileEntry>& entries) {
+    for (const JobOptionInfo& option : JobOptionsTable) {
+        const std::optional<bool> value = controls.GetOption(option.Option);
+        if (!value)
+            continue;
+        if (!*value && !ReadProfileString(option.Section, option.Name, path))
+            continue;
+        entries.push_back({option.Section, option.Name, *value ? "1" : "0"});
+    }
+}
+
+} // namespace
 
 std::string SaveSettings(const std::string& path, SettingsControls& controls) {
     std::vector<ProfileEntry> entries;
@@ -133,6 +162,7 @@ std::string SaveSettings(const std::string& path, SettingsControls& controls) {
     if (IsOverSizeLimit(path))
         throw ESettingsFileTooLarge(path);
     const std::string notice = SettleInterruptedSave(path);
+    AddOptionEntries(path, controls, entries);
     if (!WriteProfileStrings(entries, path))
         throw EIniFileException(path);
     controls.SetCaption(CaptionFor(path));

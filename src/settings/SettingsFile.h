@@ -1,6 +1,7 @@
 #pragma once
 // A job's settings file: sections Setting and Flag, twelve keys, handled one at a time
-// in table order so the window can put each value into its control at once.
+// in table order so the window can put each value into its control at once; and the
+// job's options in section Velbrask, which only this program reads.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -73,10 +74,28 @@ struct SettingKeyInfo {
 // The twelve keys in the order both operations handle them.
 extern const SettingKeyInfo SettingsTable[12];
 
+// The options of a job kept in section [Velbrask], each as 0 or 1 (read as the flags
+// are): Color ("カラー出力", key Color). Off when missing. An option that is off is written
+// only over a key the file already has, so that a file whose options were never turned
+// on stays as it was; every other key and line of the section is kept.
+enum class JobOption { Color };
+
+struct JobOptionInfo {
+    JobOption Option;
+    const char* Section;
+    const char* Name;
+};
+
+extern const JobOptionInfo JobOptionsTable[1];
+
 // The window (or anything else holding a job) as LoadSettings and SaveSettings see it.
 class SettingsControls {
   public:
     virtual ~SettingsControls() = default;
+    // The options: a holder that keeps none answers nothing, and Save then leaves the
+    // file's key as it is.
+    virtual std::optional<bool> GetOption(JobOption) { return std::nullopt; }
+    virtual void SetOption(JobOption, bool) {}
     virtual std::string GetText(SettingKey key) = 0;
     virtual void SetText(SettingKey key, const std::string& value) = 0;
     virtual int GetInteger(SettingKey key) = 0;
@@ -87,17 +106,17 @@ class SettingsControls {
 };
 
 // Reads the twelve keys from one read of the file and hands them to `controls` in
-// order; missing or rejected values give empty texts, 0 and false. A text longer than
-// the read limit comes back cut (see WithinReadLimit). Caption "Velbrask - " + path.
-// A file over the size limit throws ESettingsFileTooLarge, and nothing changes.
-// Before the file is read, what a Save killed part-way left is settled (see
-// CompleteInterruptedReplacements); when that completed an interrupted Save, the result
-// is a notice for the status bar (InterruptedSaveNotice), else it is empty.
+// order, then the options; missing or rejected values give empty texts, 0 and false. A text longer
+// than the read limit comes back cut (see WithinReadLimit). Caption "Velbrask - " + path. A file
+// over the size limit throws ESettingsFileTooLarge, and nothing changes. Before the file is read,
+// what a Save killed part-way left is settled (see CompleteInterruptedReplacements); when that
+// completed an interrupted Save, the result is a notice for the status bar (InterruptedSaveNotice),
+// else it is empty.
 std::string LoadSettings(const std::string& path, SettingsControls& controls);
 
-// Takes the twelve values from `controls` in order and stores them with one replacement
-// of the file. A text that could not be read back as it is (longer than the read limit,
-// or holding a line break) throws ESettingValueException for the first such key; a file
+// Takes the twelve values from `controls` in order, then the options, and stores them
+// with one replacement of the file. A text that could not be read back as it is (longer than the
+// read limit, or holding a line break) throws ESettingValueException for the first such key; a file
 // that cannot be written throws EIniFileException, one over the size limit
 // ESettingsFileTooLarge. Either way the file stays as it was
 // and the caption unchanged; on success it becomes "Velbrask - " + path.
@@ -118,6 +137,8 @@ class JobSettingsControls : public SettingsControls {
     bool GetFlag(SettingKey key) override;
     void SetFlag(SettingKey key, bool value) override;
     void SetCaption(const std::string& caption) override { Caption = caption; }
+    std::optional<bool> GetOption(JobOption option) override;
+    void SetOption(JobOption option, bool value) override;
     std::string Caption;
 
   private:

@@ -5,6 +5,7 @@
 #include "WriteAll.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <time.h>
 
@@ -84,6 +85,26 @@ void WaitForFile(const std::string& path) {
     }
 }
 
+// N pairs of lines: "out K" on standard output, a pause, "err K" on standard error, a
+// pause, for K from 0; each line one write.
+void WriteAlternately(std::size_t pairs, long pauseMilliseconds) {
+    for (std::size_t k = 0; k < pairs; ++k) {
+        const std::string out = "out " + std::to_string(k) + "\n";
+        WriteAll(STDOUT_FILENO, out.data(), out.size());
+        SleepMilliseconds(pauseMilliseconds);
+        const std::string err = "err " + std::to_string(k) + "\n";
+        WriteAll(STDERR_FILENO, err.data(), err.size());
+        SleepMilliseconds(pauseMilliseconds);
+    }
+}
+
+// "NAME=VALUE" or "NAME unset", and a line break, on standard output.
+void PrintVariable(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    const std::string line = name + (value ? "=" + std::string(value) : " unset") + "\n";
+    WriteAll(STDOUT_FILENO, line.data(), line.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +129,10 @@ int main(int argc, char** argv) {
             WriteHex(STDERR_FILENO, value);
         else if (step.rfind("errcrlf=", 0) == 0)
             WriteCrLfLines(STDERR_FILENO, std::stoull(value));
+        else if (step.rfind("alternate=", 0) == 0)
+            WriteAlternately(std::stoull(value), std::stol(value.substr(value.find(',') + 1)));
+        else if (step.rfind("env=", 0) == 0)
+            PrintVariable(value);
         else if (step == "fds")
             ListDescriptors();
         else

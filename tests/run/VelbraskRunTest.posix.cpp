@@ -105,6 +105,27 @@ TEST(VelbraskRun, KeepsTheTwoOutputStreamsApart) {
     EXPECT_EQ(run.error, Pattern(200000));
 }
 
+// "カラー出力" (Color=1 in [Velbrask]) asks the job's program for colour; off, the program
+// gets velbrask-run's own environment.
+TEST(VelbraskRun, HonoursTheJobsColorOption) {
+    EnvironmentKeeper keepNoColor("NO_COLOR"), keepForce("FORCE_COLOR"),
+        keepClicolor("CLICOLOR_FORCE");
+    RestoreEnvironment("NO_COLOR", "1");
+    RestoreEnvironment("FORCE_COLOR", nullptr);
+    RestoreEnvironment("CLICOLOR_FORCE", nullptr);
+    TempFolder folder;
+    for (const bool color : {true, false}) {
+        JobSettings job =
+            JobFor(HELPER_WRITE_STREAMS, "env=FORCE_COLOR env=CLICOLOR_FORCE env=NO_COLOR");
+        job.Color = color;
+        Finished run = RunVelbraskRun({SaveJob(folder / "job.ini", job)}, folder.Path(), folder);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, color ? "FORCE_COLOR=1\nCLICOLOR_FORCE=1\nNO_COLOR unset\n"
+                                    : "FORCE_COLOR unset\nCLICOLOR_FORCE unset\nNO_COLOR=1\n")
+            << color;
+    }
+}
+
 TEST(VelbraskRun, PassesNoDescriptorOfItsOwnToTheJob) {
     // A shell or a parent often leaves more descriptors open in velbrask-run than its
     // standard three (here an inheritable pipe, so velbrask-run holds it); the job gets

@@ -68,6 +68,31 @@ TEST(WindowsVelbraskRun, KeepsTheTwoOutputStreamsApart) {
     EXPECT_TRUE(run.error == Pattern(200000));
 }
 
+// "カラー出力" (Color=1 in [Velbrask]) asks the job's program for colour; off, the program
+// gets velbrask-run's own environment.
+TEST(WindowsVelbraskRun, HonoursTheJobsColorOption) {
+    EnvironmentKeeper keepNoColor("NO_COLOR"), keepForce("FORCE_COLOR"),
+        keepClicolor("CLICOLOR_FORCE");
+    RestoreEnvironment("NO_COLOR", "1");
+    RestoreEnvironment("FORCE_COLOR", nullptr);
+    RestoreEnvironment("CLICOLOR_FORCE", nullptr);
+    TempFolder folder;
+    for (const bool color : {true, false}) {
+        JobSettings job;
+        job.ExeFile = Helper("write_streams");
+        job.Para = "env=FORCE_COLOR env=CLICOLOR_FORCE env=NO_COLOR";
+        job.Color = color;
+        JobSettingsControls controls(job);
+        const std::string path = folder / "job.ini";
+        SaveSettings(path, controls);
+        const Finished run = RunVelbraskRun(Quoted(path));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, color ? "FORCE_COLOR=1\nCLICOLOR_FORCE=1\nNO_COLOR unset\n"
+                                    : "FORCE_COLOR unset\nCLICOLOR_FORCE unset\nNO_COLOR=1\n")
+            << color;
+    }
+}
+
 TEST(WindowsVelbraskRun, EndsWithTheJobsExitCode) {
     TempFolder folder;
     for (int code : {0, 3, 42, 255, 1000}) {

@@ -52,6 +52,7 @@ JobSettings WindowLogic::CurrentJob() {
     job.FullPathParaFile = controls_.GetFlag(SettingKey::FullPathParaFile);
     job.FullPathInputFile = controls_.GetFlag(SettingKey::FullPathInputFile);
     job.FullPathOutputFile = controls_.GetFlag(SettingKey::FullPathOutputFile);
+    job.Color = colorOutput_;
     return job;
 }
 
@@ -79,7 +80,8 @@ void WindowLogic::FormCreate() {
     }
     if (counted.size() == 1) {
         settingsFile_ = SettingsPathForArgument(counted.front(), ProgramFileFolder(), StartFolder);
-        ShowSettingsNotice(LoadSettings(settingsFile_, controls_));
+        ControlsWithOptions holder(controls_, colorOutput_);
+        ShowSettingsNotice(LoadSettings(settingsFile_, holder));
     }
     ProgramFolder = ProgramFileFolder();
     ProgramFolderReadOnly = !ProgramFolderWritable();

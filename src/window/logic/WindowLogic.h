@@ -5,6 +5,8 @@
 // WindowLogicDialogs. A front end builds the controls from the window's description
 // (WindowDescription.h), forwards each raw event to ControlEvent, and renders what the
 // logic sets.
+#include "ArrivalRecord.h"
+#include "ControlsWithOptions.h"
 #include "JobControl.h"
 #include "JobSettings.h"
 #include "LinkTargets.h"
@@ -25,6 +27,15 @@ struct JobResult;
 class OutputFind;
 struct TextMatch; // TextSearch.h
 class OutputSave;
+class OutputCapture;
+
+// One run's two captures with the record of when their bytes arrived: what a view of
+// both streams in arrival order reads. Empty before the first run.
+struct TimedOutput {
+    std::shared_ptr<OutputCapture> Output;
+    std::shared_ptr<OutputCapture> Error;
+    std::shared_ptr<ArrivalRecord> Arrivals;
+};
 
 class WindowLogic {
   public:
@@ -135,6 +146,11 @@ class WindowLogic {
     std::vector<std::string> CountedArguments() const;
     // The jobs running in this window, innermost last.
     const RunningJobs& Jobs() const { return jobs_; }
+    // The output the boxes show: the innermost running job's, else the last run's.
+    const TimedOutput& ShownOutput() const { return shownOutput_; }
+    // "カラー出力" of the job: loaded and saved with the settings file, given to Execute.
+    bool ColorOutput() const { return colorOutput_; }
+    void SetColorOutput(bool on) { colorOutput_ = on; }
 
   private:
     void SaveBoxAs(const std::string& memo);
@@ -173,6 +189,8 @@ class WindowLogic {
     // The settings file last loaded or saved (the one the caption names): what Save
     // proposes. Empty until then.
     std::string settingsFile_;
+    bool colorOutput_ = false;
+    TimedOutput shownOutput_;
 
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.

@@ -97,7 +97,8 @@ void WindowLogic::Button2Click() {
         dialogs_.ShowMessage("ファイル " + path + " がありません");
         return;
     }
-    ShowSettingsNotice(LoadSettings(path, controls_));
+    ControlsWithOptions holder(controls_, colorOutput_);
+    ShowSettingsNotice(LoadSettings(path, holder));
     settingsFile_ = path;
 }
 
@@ -109,7 +110,8 @@ void WindowLogic::Button8Click() {
     if (!ChooseSettingsFile(dialogs_, SaveDialog2(),
                             settingsFile_.empty() ? ProposedSettingsFile() : settingsFile_, path))
         return;
-    ShowSettingsNotice(SaveSettings(path, controls_));
+    ControlsWithOptions holder(controls_, colorOutput_);
+    ShowSettingsNotice(SaveSettings(path, holder));
     settingsFile_ = path;
 }
 

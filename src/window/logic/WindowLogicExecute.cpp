@@ -3,6 +3,7 @@
 // texts and the order of the end (boxes, "終了しました" box, status text) stay as they were.
 #include "WindowLogic.h"
 
+#include "ArrivalRecord.h"
 #include "CommandLine.h"
 #include "ExecuteJob.h"
 #include "OutputCapture.h"
@@ -21,25 +22,36 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100); // running ti
 
 // The output and error boxes showing one run's captures. They begin to show them once
 // the program has started, so a failed start leaves the boxes as they were; once begun,
-// they end holding exactly what was captured, on every way out.
+// they end holding exactly what was captured, on every way out. The arrival record notes
+// each read as it is taken (its clock starts just before the program); the run's output
+// is the shown one (ShownOutput) from then on, and once it ends the output of a run still
+// going around it is shown again.
 class LiveBoxes {
   public:
-    explicit LiveBoxes(WindowControls& controls) : controls_(controls) {}
-    ~LiveBoxes() { End(); }
+    LiveBoxes(WindowControls& controls, TimedOutput& shown)
+        : controls_(controls), shown_(shown), outer_(shown) {}
+    ~LiveBoxes() {
+        End();
+        if (showing_ && outer_.Arrivals && !outer_.Arrivals->Finished())
+            shown_ = outer_;
+    }
     LiveBoxes(const LiveBoxes&) = delete;
     LiveBoxes& operator=(const LiveBoxes&) = delete;
 
     // Bytes of standard output (0) or standard error (1) as they arrive.
     void Take(int stream, const char* data, std::size_t size) {
+        const ArrivalRecord::Clock::time_point arrived = ArrivalRecord::Clock::now();
         if (!captures_[stream]->Append(data, size) && failure_.empty())
             failure_ = captures_[stream]->Error();
+        arrivals_->Note(stream, captures_[stream]->Size(), arrived);
     }
     // Why a capture could not keep the output (the disk is full); empty while all is well.
     const std::string& Failure() const { return failure_; }
 
     void Update() {
-        if (!shown_) {
-            shown_ = true;
+        if (!showing_) {
+            showing_ = true;
+            shown_ = TimedOutput{captures_[0], captures_[1], arrivals_};
             for (int i = 0; i < 2; ++i)
                 controls_.BeginLive(kBoxes[i], captures_[i]);
             lastUpdate_ = Clock::now();
@@ -51,13 +63,19 @@ class LiveBoxes {
     }
     // The run has ended: standard output's box first, then standard error's.
     void End() {
-        if (!shown_ || ended_)
+        if (ended_)
             return;
         ended_ = true;
         for (int i = 0; i < 2; ++i) {
+            // A CR held at the end becomes its line break, which arrives now.
             captures_[i]->Finish();
-            controls_.EndLive(kBoxes[i]);
+            arrivals_->Note(i, captures_[i]->Size());
         }
+        arrivals_->Finish();
+        if (!showing_)
+            return;
+        for (OutputBox box : kBoxes)
+            controls_.EndLive(box);
     }
 
   private:
@@ -65,9 +83,12 @@ class LiveBoxes {
     WindowControls& controls_;
     std::shared_ptr<OutputCapture> captures_[2] = {std::make_shared<OutputCapture>(),
                                                    std::make_shared<OutputCapture>()};
+    std::shared_ptr<ArrivalRecord> arrivals_ = std::make_shared<ArrivalRecord>();
+    TimedOutput& shown_;
+    TimedOutput outer_;
     std::string failure_;
     Clock::time_point lastUpdate_;
-    bool shown_ = false;
+    bool showing_ = false;
     bool ended_ = false;
 };
 
@@ -119,7 +140,7 @@ void WindowLogic::Button7Click() {
     } endOfJob{*this};
     ShowRunState();
 
-    LiveBoxes live(controls_);
+    LiveBoxes live(controls_, shownOutput_);
     RunHooks hooks;
     // The window has no terminal to lend: a program that would ask on one fails at once.
     hooks.NewSession = true;
