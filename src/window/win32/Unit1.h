@@ -168,6 +168,7 @@ class TForm1 : public WindowControls {
 
     // The find bar (Unit1Find.cpp).
     void CreateFindBar();
+    void AddTip(HWND control, const char* text);
     bool OnFindCommand(int id, int code);
     bool FindKey(const MSG& message);
     bool OnFindTimer(UINT_PTR timer);

@@ -171,6 +171,17 @@ void TForm1::CreateStatusBar() {
                         window_, IdMenu(kStatusBarId), GetModuleHandleA(nullptr), nullptr);
 }
 
+// `control` shows `text` as its tip.
+void TForm1::AddTip(HWND control, const char* text) {
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    tool.lpszText = const_cast<char*>(text);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 // A control or radio item with a described tip explains itself when the mouse rests on
 // it. 停止's tip shows whether it is enabled (it gets the mouse) or not (the window gets
 // it, in the area that Unit1Layout keeps over the button), so it is given to both.
@@ -180,21 +191,12 @@ void TForm1::CreateTooltip() {
                                nullptr, GetModuleHandleA(nullptr), nullptr);
     // A long tip wraps rather than running across the screen.
     SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
-    const auto addTip = [this](HWND control, const char* text) {
-        TOOLINFOA tool = {};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = window_;
-        tool.lpszText = const_cast<char*>(text);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.uId = reinterpret_cast<UINT_PTR>(control);
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    };
     for (const ControlEntry& control : controls_) {
         if (control.Description->Tip)
-            addTip(control.Handle, control.Description->Tip);
+            AddTip(control.Handle, control.Description->Tip);
         for (int item = 0; item < 2; ++item) {
             if (control.Items[item] && control.Description->Items[item].Tip)
-                addTip(control.Items[item], control.Description->Items[item].Tip);
+                AddTip(control.Items[item], control.Description->Items[item].Tip);
         }
     }
     TOOLINFOA area = {};

@@ -42,15 +42,7 @@ RECT RectIn(HWND window, HWND parent) {
 void TForm1::CreateFindBar() {
     findBar_.Create(window_, kFindBarFirstId,
                     [this](const char* control, WindowEvent event) { Raise(control, event); });
-    findBar_.AddTips([this](HWND control, const char* text) {
-        TOOLINFOA tool = {};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = window_;
-        tool.lpszText = const_cast<char*>(text);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.uId = reinterpret_cast<UINT_PTR>(control);
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    });
+    findBar_.AddTips([this](HWND control, const char* text) { AddTip(control, text); });
     for (int i = 0; i < 3; ++i)
         memoMatches_[i].Attach(Control(kBoxes[i]));
 }

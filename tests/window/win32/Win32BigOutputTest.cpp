@@ -34,19 +34,6 @@ std::size_t PrivateBytes() {
     return std::max<std::size_t>(counters.PrivateUsage, counters.PagefileUsage);
 }
 
-// A key pressed with Ctrl (and Shift) held, as the message loop meets it.
-void PressWith(TForm1& form, HWND control, WPARAM key, bool shift = false) {
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
-    keys[VK_SHIFT] = shift ? 0x80 : 0;
-    SetKeyboardState(keys);
-    PressKey(form, control, key);
-    keys[VK_CONTROL] = 0;
-    keys[VK_SHIFT] = 0;
-    SetKeyboardState(keys);
-}
-
 // The dark (text) pixels that the screen shows in the lowest `height` pixels of `view`.
 int DarkPixelsAtTheBottom(HWND view, int height) {
     RECT area = {};
@@ -147,8 +134,8 @@ TEST_F(Win32BigOutputTest, ATwentyMegabyteOutputShowsWholeTakesAnEditAndUndoesIt
     EXPECT_EQ(GetFocus(), view);
 
     // Ctrl+Home, then Ctrl+End: the last line at the bottom, the cursor at its end.
-    PressWith(form, view, VK_HOME);
-    PressWith(form, view, VK_END);
+    PressKeyWith(form, view, VK_HOME, Held::Control);
+    PressKeyWith(form, view, VK_END, Held::Control);
     BigTextView* shown = BigTextView::Of(view);
     ASSERT_NE(shown, nullptr);
     const OutputText& text = shown->Text();
@@ -178,15 +165,15 @@ TEST_F(Win32BigOutputTest, ATwentyMegabyteOutputShowsWholeTakesAnEditAndUndoesIt
 
     // Undo takes the whole edit back, byte for byte; Ctrl+Y and Ctrl+Shift+Z redo it.
     for (int step = 0; step < 10 && text.CanUndo(); ++step)
-        PressWith(form, view, 'Z');
+        PressKeyWith(form, view, 'Z', Held::Control);
     EXPECT_FALSE(text.CanUndo());
     EXPECT_TRUE(text.Holds(*capture));
     EXPECT_EQ(shown->Cursor(), size);
-    PressWith(form, view, 'Y');
+    PressKeyWith(form, view, 'Y', Held::Control);
     EXPECT_EQ(text.Size(), size + 1 + typed.size());
-    PressWith(form, view, 'Z');
+    PressKeyWith(form, view, 'Z', Held::Control);
     EXPECT_TRUE(text.Holds(*capture));
-    PressWith(form, view, 'Z', true);
+    PressKeyWith(form, view, 'Z', Held::ControlShift);
     EXPECT_EQ(std::string(text.PieceBytes(text.Last().Start)), typed);
 
     // The output is in the capture's file, not in the process's memory: after the first

@@ -20,19 +20,6 @@
 
 namespace {
 
-// A key pressed with Ctrl and/or Shift held, as the message loop meets it.
-void PressWith(TForm1& form, HWND control, WPARAM key, bool control_, bool shift) {
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = control_ ? 0x80 : 0;
-    keys[VK_SHIFT] = shift ? 0x80 : 0;
-    SetKeyboardState(keys);
-    PressKey(form, control, key);
-    keys[VK_CONTROL] = 0;
-    keys[VK_SHIFT] = 0;
-    SetKeyboardState(keys);
-}
-
 // The selection of an EDIT box, as the bytes it selects.
 std::string SelectedText(HWND edit) {
     DWORD start = 0;
@@ -61,15 +48,8 @@ RECT ScreenRect(HWND window) {
     return rect;
 }
 
-class Win32FindBarTest : public ::testing::Test {
+class Win32FindBarTest : public ShownWindowTest {
   protected:
-    void SetUp() override {
-        form_ = std::make_unique<TForm1>(std::vector<std::string>{"velbrask.exe"}, dialogs_);
-        form_->FormCreate();
-        form_->Show();
-        Pump(*form_);
-    }
-    HWND Control(const std::string& name) const { return form_->Control(name); }
     std::string Status() const { return TextOf(Control("Label10")); }
 
     // The output box shows `text` as a finished run's output; the capture keeps
@@ -87,7 +67,7 @@ class Win32FindBarTest : public ::testing::Test {
     }
     // Ctrl+F in `box`: the bar shows and the pattern's field has the focus.
     void OpenBar(HWND box) {
-        PressWith(*form_, box, 'F', true, false);
+        PressKeyWith(*form_, box, 'F', Held::Control);
         ASSERT_TRUE(IsWindowVisible(Control("Edit7")));
         ASSERT_EQ(GetFocus(), Control("Edit7"));
     }
@@ -99,9 +79,6 @@ class Win32FindBarTest : public ::testing::Test {
     bool StatusBecomes(const std::string& text) {
         return PumpUntil(*form_, [&] { return Status() == text; });
     }
-
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(Win32FindBarTest, ASmallOutputIsFoundStepByStepAndEscGivesTheFocusBack) {
@@ -142,7 +119,7 @@ TEST_F(Win32FindBarTest, ASmallOutputIsFoundStepByStepAndEscGivesTheFocusBack) {
     PressKey(*form_, box, VK_F3);
     EXPECT_TRUE(StatusBecomes("4 / 30 \x8C\x8F")) << Status();
     EXPECT_EQ(LineOfSelection(box), 33);
-    PressWith(*form_, Control("Edit7"), VK_F3, false, true);
+    PressKeyWith(*form_, Control("Edit7"), VK_F3, Held::Shift);
     EXPECT_TRUE(StatusBecomes("3 / 30 \x8C\x8F")) << Status();
     EXPECT_EQ(LineOfSelection(box), 23);
 
@@ -214,7 +191,7 @@ TEST_F(Win32FindBarTest, ALargeOutputIsFoundAndFilteredToItsMatchingLines) {
     // Scrolled into view: the top of the view is above the match, less than a screen.
     EXPECT_LE(view->TopStart(), needles[60]);
     EXPECT_GT(view->TopStart() + 30 * 100, needles[60]);
-    PressWith(*form_, view->Handle(), VK_F3, false, true);
+    PressKeyWith(*form_, view->Handle(), VK_F3, Held::Shift);
     EXPECT_TRUE(StatusBecomes("60 / 1,000 \x8C\x8F")) << Status();
     EXPECT_EQ(view->Anchor(), needles[59]);
 
@@ -262,7 +239,7 @@ TEST_F(Win32FindBarTest, TheBarServesTheInputBoxAndMovesToTheBoxWhereCtrlFIsPres
     EXPECT_EQ(SelectedText(input), "abc");
     // A second Ctrl+F in the bar selects the pattern, to type over.
     SendMessageA(Control("Edit7"), EM_SETSEL, 1, 1);
-    PressWith(*form_, Control("Edit7"), 'F', true, false);
+    PressKeyWith(*form_, Control("Edit7"), 'F', Held::Control);
     DWORD start = 1;
     DWORD end = 0;
     SendMessageA(Control("Edit7"), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -271,7 +248,7 @@ TEST_F(Win32FindBarTest, TheBarServesTheInputBoxAndMovesToTheBoxWhereCtrlFIsPres
     EXPECT_EQ(end, 3u);
 
     // Ctrl+F in the error box: the bar moves there, the input box gets its place back.
-    PressWith(*form_, Control("Memo3"), 'F', true, false);
+    PressKeyWith(*form_, Control("Memo3"), 'F', Held::Control);
     EXPECT_EQ(GetFocus(), Control("Edit7"));
     const RECT inputAfter = ScreenRect(input);
     EXPECT_TRUE(EqualRect(&inputAt, &inputAfter));
@@ -319,7 +296,7 @@ TEST_F(Win32FindBarTest, WhileAJobRunsItsNewOutputIsSearchedAsItArrives) {
         if (step == 0 && TextOf(box).find("b needle") != std::string::npos) {
             step = 1;
             SetFocus(box);
-            PressWith(*form_, box, 'F', true, false);
+            PressKeyWith(*form_, box, 'F', Held::Control);
             TypePattern("needle");
         } else if (step == 1 && Status() == "1 / 2 \x8C\x8F") {
             // Esc in the bar closes it and leaves the job running; Ctrl+F finds again.
@@ -327,7 +304,7 @@ TEST_F(Win32FindBarTest, WhileAJobRunsItsNewOutputIsSearchedAsItArrives) {
             PressKey(*form_, Control("Edit7"), VK_ESCAPE);
             closedWhileRunning = !IsWindowVisible(Control("Edit7")) && running &&
                                  IsWindowEnabled(Control("Button11"));
-            PressWith(*form_, box, 'F', true, false);
+            PressKeyWith(*form_, box, 'F', Held::Control);
         } else if (step == 2 && Status() == "1 / 2 \x8C\x8F") {
             step = 3;
             PressKey(*form_, Control("Edit7"), VK_F3);

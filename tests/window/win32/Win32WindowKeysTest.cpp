@@ -11,15 +11,8 @@
 
 namespace {
 
-class Win32WindowKeysTest : public ::testing::Test {
+class Win32WindowKeysTest : public ShownWindowTest {
   protected:
-    void SetUp() override {
-        form_ = std::make_unique<TForm1>(std::vector<std::string>{"velbrask.exe"}, dialogs_);
-        form_->FormCreate();
-        form_->Show();
-        Pump(*form_);
-    }
-    HWND Control(const std::string& name) const { return form_->Control(name); }
     std::string NameOf(HWND control) const {
         for (const char* name :
              {"Edit1",     "Edit2",     "Edit3",     "Edit4",    "Edit5",    "Edit6",
@@ -37,9 +30,6 @@ class Win32WindowKeysTest : public ::testing::Test {
         }
         return "?";
     }
-
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(Win32WindowKeysTest, TabWalksTheDescribedOrder) {

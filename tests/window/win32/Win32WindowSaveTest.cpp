@@ -12,16 +12,6 @@
 
 namespace {
 
-void PressWithControl(TForm1& form, HWND control, WPARAM key) {
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
-    PressKey(form, control, key);
-    keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
-}
-
 std::string ClipboardText() {
     std::string text;
     if (!OpenClipboard(nullptr))
@@ -75,14 +65,8 @@ std::vector<std::string> ContextMenu(HWND box, bool chooseLast) {
     return thisVisit.Items;
 }
 
-class Win32WindowSaveTest : public ::testing::Test {
+class Win32WindowSaveTest : public ShownWindowTest {
   protected:
-    void SetUp() override {
-        form_ = std::make_unique<TForm1>(std::vector<std::string>{"velbrask.exe"}, dialogs_);
-        form_->FormCreate();
-        form_->Show();
-        Pump(*form_);
-    }
     // Memo2 shows `text` from a capture that spilled to its file, in the large-text view.
     HWND ShowLarge(const std::string& text) {
         auto capture = std::make_shared<OutputCapture>(4096);
@@ -104,8 +88,6 @@ class Win32WindowSaveTest : public ::testing::Test {
     }
 
     TemporaryFolder folder_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TForm1> form_;
 };
 
 std::string Lines(int count) {
@@ -133,7 +115,7 @@ TEST_F(Win32WindowSaveTest, CtrlSSavesWhatEachBoxShows) {
     const std::string out = folder_ / "out.txt";
     dialogs_.FileAnswer = {out};
     SetFocus(view);
-    PressWithControl(*form_, view, 'S');
+    PressKeyWith(*form_, view, 'S', Held::Control);
     ASSERT_TRUE(SaveEnded());
     EXPECT_TRUE(dialogs_.Errors.empty());
     EXPECT_EQ(ReadWholeFile(out), WithCrLf(text));
@@ -145,7 +127,7 @@ TEST_F(Win32WindowSaveTest, CtrlSSavesWhatEachBoxShows) {
     const std::string in = folder_ / "in.txt";
     dialogs_.FileAnswer = {in};
     SetFocus(input);
-    PressWithControl(*form_, input, 'S');
+    PressKeyWith(*form_, input, 'S', Held::Control);
     ASSERT_TRUE(SaveEnded());
     EXPECT_EQ(ReadWholeFile(in), "\x88\xEA\r\n\r\nlast");
 }
@@ -173,12 +155,12 @@ TEST_F(Win32WindowSaveTest, ALargeCopyAsksFirst) {
     ASSERT_NE(view, nullptr);
     form_->Logic().SetCopyQuestionBytes(1000);
     SetFocus(view);
-    PressWithControl(*form_, view, 'A');
+    PressKeyWith(*form_, view, 'A', Held::Control);
     dialogs_.ConfirmAnswer = false;
-    PressWithControl(*form_, view, 'C');
+    PressKeyWith(*form_, view, 'C', Held::Control);
     EXPECT_EQ(dialogs_.Questions.size(), 1u);
     dialogs_.ConfirmAnswer = true;
-    PressWithControl(*form_, view, 'C');
+    PressKeyWith(*form_, view, 'C', Held::Control);
     EXPECT_EQ(dialogs_.Questions.size(), 2u);
     EXPECT_EQ(ClipboardText(), WithCrLf(text));
     ASSERT_TRUE(OpenClipboard(nullptr));

@@ -1,14 +1,19 @@
 #pragma once
-// What the window's tests share: a control's text, pumping the window's messages, and keys through
-// its pre-translation.
+// What the window's tests share: a control's text, pumping the window's messages, keys
+// through its pre-translation (with or without modifiers), and the window shown.
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 inline std::string TextOf(HWND control) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
@@ -54,3 +59,36 @@ inline bool PressKey(TForm1& form, HWND control, WPARAM key) {
     form.ProcessEvents();
     return taken;
 }
+
+// The modifier keys held while a key is pressed.
+enum class Held { Control, Shift, ControlShift };
+
+// A key pressed with Ctrl and/or Shift held, as the message loop meets it.
+inline bool PressKeyWith(TForm1& form, HWND control, WPARAM key, Held held) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = held != Held::Shift ? 0x80 : 0;
+    keys[VK_SHIFT] = held != Held::Control ? 0x80 : 0;
+    SetKeyboardState(keys);
+    const bool taken = PressKey(form, control, key);
+    keys[VK_CONTROL] = 0;
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    return taken;
+}
+
+// A test of the main window, created and shown as the program shows it, its boxes and
+// dialogs answered by a script.
+class ShownWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form_ = std::make_unique<TForm1>(std::vector<std::string>{"velbrask.exe"}, dialogs_);
+        form_->FormCreate();
+        form_->Show();
+        Pump(*form_);
+    }
+    HWND Control(const std::string& name) const { return form_->Control(name); }
+
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TForm1> form_;
+};
