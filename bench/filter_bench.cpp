@@ -8,6 +8,7 @@
 #include "OutputCapture.h"
 #include "OutputFind.h"
 #include "OutputText.h"
+#include "SameBytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,20 +52,13 @@ int main(int argc, char** argv) {
     const std::size_t every = std::max<std::size_t>(lines / 1000, 1);
     ScratchFolder folder;
     const std::string file = folder.Path() + "/output.txt";
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     auto capture = std::make_shared<OutputCapture>();
-    std::string chunk;
-    for (std::size_t n = 1; n <= lines; ++n) {
-        chunk += "line " + std::to_string(n) + (n % every == 0 ? " needle here\n" : " of text\n");
-        if (chunk.size() >= (1u << 20) || n == lines) {
-            capture->Append(chunk.data(), chunk.size());
-            if (::write(fd, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size()))
-                return 1;
-            chunk.clear();
-        }
-    }
-    capture->Finish();
-    ::close(fd);
+    const auto lineAt = [every](std::size_t index) {
+        const std::size_t n = index + 1;
+        return "line " + std::to_string(n) + (n % every == 0 ? " needle here\n" : " of text\n");
+    };
+    if (!WriteToCaptureAndFile(lines, lineAt, *capture, file))
+        return 1;
 
     const std::string grepped = folder.Path() + "/grep.txt";
     double grepSeconds = 0;

@@ -10,6 +10,7 @@
 #include "OutputCapture.h"
 #include "OutputSave.h"
 #include "OutputText.h"
+#include "SameBytes.h"
 #include "TextSnapshot.h"
 
 #include <algorithm>
@@ -80,18 +81,13 @@ int main(int argc, char** argv) {
 
     // The same bytes in a capture (spilled past its 64 MiB) and in a file.
     auto capture = std::make_shared<OutputCapture>();
-    const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string chunk;
     for (std::size_t n = 0; chunk.size() < (1u << 20); ++n)
         chunk += "line " + std::to_string(n) + " of the job's output, with some words\n";
     chunk.resize(1u << 20);
-    for (std::size_t i = 0; i < mib; ++i) {
-        capture->Append(chunk.data(), chunk.size());
-        if (::write(fd, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size()))
-            return 1;
-    }
-    capture->Finish();
-    ::close(fd);
+    if (!WriteToCaptureAndFile(
+            mib, [&chunk](std::size_t) { return chunk; }, *capture, source))
+        return 1;
     OutputText box;
     box.SetCapture(capture);
 

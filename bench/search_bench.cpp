@@ -10,6 +10,7 @@
 #include "Machine.h"
 #include "OutputCapture.h"
 #include "OutputText.h"
+#include "SameBytes.h"
 #include "TextSearch.h"
 
 #include <algorithm>
@@ -103,24 +104,14 @@ int main(int argc, char** argv) {
     const std::size_t every = lines / 1000;
     ScratchFolder folder;
     const std::string file = folder.Path() + "/output.txt";
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     auto capture = std::make_shared<OutputCapture>();
     std::string line(63, '.'), marked(63, '.');
     line += '\n';
     marked.replace(20, 6, "needle");
     marked += '\n';
-    std::string chunk;
-    for (std::size_t n = 0; n < lines; ++n) {
-        chunk += n % every == every - 1 ? marked : line;
-        if (chunk.size() >= (1u << 20) || n + 1 == lines) {
-            capture->Append(chunk.data(), chunk.size());
-            if (::write(fd, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size()))
-                return 1;
-            chunk.clear();
-        }
-    }
-    capture->Finish();
-    ::close(fd);
+    const auto lineAt = [&](std::size_t n) { return n % every == every - 1 ? marked : line; };
+    if (!WriteToCaptureAndFile(lines, lineAt, *capture, file))
+        return 1;
 
     OutputText model;
     model.SetCapture(capture);
