@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,7 @@ void OutputText::Clear() {
 
 void OutputText::Restart() {
     text_.Reset(size_);
+    styles_.clear();
     history_.Clear();
     cache_.clear();
     cache_.shrink_to_fit();
@@ -324,4 +326,16 @@ std::size_t OutputText::LineStartFrom(std::size_t byte) const {
             return at + static_cast<std::size_t>(static_cast<const char*>(found) - block) + 1;
     }
     return kNoStart;
+}
+
+void OutputText::SetStyles(std::vector<StyleRun> runs) {
+    styles_ = std::move(runs);
+}
+
+void OutputText::StylesIn(std::size_t from, std::size_t to, std::vector<StyleRun>& out) const {
+    out.clear();
+    auto run = std::upper_bound(styles_.begin(), styles_.end(), from,
+                                [](std::size_t byte, const StyleRun& r) { return byte < r.End; });
+    for (; run != styles_.end() && run->Start < to; ++run)
+        out.push_back(StyleRun{std::max(run->Start, from), std::min(run->End, to), run->Style});
 }

@@ -14,6 +14,7 @@
 // instead of building it again. Every edit can be undone and redone, at any size.
 #include "EditHistory.h"
 #include "TextPieces.h"
+#include "TextStyle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -120,6 +121,14 @@ class OutputText {
     void IndexTo(std::size_t byte);
     void IndexAll();
 
+    // --- Styles: how stretches of the text are drawn (TextStyle.h) ---
+    // The style runs of the text now held (byte ranges of it, in order, not overlapping).
+    // A new source or an edit drops them: the text then draws in the box's own style.
+    void SetStyles(std::vector<StyleRun> runs);
+    bool HasStyles() const { return !styles_.empty(); }
+    // The runs that touch [from, to), clipped to it, into `out` (emptied first).
+    void StylesIn(std::size_t from, std::size_t to, std::vector<StyleRun>& out) const;
+
     // --- Edits ---
     // Replaces `removed` bytes at `at` with `inserted`. Typing (typing = true) that goes
     // on where the last typing ended joins its undo step.
@@ -154,6 +163,7 @@ class OutputText {
 
     std::string bytes_;
     std::shared_ptr<OutputCapture> capture_;
+    std::vector<StyleRun> styles_;
     TextPieces text_; // pieces of bytes_ or capture_, and edits
     EditHistory history_;
     std::size_t size_ = 0;

@@ -49,6 +49,7 @@ std::optional<OutputText::Change> OutputText::Step(bool undo) {
 template <class Edit>
 void OutputText::Apply(std::size_t at, std::size_t removed, std::size_t inserted,
                        const Edit& edit) {
+    styles_.clear(); // the runs name bytes of the text as it was handed over
     IndexTo(at);
     // The first piece whose start no edited byte can move: a line's start, or a piece far
     // enough before the edit (a long line is cut by looking a few bytes ahead).

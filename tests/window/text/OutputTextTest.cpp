@@ -159,3 +159,23 @@ TEST(OutputText, ReadsAndEditsASpilledTextInBoundedMemory) {
     EXPECT_EQ(model.PieceCount(), lines + 1);
     EXPECT_LT(model.HeldBytes(), bound);
 }
+
+TEST(OutputText, GivesTheStylesOfAStretchClippedAndDropsThemOnEdit) {
+    OutputText text;
+    text.SetBytes("red plain blue\n");
+    TextStyle red, blue;
+    red.Foreground = TextColour::FromPalette(1);
+    blue.Foreground = TextColour::FromPalette(4);
+    text.SetStyles({{0, 3, red}, {10, 14, blue}});
+
+    std::vector<StyleRun> runs;
+    text.StylesIn(2, 12, runs);
+    EXPECT_EQ(runs, (std::vector<StyleRun>{{2, 3, red}, {10, 12, blue}}));
+    text.StylesIn(3, 10, runs);
+    EXPECT_TRUE(runs.empty());
+
+    text.Replace(4, 0, "x");
+    text.StylesIn(0, text.Size(), runs);
+    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(text.HasStyles());
+}
