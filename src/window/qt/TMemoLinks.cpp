@@ -135,7 +135,10 @@ bool TMemo::OpenLinkAtCaret() {
 
 void TMemo::ShowLinkCursor(QPoint point, Qt::KeyboardModifiers modifiers) {
     const bool overLink = (modifiers & Qt::ControlModifier) && EditorLinkAt(point);
-    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    // Otherwise the cursor the editor itself shows.
+    viewport()->setCursor(overLink       ? Qt::PointingHandCursor
+                          : isReadOnly() ? Qt::ArrowCursor
+                                         : Qt::IBeamCursor);
 }
 
 void TMemo::paintEvent(QPaintEvent* event) {
