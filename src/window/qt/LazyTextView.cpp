@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -47,6 +48,8 @@ TLazyTextView::TLazyTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     horizontalScrollBar()->setRange(0, 0);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setCursor(Qt::IBeamCursor);
+    // The pointing hand over a link follows the mouse with no button held.
+    viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
@@ -305,6 +308,7 @@ void TLazyTextView::paintEvent(QPaintEvent*) {
     qreal y = kMargin - lift_;
     for (Piece piece = top_; y < viewport()->height(); piece = text_.Next(piece)) {
         QTextLayout layout(PieceText(piece.Start));
+        layout.setFormats(PieceFormats(piece.Start));
         LayOut(layout);
         const int skipped =
             piece.Number == top_.Number ? std::min(topRow_, layout.lineCount() - 1) : 0;
@@ -379,25 +383,38 @@ std::size_t TLazyTextView::SelectionStartByte() const {
     return ByteOf(Before(anchor_, cursor_) ? anchor_ : cursor_);
 }
 
-TLazyTextView::Position TLazyTextView::PositionAt(QPoint point) const {
+// The place at `point`: between characters, or (edge CursorOnCharacter) the character
+// under it; `beyond` tells whether the point lies right of its row's text or below the text.
+TLazyTextView::Position TLazyTextView::PositionAt(QPoint point, QTextLine::CursorPosition edge,
+                                                  bool* beyond) const {
+    if (beyond)
+        *beyond = false;
     qreal y = kMargin - lift_;
     for (Piece piece = top_;; piece = text_.Next(piece)) {
         QTextLayout layout(PieceText(piece.Start));
+        // Laid out as drawn: bold or italic runs may take other widths.
+        layout.setFormats(PieceFormats(piece.Start));
         LayOut(layout);
         const int first =
             piece.Number == top_.Number ? std::min(topRow_, layout.lineCount() - 1) : 0;
         const qreal top = first > 0 ? layout.lineAt(first).y() : 0;
         for (int row = std::max(first, 0); row < layout.lineCount(); ++row) {
             const QTextLine line = layout.lineAt(row);
-            if (point.y() < y + line.y() - top + line.height())
-                return {piece.Start, line.xToCursor(point.x() - kMargin)};
+            if (point.y() < y + line.y() - top + line.height()) {
+                if (beyond)
+                    *beyond = point.x() - kMargin >= line.naturalTextWidth();
+                return {piece.Start, line.xToCursor(point.x() - kMargin, edge)};
+            }
         }
         y += layout.boundingRect().height() - top;
         if (layout.lineCount() == 0)
             y += QFontMetrics(font()).lineSpacing();
         // Below the last row shown, or below the text: the end of that piece.
-        if (y > viewport()->height() || text_.IsLast(piece))
+        if (y > viewport()->height() || text_.IsLast(piece)) {
+            if (beyond)
+                *beyond = true;
             return {piece.Start, static_cast<int>(layout.text().size())};
+        }
     }
 }
 
@@ -450,6 +467,16 @@ void TLazyTextView::CopySelection() const {
 
 void TLazyTextView::keyPressEvent(QKeyEvent* event) {
     pendingSelection_.reset(); // the user moves on from here
+    if (event->key() == Qt::Key_Control)
+        ShowLinkCursor(viewport()->mapFromGlobal(QCursor::pos()),
+                       event->modifiers() | Qt::ControlModifier);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool opensLink =
+        enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (opensLink && OpenLinkAtCaret()) {
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::SelectAll))
         SelectAll();
     else if (event->matches(QKeySequence::Copy))
@@ -494,6 +521,12 @@ void TLazyTextView::mousePressEvent(QMouseEvent* event) {
     pendingSelection_.reset();
     if (event->button() != Qt::LeftButton)
         return;
+    if (event->modifiers() == Qt::ControlModifier) {
+        if (const auto link = LinkByteAt(event->position().toPoint())) {
+            emit OpenLinkRequested(*link);
+            return;
+        }
+    }
     cursor_ = PositionAt(event->position().toPoint());
     if (!(event->modifiers() & Qt::ShiftModifier))
         anchor_ = cursor_;
@@ -541,6 +574,7 @@ void TLazyTextView::dropEvent(QDropEvent* event) {
 
 void TLazyTextView::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
+    ShowLinkCursor(event->position().toPoint(), event->modifiers());
     if (!(event->buttons() & Qt::LeftButton))
         return;
     cursor_ = PositionAt(event->position().toPoint());

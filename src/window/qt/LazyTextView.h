@@ -12,8 +12,10 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "LineLinks.h"
 #include "OutputText.h"
 #include "TextSearch.h"
+#include "TextStyle.h"
 
 #include <functional>
 #include <memory>
@@ -90,6 +92,21 @@ class TLazyTextView : public QAbstractScrollArea {
     using Highlighter = std::function<std::vector<TextMatch>(std::size_t from, std::size_t to)>;
     void SetHighlighter(Highlighter highlighter);
 
+    // How stretches of the text are drawn (colours and attributes, OutputText::SetStyles);
+    // an edit drops them. Only the pieces on the screen ask for their runs.
+    void SetStyles(std::vector<StyleRun> runs);
+    // Where the links of a line are; none: the text has no links. Links are drawn
+    // underlined in the link colour, the pointing hand shows while Ctrl is held over one,
+    // and Ctrl+click or Ctrl+Enter on one raises OpenLinkRequested (LazyTextLinks.cpp).
+    void SetLinkFinder(LineLinks finder);
+    // The byte of the link character under `point` (in the viewport); none when no link
+    // is drawn there.
+    std::optional<std::size_t> LinkByteAt(QPoint point) const;
+    // The line of the text that holds `byte` (at most kMaxLinkLine bytes of it around the
+    // byte), without its line break, and where it starts.
+    void LineAround(std::size_t byte, std::string& line, std::size_t& lineStart) const;
+    static constexpr std::size_t kMaxLinkLine = 64u << 10;
+
     void SelectAll();
     QString SelectedText() const;
     void CopySelection() const;
@@ -106,6 +123,8 @@ class TLazyTextView : public QAbstractScrollArea {
   signals:
     // The user asked for the context menu, at that place on the screen.
     void ContextMenuAt(QPoint global);
+    // The user asked to open the link that holds `byte`.
+    void OpenLinkRequested(std::size_t byte);
 
   public:
     static constexpr std::size_t kMaxPieceBytes = OutputText::kMaxPieceBytes;
@@ -126,6 +145,7 @@ class TLazyTextView : public QAbstractScrollArea {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -160,8 +180,20 @@ class TLazyTextView : public QAbstractScrollArea {
     void ScrollToEnd();
     void SyncScrollBar();
     std::size_t ScrollScale() const;
-    Position PositionAt(QPoint point) const;
+    Position PositionAt(QPoint point,
+                        QTextLine::CursorPosition edge = QTextLine::CursorBetweenCharacters,
+                        bool* beyond = nullptr) const;
     void AddHighlights(std::size_t start, QVector<QTextLayout::FormatRange>& ranges) const;
+
+    // Colours and links (LazyTextLinks.cpp).
+    QVector<QTextLayout::FormatRange> PieceFormats(std::size_t start) const;
+    void AddStyles(std::size_t start, std::size_t end, const char* bytes,
+                   QVector<QTextLayout::FormatRange>& formats) const;
+    void AddLinks(std::size_t start, std::size_t end,
+                  QVector<QTextLayout::FormatRange>& formats) const;
+    bool LinkHolds(std::size_t byte) const;
+    bool OpenLinkAtCaret();
+    void ShowLinkCursor(QPoint point, Qt::KeyboardModifiers modifiers);
 
     // Editing (LazyTextEdit.cpp).
     bool EditKey(QKeyEvent& event);
@@ -196,6 +228,8 @@ class TLazyTextView : public QAbstractScrollArea {
     bool readOnly_ = false;
     bool syncing_ = false;
     Highlighter highlighter_;
+    LineLinks linkFinder_;
+    mutable std::vector<StyleRun> runs_; // the runs of the piece being drawn
     std::function<bool(std::size_t)> copyQuestion_;
     // A selection beyond what the index has reached, made once the slices reach it.
     std::optional<std::pair<std::size_t, std::size_t>> pendingSelection_;

@@ -148,6 +148,8 @@ TLazyTextView* TMemo::PrepareView() {
         QWidget::setTabOrder(this, view_);
         view_->SetCopyQuestion(copyQuestion_);
         connect(view_, &TLazyTextView::ContextMenuAt, this, &TMemo::ContextMenuAt);
+        view_->SetLinkFinder(linkFinder_);
+        connect(view_, &TLazyTextView::OpenLinkRequested, this, &TMemo::OpenLinkRequested);
     }
     return view_;
 }

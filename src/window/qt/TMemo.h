@@ -9,14 +9,17 @@
 // file is edited the same way, over the file.
 #include <QPlainTextEdit>
 
+#include "LineLinks.h"
 #include "LiveOutputs.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class OutputCapture;
 class QMenu;
+class QTextBlock;
 class TLazyTextView;
 class TextSnapshot;
 
@@ -60,15 +63,31 @@ class TMemo : public QPlainTextEdit {
     // A new context menu with the editing commands of what shows the text now.
     QMenu* CreateContextMenu(QWidget* parent);
 
+    // Links in the box (TMemoLinks.cpp): where the links of a line are, in the editor and
+    // in the large-text view alike; drawn underlined in the link colour, the pointing hand
+    // while Ctrl is held over one, Ctrl+click or Ctrl+Enter raise OpenLinkRequested.
+    void SetLinkFinder(LineLinks finder);
+    // The byte of the box's text under the point `global` when a link is drawn there.
+    std::optional<std::size_t> LinkByteAt(QPoint global) const;
+    // The line of the box's text that holds the byte `offset`, and where it starts.
+    bool LineAt(std::size_t offset, std::string& line, std::size_t& lineStart) const;
+
   signals:
     // The lazy view's text was replaced or edited (the editor's changes are textChanged).
     void ViewChanged();
     // The user asked for the context menu, at that place on the screen.
     void ContextMenuAt(QPoint global);
+    // The user asked to open the link that holds the byte `byte` of the box's text.
+    void OpenLinkRequested(std::size_t byte);
 
   protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
     bool EditorHolds(const std::string& text) const;
@@ -79,11 +98,17 @@ class TMemo : public QPlainTextEdit {
     void ShowCapture(std::shared_ptr<OutputCapture> capture, bool readOnly);
     void HandOverToEditor(const std::string& text);
     void LeaveLazy();
+    std::vector<LinkSpan> BlockLinks(const QTextBlock& block) const;
+    std::optional<std::size_t> EditorLinkAt(QPoint point) const;
+    std::size_t BlockStartByte(const QTextBlock& block) const;
+    bool OpenLinkAtCaret();
+    void ShowLinkCursor(QPoint point, Qt::KeyboardModifiers modifiers);
 
     TLazyTextView* view_ = nullptr;
     bool lazy_ = false;
     LiveOutputs live_;
     std::function<bool(std::size_t)> copyQuestion_;
+    LineLinks linkFinder_;
 };
 
 // The text of a QPlainTextEdit exactly as it holds it, line breaks as LF.

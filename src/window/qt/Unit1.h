@@ -8,6 +8,7 @@
 #include "Form1Widgets.h"
 #include "JobControl.h"
 #include "JobSettings.h"
+#include "LineLinks.h"
 #include "WindowControls.h"
 #include "WindowLogic.h"
 #include "WindowLogicDialogs.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,8 +79,9 @@ class TForm1 : public QMainWindow, public WindowControls {
     // The window's behaviour.
     WindowLogic& Logic() { return *logic_; }
     // A new context menu for the box Memo1, Memo2 or Memo3: its editing commands and
-    // "名前を付けて保存..." (Unit1BoxCommands.cpp).
-    QMenu* BoxMenu(QPlainTextEdit* box);
+    // "名前を付けて保存..." (Unit1BoxCommands.cpp); in Memo2 and Memo3 also "リンクを開く",
+    // enabled when a link is drawn at `at` (the point on the screen the menu was asked at).
+    QMenu* BoxMenu(QPlainTextEdit* box, std::optional<QPoint> at = std::nullopt);
 
     // The arguments after the program name that count (see Startup.h).
     std::vector<std::string> CountedArguments() const { return logic_->CountedArguments(); }
@@ -108,6 +111,9 @@ class TForm1 : public QMainWindow, public WindowControls {
     void ProcessEvents() override;
     std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
     void SetTimer(bool on) override;
+    // The output boxes' lines, for their links (Unit1Links.cpp).
+    bool OutputLine(OutputBox box, std::size_t offset, std::string& line,
+                    std::size_t& lineStart) override;
 
     // The find bar (Unit1Find.cpp; see FindControls.h).
     std::string ControlText(const std::string& name) override;
@@ -138,6 +144,9 @@ class TForm1 : public QMainWindow, public WindowControls {
     void SetUpControls();
     void ConnectEvents();
     void ConnectBoxCommands();
+    void ConnectLinks();
+    std::vector<LinkSpan> LinksOfLine(const std::string& line);
+    void AddOpenLinkItem(QMenu& menu, TMemo& memo, std::optional<QPoint> at);
     TMemo* Box(OutputBox box) const;
     void SetUpFind();
     QPlainTextEdit* TextBox(const std::string& name) const;
@@ -157,6 +166,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     // The real boxes and dialogs, unless the window was given others.
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;
+    LinkCache links_; // the output boxes' links, per line text
 
     // Asks "終了しますか？" when the desktop session ends; connected as the window is made.
     QMetaObject::Connection ConnectSessionEndQuery();

@@ -18,7 +18,7 @@ void TForm1::ConnectBoxCommands() {
     for (QPlainTextEdit* box :
          std::initializer_list<QPlainTextEdit*>{ui_.Memo1, ui_.Memo2, ui_.Memo3}) {
         const auto showMenu = [this, box](QPoint global) {
-            std::unique_ptr<QMenu> menu(BoxMenu(box));
+            std::unique_ptr<QMenu> menu(BoxMenu(box, global));
             menu->exec(global);
         };
         if (auto* memo = qobject_cast<TMemo*>(box)) {
@@ -40,9 +40,10 @@ void TForm1::ConnectBoxCommands() {
             Raise(box->objectName().toUtf8().constData(), WindowEvent::SaveAs);
         });
     }
+    ConnectLinks();
 }
 
-QMenu* TForm1::BoxMenu(QPlainTextEdit* box) {
+QMenu* TForm1::BoxMenu(QPlainTextEdit* box, std::optional<QPoint> at) {
     auto* memo = qobject_cast<TMemo*>(box);
     QMenu* menu = memo ? memo->CreateContextMenu(this) : box->createStandardContextMenu();
     menu->setObjectName(box->objectName() + QStringLiteral("Menu"));
@@ -52,6 +53,8 @@ QMenu* TForm1::BoxMenu(QPlainTextEdit* box) {
                                     [this, name] { Raise(name.constData(), WindowEvent::SaveAs); });
     save->setObjectName(QStringLiteral("SaveAs"));
     save->setShortcut(QKeySequence::Save);
+    if (memo && box != ui_.Memo1)
+        AddOpenLinkItem(*menu, *memo, at);
     return menu;
 }
 

@@ -9,11 +9,12 @@ add_library(velbrask_window STATIC
     GrowingLayout.h GrowingLayout.cpp
     ElidingLabel.h ElidingLabel.cpp
     RadioGroup.h RadioGroup.cpp
-    TMemo.h TMemo.cpp
+    TMemo.h TMemo.cpp TMemoLinks.cpp
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp
     FindBar.h FindBar.cpp Unit1Find.cpp
-    LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp LazyTextMenu.cpp
-    Unit1BoxCommands.cpp
+    LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp LazyTextMenu.cpp LazyTextLinks.cpp
+    LineLinks.h LineLinks.cpp
+    Unit1BoxCommands.cpp Unit1Links.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc
 )

@@ -39,3 +39,10 @@ target_compile_definitions(tst_window_smoke PRIVATE VELBRASK_PROGRAM="$<TARGET_F
 add_dependencies(tst_window_smoke velbrask)
 add_test(NAME tst_window_smoke COMMAND tst_window_smoke)
 set_tests_properties(tst_window_smoke PROPERTIES LABELS gui)
+
+# Colours and links drawn in the output boxes; a stand-in editor logs what a link opens.
+velbrask_window_test(tst_window_colours)
+velbrask_window_test(tst_window_links)
+target_compile_definitions(tst_window_links PRIVATE
+    HELPER_FAKE_EDITOR="$<TARGET_FILE:helper_fake_editor>")
+add_dependencies(tst_window_links helper_fake_editor)
