@@ -24,9 +24,11 @@ constexpr std::size_t kFileAt = 0;
 const std::size_t kCp932At = kFileLine.size() + 1;
 const std::size_t kMissingAt = kCp932At + kCp932Line.size() + 1;
 
+const std::string kNoFile = "(no file)";
+
 std::string FileText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    return file ? std::string(std::istreambuf_iterator<char>(file), {}) : "(no file)";
+    return file ? std::string(std::istreambuf_iterator<char>(file), {}) : kNoFile;
 }
 
 // The box's context menu, asked for at a point on the screen: whether "リンクを開く" was
@@ -147,17 +149,26 @@ class Win32OutputLinksTest : public ShownWindowTest {
     }
 
     // The editor's log once it appears: its name, the file's text and the line.
+    // The log is read once it can be (Wine may show its name a moment before it opens)
+    // and removed, for the next editor's.
     std::vector<std::string> EditorOpened() {
+        std::string text;
         EXPECT_TRUE(PumpUntil(
-            *form_, [this] { return GetFileAttributesA(log_.c_str()) != INVALID_FILE_ATTRIBUTES; },
+            *form_,
+            [&] {
+                text = FileText(log_);
+                return !text.empty() && text != kNoFile;
+            },
             std::chrono::seconds(30)))
             << "no editor started";
+        EXPECT_TRUE(PumpUntil(*form_, [this] {
+            return std::remove(log_.c_str()) == 0 ||
+                   GetFileAttributesA(log_.c_str()) == INVALID_FILE_ATTRIBUTES;
+        }));
         std::vector<std::string> lines;
-        std::string text = FileText(log_);
         for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
              start = end + 1)
             lines.push_back(text.substr(start, end - start));
-        std::remove(log_.c_str());
         if (lines.size() > 1)
             lines[1] = FileText(lines[1]);
         return lines;
