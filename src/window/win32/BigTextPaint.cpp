@@ -40,13 +40,17 @@ HBRUSH MatchBrush() {
     return brush;
 }
 
+void FillSolid(HDC dc, const RECT& area, Rgb colour) {
+    SetDCBrushColor(dc, RGB(colour.Red, colour.Green, colour.Blue));
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
 } // namespace
 
 void BigTextView::Paint(HDC screen, const RECT& area) {
     Backdrop backdrop(screen, area);
     HDC dc = backdrop.Dc();
-    // Read-only as an EDIT control is: on the face colour.
-    FillRect(dc, &area, GetSysColorBrush(readOnly_ ? COLOR_BTNFACE : COLOR_WINDOW));
+    FillSolid(dc, area, OwnColours().Background);
     HGDIOBJ oldFont =
         SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
@@ -69,25 +73,34 @@ void BigTextView::Paint(HDC screen, const RECT& area) {
         if (LastPiece(piece))
             break;
     }
-    std::vector<TextMatch> matches;
-    if (matches_ && !bands.empty()) {
+    Marks marks;
+    if (!bands.empty()) {
         const Shown& last = bands.back().Piece;
-        matches = matches_(bands.front().Piece.From, last.From + last.Bytes.size() + 1);
+        const std::size_t from = bands.front().Piece.From;
+        const std::size_t to = last.From + last.Bytes.size() + 1;
+        if (matches_)
+            marks.Matches = matches_(from, to);
+        if (text_.HasStyles())
+            text_.StylesIn(from, to, marks.Styles);
+        if (linkSource_) {
+            for (const Band& band : bands)
+                AddLinksOf(band.Piece, marks.Links);
+        }
     }
     int y = kMargin - lift_;
     for (const Band& band : bands) {
         for (std::size_t row = band.First; row < band.Piece.Rows.size() && y < area.bottom; ++row) {
-            DrawRow(dc, band.Piece, row, y, matches);
+            DrawRow(dc, band.Piece, row, y, marks);
             y += height;
         }
     }
     SelectObject(dc, oldFont);
 }
 
-// One row: a find's matches on a light colour, the selected part on the highlight colour,
-// the line break after the last row (when selected) as a blank.
-void BigTextView::DrawRow(HDC dc, const Shown& shown, std::size_t row, int y,
-                          const std::vector<TextMatch>& matches) {
+// One row: the runs' own backgrounds, a find's matches on a light colour over them, the
+// selected part on the highlight colour, the line break after the last row (when
+// selected) as a blank; then the text in stretches that each draw in one style.
+void BigTextView::DrawRow(HDC dc, const Shown& shown, std::size_t row, int y, const Marks& marks) {
     const std::size_t rowStart = shown.Rows[row];
     const bool lastRow = row + 1 == shown.Rows.size();
     const std::size_t rowEnd = lastRow ? shown.Bytes.size() : shown.Rows[row + 1];
@@ -102,36 +115,46 @@ void BigTextView::DrawRow(HDC dc, const Shown& shown, std::size_t row, int y,
     const std::size_t selectFrom = clampToRow(low);
     const std::size_t selectTo = clampToRow(high);
     const int height = widths_.LineHeight();
-    const COLORREF normal = GetSysColor(COLOR_WINDOWTEXT);
-    const auto draw = [&](std::size_t from, std::size_t to, COLORREF colour) {
-        if (from >= to)
-            return;
-        SetTextColor(dc, colour);
-        ExtTextOutA(dc, kMargin + XOf(bytes, from, widths_), y, 0, nullptr, bytes.data() + from,
-                    static_cast<UINT>(to - from), nullptr);
-    };
-    for (const TextMatch& match : matches) {
+    const auto xOf = [&](std::size_t at) { return kMargin + XOf(bytes, at, widths_); };
+
+    const std::vector<RowStretch> stretches =
+        RowStretches(base, bytes.size(), selectFrom, selectTo, marks);
+    const BoxColours box = OwnColours();
+    for (const RowStretch& stretch : stretches) {
+        const DrawnColours colours = ColoursToDraw(stretch.Style, box);
+        if (!colours.OwnBackground)
+            continue;
+        const RECT fill = {xOf(stretch.From), y, xOf(stretch.To), y + height};
+        FillSolid(dc, fill, colours.Background);
+    }
+    for (const TextMatch& match : marks.Matches) {
         const std::size_t from = clampToRow(match.Start);
         const std::size_t to = clampToRow(match.Start + match.Length);
         if (from >= to)
             continue;
-        const RECT mark = {kMargin + XOf(bytes, from, widths_), y,
-                           kMargin + XOf(bytes, to, widths_), y + height};
+        const RECT mark = {xOf(from), y, xOf(to), y + height};
         FillRect(dc, &mark, MatchBrush());
     }
     const bool breakSelected =
         lastRow && shown.Breaks && low <= base + bytes.size() && high > base + bytes.size();
     if (selectFrom < selectTo || breakSelected) {
-        const int left = kMargin + XOf(bytes, selectFrom, widths_);
-        int right = kMargin + XOf(bytes, selectTo, widths_);
+        const int left = xOf(selectFrom);
+        int right = xOf(selectTo);
         if (breakSelected)
             right += widths_.Of(" ");
         const RECT band = {left, y, right, y + height};
         FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
     }
-    draw(0, selectFrom, normal);
-    draw(selectFrom, selectTo, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    draw(selectTo, bytes.size(), normal);
+    for (const RowStretch& stretch : stretches) {
+        const bool link = stretch.Link && !stretch.Selected;
+        const TextStyle& style = stretch.Style;
+        HFONT font = StyledFont(style.Bold, style.Italic, style.Underline || stretch.Link);
+        const HGDIOBJ before = font != font_ ? SelectObject(dc, font) : nullptr;
+        SetTextColor(dc, StretchTextColour(stretch, ColoursToDraw(style, box), link));
+        DrawStretch(dc, bytes, stretch.From, stretch.To, xOf(stretch.From), y, before != nullptr);
+        if (before)
+            SelectObject(dc, before);
+    }
 }
 
 // The character boundary under `point`: below the last row shown or the text, the end

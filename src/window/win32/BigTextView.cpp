@@ -49,6 +49,7 @@ BigTextView::BigTextView(HWND parent, int id) {
 }
 
 BigTextView::~BigTextView() {
+    DropStyledFonts();
     if (window_) {
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -90,6 +91,13 @@ LRESULT BigTextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         GetClientRect(window_, &area);
         Paint(dc, area);
         EndPaint(window_, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT: {
+        // Drawn into another's device context (PrintWindow, a picture of the view).
+        RECT area = {};
+        GetClientRect(window_, &area);
+        Paint(reinterpret_cast<HDC>(wParam), area);
         return 0;
     }
     case WM_ERASEBKGND:
@@ -137,7 +145,19 @@ LRESULT BigTextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
         // The window's menu for the box: the editing commands and the save.
         return SendMessageA(GetAncestor(window_, GA_ROOT), WM_CONTEXTMENU, wParam, lParam);
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && LinkCursor())
+            return TRUE;
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_CONTROL && UnderMouse())
+            SetCursor(LoadCursorA(nullptr, IDC_IBEAM));
+        break;
     case WM_KEYDOWN:
+        if (wParam == VK_CONTROL) {
+            LinkCursor();
+            return 0;
+        }
         pendingRange_.reset(); // the user moves on from here
         if (OnKey(wParam))
             return 0;
@@ -156,6 +176,10 @@ LRESULT BigTextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN:
         pendingRange_.reset();
+        // Ctrl+click on a link opens it instead of placing the cursor.
+        if ((wParam & MK_CONTROL) && OpenLinkAtPoint(POINT{static_cast<short>(LOWORD(lParam)),
+                                                           static_cast<short>(HIWORD(lParam))}))
+            return 0;
         [[fallthrough]];
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
@@ -180,6 +204,16 @@ LRESULT BigTextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void BigTextView::SetCapture(std::shared_ptr<OutputCapture> capture) {
     text_.SetCapture(std::move(capture));
+    ShowFromStart();
+}
+
+void BigTextView::SetBytes(std::string bytes) {
+    text_.SetBytes(std::move(bytes));
+    ShowFromStart();
+}
+
+void BigTextView::ShowFromStart() {
+    linkLines_.clear();
     // The first screens show at once; the rest is indexed while the loop runs.
     text_.IndexOn(kSliceBytes);
     top_ = Piece{};
@@ -219,6 +253,7 @@ void BigTextView::SetReadOnly(bool readOnly) {
 }
 
 void BigTextView::SetFont(HFONT font) {
+    DropStyledFonts();
     font_ = font;
     widths_.SetFont(font);
     if (focused_) {

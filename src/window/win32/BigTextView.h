@@ -11,6 +11,7 @@
 // view is read-only, shows no caret, and one that shows the end of the output follows it.
 // Places in the text are byte offsets.
 #include "OutputText.h"
+#include "ReadableColour.h"
 #include "TextRows.h"
 #include "TextSearch.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,10 @@ class BigTextView {
     void Grow();
     // Shows nothing and lets go of the capture.
     void Clear();
+    // Shows `bytes` (not a capture), from its start, nothing selected.
+    void SetBytes(std::string bytes);
+    // How stretches of the text shown are drawn (OutputText::SetStyles); an edit drops them.
+    void SetStyles(std::vector<StyleRun> runs);
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return readOnly_; }
     void SetFont(HFONT font);
@@ -73,6 +79,20 @@ class BigTextView {
     std::size_t TopStart() const { return top_.Start; }
     std::size_t Cursor() const { return cursor_; }
     std::size_t Anchor() const { return anchor_; }
+
+    // Links in the text (BigTextLinks.cpp): where they are in a line (byte ranges of it),
+    // and what opens the one at a byte of the text (true when one was opened). They are
+    // drawn underlined; Ctrl+click opens one, with the hand cursor over it while Ctrl is held.
+    using LinkSource =
+        std::function<std::vector<std::pair<std::size_t, std::size_t>>(const std::string& line)>;
+    using LinkOpener = std::function<bool(std::size_t offset)>;
+    void SetLinks(LinkSource source, LinkOpener opener);
+    // The line that holds byte `offset`, without its line break, and where it starts; a
+    // very long line is cut to kLinkLineBytes on either side of the offset.
+    bool LineAround(std::size_t offset, std::string& line, std::size_t& lineStart);
+    static constexpr std::size_t kLinkLineBytes = 16u << 10;
+    // The byte under a point of the view's client area.
+    std::size_t ByteAtPoint(POINT point) { return ByteAt(point); }
 
     // Where a find's matches are (those overlapping the bytes [from, to)), highlighted in the
     // rows shown; an empty source highlights nothing.
@@ -125,15 +145,59 @@ class BigTextView {
     void SyncScrollBar();
     std::size_t ScrollScale() const;
     void OnScroll(int request);
+    void ShowFromStart();
     void StartIndexing();
     void IndexSlice();
     void Repaint();
     void NotifyChange();
 
+    // What the rows in view are drawn with, asked for once per paint: a find's matches,
+    // style runs and links, each as byte ranges of the text.
+    struct Marks {
+        std::vector<TextMatch> Matches;
+        std::vector<StyleRun> Styles;
+        std::vector<std::pair<std::size_t, std::size_t>> Links;
+    };
+
+    // A stretch of a row that draws in one way: bytes [From, To) of the row.
+    struct RowStretch {
+        std::size_t From = 0;
+        std::size_t To = 0;
+        TextStyle Style;
+        bool Link = false;
+        bool Selected = false;
+        bool Matched = false;
+    };
+
     // Drawing and the mouse (BigTextPaint.cpp).
     void Paint(HDC dc, const RECT& area);
-    void DrawRow(HDC dc, const Shown& shown, std::size_t row, int y,
-                 const std::vector<TextMatch>& matches);
+    void DrawRow(HDC dc, const Shown& shown, std::size_t row, int y, const Marks& marks);
+    // The font for a style (BigTextStyles.cpp): the view's own, made bold, italic or
+    // underlined; each made once.
+    HFONT StyledFont(bool bold, bool italic, bool underline);
+    void DropStyledFonts();
+    // The stretches of the row of `length` bytes at `base`, cut where a run, a link, a
+    // match or the selection [selectFrom, selectTo) (bytes of the row) starts or ends.
+    static std::vector<RowStretch> RowStretches(std::size_t base, std::size_t length,
+                                                std::size_t selectFrom, std::size_t selectTo,
+                                                const Marks& marks);
+    // The box's own text and background colours.
+    BoxColours OwnColours() const;
+    static COLORREF StretchTextColour(const RowStretch& stretch, const DrawnColours& colours,
+                                      bool link);
+    // Bytes [from, to) of `row` at x, y; in a font other than the view's own, each
+    // character placed as the view's font measures it, so that the row keeps its layout.
+    void DrawStretch(HDC dc, std::string_view row, std::size_t from, std::size_t to, int x, int y,
+                     bool ownWidths);
+
+    // Links (BigTextLinks.cpp).
+    const std::vector<std::pair<std::size_t, std::size_t>>* LinksOfLineAt(std::size_t offset,
+                                                                          std::size_t& lineStart);
+    void AddLinksOf(const Shown& shown, std::vector<std::pair<std::size_t, std::size_t>>& out);
+    bool LinkAt(std::size_t offset);
+    bool OpenLinkAtPoint(POINT point);
+    bool LinkCursor();
+    bool UnderMouse() const;
     std::size_t ByteAt(POINT point);
     void UpdateCaret();
     void OnMouse(UINT message, POINT point, WPARAM keys);
@@ -175,4 +239,13 @@ class BigTextView {
     std::optional<std::pair<std::size_t, std::size_t>> pendingRange_;
     int pendingLead_ = -1; // the first byte of a double-byte character typed as two
     MatchSource matches_;
+    HFONT styledFonts_[8] = {}; // by bold + 2 italic + 4 underline; [0] unused
+    LinkSource linkSource_;
+    LinkOpener linkOpener_;
+    // The links of lines drawn, by where the line starts, while its text stays the same.
+    struct LinkLine {
+        std::string Text;
+        std::vector<std::pair<std::size_t, std::size_t>> Links; // in the line
+    };
+    std::unordered_map<std::size_t, LinkLine> linkLines_;
 };

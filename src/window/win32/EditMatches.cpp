@@ -121,6 +121,19 @@ LPARAM EditMatches::PlaceOf(std::size_t at) {
     return MultiByteToWideChar(CP_ACP, 0, bytes_.data(), static_cast<int>(at), nullptr, 0);
 }
 
+// EM_CHARFROMPOS answers in two 16-bit halves: the line is read as the one nearest to the
+// first line in view and the character as the one nearest to that line's start, so that
+// texts beyond 65,535 characters or lines are placed right.
+std::size_t EditMatches::ByteAtPoint(POINT point) {
+    const auto found = static_cast<DWORD>(
+        SendMessageA(edit_, EM_CHARFROMPOS, 0,
+                     MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y))));
+    const LRESULT first = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT line = first + static_cast<WORD>(HIWORD(found) - static_cast<WORD>(first));
+    const LPARAM lineStart = LineStart(edit_, line);
+    return ByteOf(lineStart + static_cast<WORD>(LOWORD(found) - static_cast<WORD>(lineStart)));
+}
+
 std::size_t EditMatches::ByteOf(LPARAM place) {
     Cache();
     if (countsBytes_)

@@ -37,6 +37,9 @@ class EditMatches {
     void TextChanged() { cached_ = false; }
     // Where the selection starts, as a byte of Text().
     std::size_t SelectionStart();
+    // The character boundary nearest to a point of the control's client area, as a byte
+    // of Text().
+    std::size_t ByteAtPoint(POINT point);
     // Selects the bytes [start, start + length) and scrolls them into view.
     void Select(std::size_t start, std::size_t length);
     // Highlights what `source` gives for the part in view (nothing when empty).

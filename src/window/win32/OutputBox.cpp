@@ -86,6 +86,7 @@ void LiveOutputBox::ShowLarge(const std::shared_ptr<OutputCapture>& capture, boo
         view_ = std::make_unique<BigTextView>(GetParent(edit_), GetDlgCtrlID(edit_) + 1);
         view_->SetFont(reinterpret_cast<HFONT>(SendMessageA(edit_, WM_GETFONT, 0, 0)));
         view_->SetCopyQuestion(copyQuestion_);
+        view_->SetLinks(linkSource_, linkOpener_);
         PlaceView();
     }
     const auto topLine =

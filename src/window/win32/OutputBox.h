@@ -53,6 +53,13 @@ class LiveOutputBox {
     void SetCopyQuestion(std::function<bool(std::size_t)> question) {
         copyQuestion_ = std::move(question);
     }
+    // How the view finds and opens links (BigTextView::SetLinks), kept for a view made later.
+    void SetLinks(BigTextView::LinkSource source, BigTextView::LinkOpener opener) {
+        linkSource_ = std::move(source);
+        linkOpener_ = std::move(opener);
+        if (view_)
+            view_->SetLinks(linkSource_, linkOpener_);
+    }
     // Whether the EDIT's text is growing at its end just now (its change notifications then
     // report growth, not a new text).
     bool Appending() const { return appending_; }
@@ -76,6 +83,8 @@ class LiveOutputBox {
     bool large_ = false;
     LiveOutputs live_;
     std::function<bool(std::size_t)> copyQuestion_;
+    BigTextView::LinkSource linkSource_;
+    BigTextView::LinkOpener linkOpener_;
     // How many bytes of the capture shown the EDIT holds.
     std::size_t shown_ = 0;
     bool appending_ = false;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,11 @@ class TForm1 : public WindowControls {
     std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
     void SetTimer(bool on) override;
 
+    // Links in the output boxes (Unit1Links.cpp): offsets of the box's text with LF line
+    // breaks, whether it shows in its EDIT (CR LF) or its large view.
+    bool OutputLine(OutputBox box, std::size_t offset, std::string& line,
+                    std::size_t& lineStart) override;
+
     // The box ("Memo1", "Memo2", "Memo3") that `window` is or shows, or nullptr.
     const char* BoxOf(HWND window) const;
 
@@ -136,6 +142,18 @@ class TForm1 : public WindowControls {
     bool ShowBoxMenu(HWND box, LPARAM at);
     bool BoxKey(const MSG& message);
     static constexpr UINT_PTR kLogicTimerId = 1;
+
+    // Links in the output boxes (Unit1Links.cpp).
+    void WireLinks();
+    // The output box that `window` is or shows.
+    std::optional<OutputBox> OutputBoxOf(HWND window) const;
+    // The place of a link at `offset` or the character before it, if there is one.
+    std::optional<std::size_t> LinkNear(OutputBox box, std::size_t offset);
+    // The LF text's offset at a point on the screen in `window`, or at its caret.
+    std::optional<std::size_t> OffsetAtScreenPoint(HWND window, POINT point);
+    std::size_t CaretOffset(HWND window);
+    // Ctrl+click in an output box's EDIT, Ctrl+Enter in either path: true when a link opened.
+    bool OpenLinkByInput(const MSG& message);
 
     // Building (Unit1Build.cpp).
     void CreateMainWindow();

@@ -1,7 +1,8 @@
 // The text boxes' own commands: a context menu of the window's own for each box (the
 // EDIT's menu cannot be extended, and the large-text view has none), with the editing
-// commands and "名前を付けて保存..."; Ctrl+S in a box; the large-text view's copy question;
-// and the timer that lets the logic follow a save in the background.
+// commands and "名前を付けて保存...", and in the output boxes "リンクを開く"; Ctrl+S in a box; the
+// large-text view's copy question; and the timer that lets the logic follow a save in the
+// background.
 #include "Unit1.h"
 
 #include "TextSnapshot.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-enum MenuItem : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll, kSaveAs };
+enum MenuItem : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll, kSaveAs, kOpenLink };
 
 std::string EditText(HWND edit) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
@@ -93,6 +94,19 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
         AppendMenuA(menu, MF_STRING | (item == kSaveAs || applies(item) ? 0u : MF_GRAYED), item,
                     text);
     };
+    // In an output box, the link where the menu was asked for (at the caret from the keyboard).
+    const std::optional<OutputBox> output = OutputBoxOf(window);
+    std::optional<std::size_t> link;
+    if (output) {
+        const std::optional<std::size_t> offset =
+            at == -1 ? std::optional<std::size_t>(CaretOffset(window))
+                     : OffsetAtScreenPoint(window, place);
+        if (offset)
+            link = LinkNear(*output, *offset);
+        AppendMenuA(menu, MF_STRING | (link ? 0u : MF_GRAYED), kOpenLink,
+                    "リンクを開く(&O)\tCtrl+Enter");
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    }
     add(kUndo, "元に戻す(&U)");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     add(kCut, "切り取り(&T)");
@@ -107,7 +121,9 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
         static_cast<MenuItem>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                              place.x, place.y, 0, window_, nullptr));
     DestroyMenu(menu);
-    if (chosen == kSaveAs)
+    if (chosen == kOpenLink && output && link)
+        logic_.RunGuarded([&] { logic_.OpenLinkAt(*output, *link); });
+    else if (chosen == kSaveAs)
         Raise(memo, WindowEvent::SaveAs);
     else if (chosen >= kUndo && chosen <= kSelectAll && view)
         view->Run(ViewCommand(chosen));
@@ -116,8 +132,10 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
     return true;
 }
 
-// Ctrl+S in a box saves it.
+// Ctrl+S in a box saves it; Ctrl+Enter or Ctrl+click on a link in an output box opens it.
 bool TForm1::BoxKey(const MSG& message) {
+    if (OpenLinkByInput(message))
+        return true;
     if (message.message != WM_KEYDOWN || message.wParam != 'S' || GetKeyState(VK_CONTROL) >= 0 ||
         GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0)
         return false;

@@ -163,6 +163,7 @@ void TForm1::CreateControls() {
             return agreed;
         });
     }
+    WireLinks();
 }
 
 void TForm1::CreateStatusBar() {

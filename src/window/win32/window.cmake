@@ -16,7 +16,12 @@ add_library(velbrask_win32_window STATIC
     BigTextPaint.cpp
     BigTextEdit.cpp
     BigTextCommands.cpp
+    BigTextStyles.cpp
+    BigTextLinks.cpp
     Unit1BoxCommands.cpp
+    Unit1Links.cpp
+    EditLines.h
+    EditLines.cpp
     BigTextFind.cpp
     TextRows.h
     TextRows.cpp

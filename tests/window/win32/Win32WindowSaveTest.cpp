@@ -136,11 +136,14 @@ TEST_F(Win32WindowSaveTest, EachBoxMenuHoldsTheEditingCommandsAndSaves) {
     const std::vector<std::string> expected = {
         "元に戻す(&U)", "", "切り取り(&T)",   "コピー(&C)", "貼り付け(&P)",
         "削除(&D)",     "", "すべて選択(&A)", "",           "名前を付けて保存..."};
+    // The output boxes open a link first.
+    std::vector<std::string> output = {"リンクを開く(&O)\tCtrl+Enter", ""};
+    output.insert(output.end(), expected.begin(), expected.end());
     EXPECT_EQ(ContextMenu(form_->Control("Memo1"), false), expected);
-    EXPECT_EQ(ContextMenu(form_->Control("Memo3"), false), expected);
+    EXPECT_EQ(ContextMenu(form_->Control("Memo3"), false), output);
     HWND view = ShowLarge(Lines(100000));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(ContextMenu(view, false), expected);
+    EXPECT_EQ(ContextMenu(view, false), output);
     // 名前を付けて保存... from the view's menu.
     const std::string path = folder_ / "menu.txt";
     dialogs_.FileAnswer = {path};

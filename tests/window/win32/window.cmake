@@ -13,8 +13,14 @@ add_executable(win32_window_tests
     Win32WindowSaveTest.cpp
     FindViewsTest.cpp
     Win32FindBarTest.cpp
+    Win32OutputColoursTest.cpp
+    Win32OutputLinksTest.cpp
 )
 target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window psapi GTest::gtest_main)
 velbrask_use_test_helpers(win32_window_tests)
+# Links open in a stand-in editor that logs its arguments.
+target_compile_definitions(win32_window_tests PRIVATE
+    HELPER_FAKE_EDITOR="$<TARGET_FILE:helper_fake_editor>")
+add_dependencies(win32_window_tests helper_fake_editor)
 # Windows need a display under Wine: an X screen of their own, one program at a time.
 velbrask_windows_display_test(win32_window_tests)
