@@ -4,6 +4,7 @@
 #include "VelbraskRunSupport.posix.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -144,6 +145,33 @@ TEST_F(VelbraskRunHistory, RunsAreRecordedOnlyWhenAskedAndRerunAsTheyRan) {
     EXPECT_EQ(Run({"--rerun", "99"}), 125);
     EXPECT_NE(ReadBytes(errPath).find("no run 99"), std::string::npos);
     EXPECT_EQ(Run({"--rerun", "x"}), 125);
+}
+
+TEST_F(VelbraskRunHistory, TheJsonCarriesQuotesBackslashesControlsAndForeignBytes) {
+    const std::string parameters = "say \"hi\" C:\\dir\ttab \x01 \xff\xfe caf\xc3\xa9 \xe2\x82";
+    ASSERT_EQ(Run({"--record", Job(HELPER_EXIT_WITH, "0 " + parameters)}), 0);
+    const std::vector<JsonRun> runs = JsonRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    // A byte that starts no UTF-8 character becomes U+FFFD; the rest stays as it was.
+    const std::string expected = std::string(HELPER_EXIT_WITH) +
+                                 " 0 say \"hi\" C:\\dir\ttab \x01 \xef\xbf\xbd\xef\xbf\xbd "
+                                 "caf\xc3\xa9 \xef\xbf\xbd\xef\xbf\xbd   ";
+    EXPECT_EQ(runs[0].commandLine, expected);
+}
+
+TEST_F(VelbraskRunHistory, HistoryOptionsThatDoNotGoTogetherEndWith125) {
+    const std::string job = Job(HELPER_EXIT_WITH, "0");
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--json"},
+                                                      {"--history", job},
+                                                      {"--history", "--record"},
+                                                      {"--rerun", "1", job},
+                                                      {"--rerun", "0"},
+                                                      {"--rerun"},
+                                                      {"--history", "--rerun", "1"}}) {
+        SCOPED_TRACE(arguments.back());
+        EXPECT_EQ(Run(arguments), 125);
+    }
+    EXPECT_FALSE(std::filesystem::exists(history)) << "nothing was recorded";
 }
 
 TEST_F(VelbraskRunHistory, TheInputIsRecordedAsItPassesAndFedAgainByRerun) {
