@@ -162,16 +162,25 @@ TEST_F(RunHistory, ARunWhoseWriterIsGoneShowsCutShortWithWhatWasCaptured) {
     // Still being written by this process: a run going on.
     ASSERT_EQ(ListHistory(state.Path()).Entries.at(0).Facts.Ending, RunEnding::Running);
 
-    // The same facts, written by a process of this id that started at another time: one
-    // that has gone, its id given to another since.
-    WriterMark gone = ThisWriter();
-    gone.Start += 1;
+    // The same facts, written by a process that is gone: an id no process has, and (where
+    // the system tells when a process started) this id started at another time, the id
+    // given to another process since.
+    WriterMark noProcess;
+    noProcess.Process = 0x7FFFFFF0;
+    WriterMark reused = ThisWriter();
+    reused.Start += 1;
+    std::vector<WriterMark> goneWriters = {noProcess};
+    if (ThisWriter().Start != 0)
+        goneWriters.push_back(reused);
     const std::string factsFile = recorder.Entry().Folder + kPathSeparator + "run.ini";
-    WriteBytes(factsFile, RunFactsText(recorder.Entry().Facts, true, gone));
-    const HistoryEntry entry = ListHistory(state.Path()).Entries.at(0);
-    EXPECT_EQ(entry.Facts.Ending, RunEnding::Interrupted);
-    EXPECT_EQ(entry.Facts.OutputBytes, 6u);
-    EXPECT_EQ(ReadBytes(entry.OutputFile()), "so far");
+    for (const WriterMark& gone : goneWriters) {
+        SCOPED_TRACE(MarkText(gone));
+        WriteBytes(factsFile, RunFactsText(recorder.Entry().Facts, true, gone));
+        const HistoryEntry entry = ListHistory(state.Path()).Entries.at(0);
+        EXPECT_EQ(entry.Facts.Ending, RunEnding::Interrupted);
+        EXPECT_EQ(entry.Facts.OutputBytes, 6u);
+        EXPECT_EQ(ReadBytes(entry.OutputFile()), "so far");
+    }
 }
 
 TEST_F(RunHistory, TheLimitsRemoveTheOldestAndKeepTheNewest) {
