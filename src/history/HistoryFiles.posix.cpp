@@ -66,6 +66,10 @@ bool RenameAside(const std::string& from, const std::string& to) {
            ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool RenameReplacing(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 void LocalTimeNow(std::string& iso, std::int64_t& milliseconds) {
     timeval now{};
     ::gettimeofday(&now, nullptr);

@@ -57,6 +57,10 @@ bool RenameAside(const std::string& from, const std::string& to) {
     return ::MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
 }
 
+bool RenameReplacing(const std::string& from, const std::string& to) {
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 void LocalTimeNow(std::string& iso, std::int64_t& milliseconds) {
     FILETIME now;
     ::GetSystemTimeAsFileTime(&now);

@@ -22,8 +22,18 @@ std::uint64_t SizeOf(const std::string& path) {
     return RegularFileSize(path).value_or(0);
 }
 
+// What a run holds on disk, the ring files of a run cut short included.
 std::uint64_t KeptBytes(const HistoryEntry& entry) {
-    return SizeOf(entry.InputFile()) + SizeOf(entry.OutputFile()) + SizeOf(entry.ErrorFile());
+    std::uint64_t bytes = 0;
+    for (const std::string& file : {entry.InputFile(), entry.OutputFile(), entry.ErrorFile()})
+        bytes += SizeOf(file) + SizeOf(file + ".tail");
+    return bytes;
+}
+
+bool IsBeingRemoved(const std::string& name) {
+    const std::string mark = ".removing";
+    return name.size() > mark.size() + 1 && name[0] == '.' &&
+           name.compare(name.size() - mark.size(), mark.size(), mark) == 0;
 }
 
 // Runs ended or cut short, oldest first: those the limits may remove.
@@ -100,7 +110,22 @@ HistoryListing ListHistory(const std::string& stateFolder) {
     return listing;
 }
 
+std::uint64_t HighestRunNumber(const std::string& stateFolder) {
+    std::uint64_t highest = 0;
+    for (const FolderItem& item : FolderItems(HistoryFolder(stateFolder))) {
+        if (IsRunNumber(item.Name))
+            highest = std::max<std::uint64_t>(highest, std::stoull(item.Name));
+    }
+    return highest;
+}
+
 void PruneHistory(const std::string& stateFolder, const HistoryLimits& limits) {
+    // What a removal cut short left aside goes first (another one going on meanwhile
+    // removes the same files; either finishes it).
+    for (const FolderItem& item : FolderItems(HistoryFolder(stateFolder))) {
+        if (item.IsFolder && IsBeingRemoved(item.Name))
+            RemoveTree(HistoryFolder(stateFolder) + HistoryPathSeparator + item.Name);
+    }
     std::vector<HistoryEntry> runs = SettledRuns(stateFolder);
     std::vector<std::uint64_t> sizes;
     std::uint64_t total = 0;

@@ -1,6 +1,5 @@
 // Recording one run into the history as it happens.
 #include "CappedStream.h"
-#include "FileReplace.h"
 #include "HistoryFiles.h"
 #include "RunFactsFile.h"
 #include "RunHistory.h"
@@ -31,9 +30,7 @@ HistoryEntry NewRunFolder(const std::string& stateFolder) {
     const std::string history = HistoryFolder(stateFolder);
     if (MakePrivateFolder(history, problem) == NewFolder::Failed)
         throw std::runtime_error("cannot make the history folder " + problem);
-    std::uint64_t number = 0;
-    for (const HistoryEntry& entry : ListHistory(stateFolder).Entries)
-        number = std::max(number, entry.Number);
+    std::uint64_t number = HighestRunNumber(stateFolder);
     for (int tries = 0; tries < 1000; ++tries) {
         char name[32];
         std::snprintf(name, sizeof name, "%06llu", static_cast<unsigned long long>(++number));
@@ -70,16 +67,15 @@ RunRecorder::RunRecorder(const std::string& stateFolder, const Start& start)
     facts.Folder = start.Folder;
     LocalTimeNow(facts.Start, facts.StartMilliseconds);
 
-    // Each file is made here first, so that it is the user's alone before anything is in it;
-    // the settings file's writer keeps the permissions of the file it replaces.
-    PrivateFile settings;
-    if (!settings.Create(s.Entry.SettingsFile()))
-        s.Lost("cannot make " + s.Entry.SettingsFile());
-    settings.Close();
+    // The job as a settings file that loads like any job. A new file in a new folder of
+    // our own needs no replacement, nor the flush to disk that a Save's replacement makes.
     try {
         JobSettings job = start.Job;
         JobSettingsControls controls(job);
-        SaveSettings(s.Entry.SettingsFile(), controls);
+        const std::string text = NewSettingsFileText(controls);
+        PrivateFile settings;
+        if (!settings.Create(s.Entry.SettingsFile()) || !settings.Append(text.data(), text.size()))
+            s.Lost("cannot write " + s.Entry.SettingsFile());
     } catch (const std::exception& error) {
         s.Lost(error.what());
     }
@@ -134,10 +130,18 @@ void RunRecorder::Finish(const End& end) {
         if (stream.Stream.Failed())
             s.Lost(std::string("cannot write all of the run's ") + stream.Name);
     }
-    // Replaced at once: a reader finds the facts of the start or those of the end.
-    const std::optional<FileForRewrite> file = OpenForRewrite(FactsFile(s.Entry));
-    if (!file || !ReplaceFile(*file, RunFactsText(facts, false, ThisWriter())))
+    // Replaced at once: a reader finds the facts of the start or those of the end. Not
+    // flushed to disk: a run's facts are not worth a flush on every run, and facts that a
+    // power cut damaged are skipped as any damaged entry is.
+    const std::string text = RunFactsText(facts, false, ThisWriter());
+    const std::string newFacts = FactsFile(s.Entry) + ".new";
+    PrivateFile file;
+    const bool written = file.Create(newFacts) && file.Append(text.data(), text.size());
+    file.Close();
+    if (!written || !RenameReplacing(newFacts, FactsFile(s.Entry))) {
+        RemoveTree(newFacts);
         s.Lost("cannot write " + FactsFile(s.Entry));
+    }
     PruneHistory(s.StateFolder, s.Limits);
 }
 

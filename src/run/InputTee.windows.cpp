@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <windows.h>
 
 struct InputTee::Shared {
     std::mutex Lock;
@@ -28,10 +29,13 @@ bool WriteWhole(int fd, const char* data, unsigned size) {
 }
 
 void Copy(const std::shared_ptr<InputTee::Shared>& shared) {
+    // Read through the system's handle: the C runtime's text mode would change CR LF and
+    // end the input at 0x1A.
+    const HANDLE source = reinterpret_cast<HANDLE>(_get_osfhandle(shared->Source));
     char buffer[65536];
     for (;;) {
-        const int got = _read(shared->Source, buffer, sizeof buffer);
-        if (got <= 0)
+        DWORD got = 0;
+        if (!::ReadFile(source, buffer, sizeof buffer, &got, nullptr) || got == 0)
             break;
         // Recorded before the job can see it: a job that reads its input to the end
         // cannot end before all of it is recorded.

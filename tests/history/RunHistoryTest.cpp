@@ -95,6 +95,9 @@ TEST_F(RunHistory, RecordedRunsListNewestFirstWithTheirFactsAndFiles) {
     JobSettingsControls controls(job);
     LoadSettings(newest.SettingsFile(), controls);
     EXPECT_EQ(job.ExeFile, "second");
+    // Byte for byte what a Save of that job into a new file writes.
+    SaveSettings(state / "saved.ini", controls);
+    EXPECT_EQ(ReadBytes(newest.SettingsFile()), ReadBytes(state / "saved.ini"));
 }
 
 TEST_F(RunHistory, DamagedAndForeignEntriesAreSkippedWithANote) {

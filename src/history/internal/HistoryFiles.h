@@ -28,6 +28,9 @@ void RemoveTree(const std::string& path);
 // Renames without replacing anything; false when `to` exists or the rename fails.
 bool RenameAside(const std::string& from, const std::string& to);
 
+// Renames `from` over `to` in one step: a reader finds the old file or the new one.
+bool RenameReplacing(const std::string& from, const std::string& to);
+
 // The time now as local time in ISO 8601 with its offset from UTC, and in milliseconds
 // since 1970-01-01 UTC.
 void LocalTimeNow(std::string& iso, std::int64_t& milliseconds);

@@ -23,3 +23,6 @@ std::optional<ReadFacts> ParseRunFacts(const std::string& text);
 
 std::string EscapeFactValue(const std::string& value);
 std::string UnescapeFactValue(const std::string& value);
+
+// The highest number among the history's run folders, damaged ones included; 0 for none.
+std::uint64_t HighestRunNumber(const std::string& stateFolder);
