@@ -1,10 +1,10 @@
 #include "InputTee.h"
 
-#include "QuietThread.h"
-
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -70,16 +70,20 @@ InputTee::InputTee(int source, Sink record) : shared_(std::make_shared<Shared>()
     shared_->PipeRead = ends[0];
     shared_->PipeWrite = ends[1];
     shared_->Record = std::move(record);
-    // Signals stay with the main thread; a write to the pipe after the job has gone fails
-    // with EPIPE here instead (SIGPIPE is ignored besides).
+    // Signals stay with the main thread, which acts on them; a write to the pipe after the
+    // job has gone fails with EPIPE here instead.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
     try {
-        auto shared = shared_;
-        StartQuietThread([shared] { Copy(shared); }).detach();
+        std::thread(Copy, shared_).detach();
     } catch (...) {
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
         ::close(ends[0]);
         ::close(ends[1]);
         throw std::runtime_error("cannot start copying the job's input");
     }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 InputTee::~InputTee() {

@@ -9,7 +9,6 @@
 #include "OutputStream.h"
 #include "ProgramFolder.h"
 #include "ProgramLookup.h"
-#include "RecordingQueue.h"
 #include "RunHistory.h"
 #include "RunOptions.h"
 #include "SettingsFile.h"
@@ -116,9 +115,6 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
     hooks.InputDescriptor = input >= 0 ? input : StreamableInput();
     std::unique_ptr<RunRecorder> recorder = options.Record ? StartRecording(job) : nullptr;
     std::unique_ptr<InputTee> inputTee;
-    std::unique_ptr<RecordingQueue> recording;
-    if (recorder)
-        recording = std::make_unique<RecordingQueue>(*recorder);
     if (recorder && hooks.InputDescriptor >= 0) {
         try {
             inputTee = std::make_unique<InputTee>(
@@ -135,13 +131,13 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
         hooks.Environment = ColorEnvironment();
     hooks.OnOutput = [&](const char* data, std::size_t size) {
         output.Write(data, size);
-        if (recording)
-            recording->AddOutput(data, size);
+        if (recorder)
+            recorder->AddOutput(data, size);
     };
     hooks.OnError = [&](const char* data, std::size_t size) {
         errors.Write(data, size);
-        if (recording)
-            recording->AddError(data, size);
+        if (recorder)
+            recorder->AddError(data, size);
     };
     hooks.StopRequested = [&] {
         if ((reason.Signal = ReceivedStopSignal()) != 0)
@@ -167,8 +163,6 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
         WriteAllTo(STDERR_FILENO, std::string(error.what()) + "\n");
         if (inputTee)
             inputTee->Finish();
-        if (recording)
-            recording->Drain();
         RunRecorder::End end;
         end.Ending = RunEnding::StartFailed;
         end.StartError = error.what();
@@ -179,8 +173,6 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
     errors.Finish();
     if (inputTee)
         inputTee->Finish();
-    if (recording)
-        recording->Drain();
     FinishRecording(recorder.get(), EndOf(result));
 
     for (const OutputStream* stream : {&output, &errors}) {
