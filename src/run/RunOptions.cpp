@@ -17,6 +17,28 @@ bool ParseSeconds(const std::string& text, double& seconds) {
            seconds < 1e9;
 }
 
+// A run's number: decimal digits, not 0.
+bool ParseRunNumber(const std::string& text, unsigned long long& number) {
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    number = std::strtoull(text.c_str(), nullptr, 10);
+    return number > 0;
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+std::string OptionValue(const std::string& name, const std::vector<std::string>& arguments,
+                        std::size_t& i) {
+    const std::string& argument = arguments[i];
+    if (argument != name)
+        return argument.substr(name.size() + 1);
+    return i + 1 < arguments.size() ? arguments[++i] : std::string();
+}
+
+bool IsOption(const std::string& argument, const std::string& name) {
+    return argument == name || argument.rfind(name + "=", 0) == 0;
+}
+
 } // namespace
 
 RunOptions ParseRunOptions(const std::vector<std::string>& arguments) {
@@ -33,12 +55,18 @@ RunOptions ParseRunOptions(const std::vector<std::string>& arguments) {
             options.Help = true;
         } else if (argument == "--dry-run") {
             options.DryRun = true;
-        } else if (argument == "--timeout" || argument.rfind("--timeout=", 0) == 0) {
-            std::string value;
-            if (argument != "--timeout")
-                value = argument.substr(argument.find('=') + 1);
-            else if (i + 1 < arguments.size())
-                value = arguments[++i];
+        } else if (argument == "--record") {
+            options.Record = true;
+        } else if (argument == "--history") {
+            options.History = true;
+        } else if (argument == "--json") {
+            options.Json = true;
+        } else if (IsOption(argument, "--rerun")) {
+            const std::string value = OptionValue("--rerun", arguments, i);
+            if (!ParseRunNumber(value, options.Rerun) && options.Error.empty())
+                options.Error = "--rerun needs a run's number from --history, not '" + value + "'";
+        } else if (IsOption(argument, "--timeout")) {
+            const std::string value = OptionValue("--timeout", arguments, i);
             if (value.empty() && options.Error.empty())
                 options.Error = "--timeout needs a number of seconds";
             else if (!ParseSeconds(value, options.TimeoutSeconds) && options.Error.empty())
@@ -49,6 +77,21 @@ RunOptions ParseRunOptions(const std::vector<std::string>& arguments) {
     }
     if (options.Help || !options.Error.empty())
         return options;
+    if (options.Json && !options.History) {
+        options.Error = "--json goes with --history";
+        return options;
+    }
+    if (options.History) {
+        if (!files.empty() || options.Rerun != 0 || options.Record || options.DryRun ||
+            options.TimeoutSeconds > 0)
+            options.Error = "--history takes no job and no other option but --json";
+        return options;
+    }
+    if (options.Rerun != 0) {
+        if (!files.empty())
+            options.Error = "--rerun takes the job from the history: name no job file";
+        return options;
+    }
     if (files.size() != 1) {
         options.Error = files.empty() ? "no job file named" : "more than one job file named";
         return options;

@@ -1,12 +1,17 @@
 #pragma once
-// velbrask-run's command line: [--dry-run] [--timeout SECONDS] JOB.ini, or --help.
+// velbrask-run's command line: [--record] [--dry-run] [--timeout SECONDS] JOB.ini,
+// the same with --rerun N in place of JOB.ini, --history [--json], or --help.
 #include <string>
 #include <vector>
 
 struct RunOptions {
     bool Help = false;
     bool DryRun = false;
-    double TimeoutSeconds = 0; // 0: no time limit
+    double TimeoutSeconds = 0;    // 0: no time limit
+    bool Record = false;          // record the run in the history
+    bool History = false;         // list the history instead of running a job
+    bool Json = false;            // ... as one JSON array
+    unsigned long long Rerun = 0; // run this run of the history again; 0: none
     std::string JobPath;
     std::string Error; // set when the arguments cannot be used; says why
 };

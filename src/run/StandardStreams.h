@@ -25,3 +25,8 @@ int ForegroundTerminal();
 
 // Empty when `path` names a regular file that can be read, else why it cannot be.
 std::string JobFileProblem(const std::string& path);
+
+// A file opened to be a job's input (a run's recorded input), as a descriptor the job's
+// input can be copied from; -1 when it cannot be read.
+int OpenInputFile(const std::string& path);
+void CloseInputFile(int fd);

@@ -45,3 +45,11 @@ std::string JobFileProblem(const std::string& path) {
         return {};
     return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
 }
+
+int OpenInputFile(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+void CloseInputFile(int fd) {
+    ::close(fd);
+}

@@ -2,6 +2,7 @@
 // handles.
 #include "StandardStreams.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -53,4 +54,13 @@ ClosedStandardDescriptors HoldStandardDescriptors() {
 
 int ForegroundTerminal() {
     return -1; // the job shares the console already
+}
+
+int OpenInputFile(const std::string& path) {
+    // Not inherited: the job's input reaches it through the runner's own pipe.
+    return _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+void CloseInputFile(int fd) {
+    _close(fd);
 }

@@ -3,19 +3,24 @@
 #include "CommandLine.h"
 #include "ConsoleRedirect.h"
 #include "ExecuteJob.h"
+#include "HistoryReport.h"
+#include "InputTee.h"
 #include "JobSettings.h"
 #include "OutputStream.h"
 #include "ProgramFolder.h"
 #include "ProgramLookup.h"
+#include "RunHistory.h"
 #include "RunOptions.h"
 #include "SettingsFile.h"
 #include "StandardStreams.h"
 #include "Startup.h"
 #include "StopSignals.h"
+#include "UserStateFolder.h"
 
 #include <csignal>
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -33,18 +38,62 @@ struct StopReason {
     int SuspendedBy = 0; // the signal that stopped (suspended) the job's program
 };
 
-int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& closed) {
-    // The job file is read before the working folder changes: its path is taken as given.
-    std::string problem = JobFileProblem(options.JobPath);
-    if (!problem.empty())
-        return Fail("cannot read the job file " + options.JobPath + ": " + problem);
-    if (IsOverSizeLimit(options.JobPath))
-        return Fail("cannot read the job file " + options.JobPath +
-                    ": larger than 64 MiB, no settings file is that large");
-    JobSettings job;
-    JobSettingsControls controls(job);
-    LoadSettings(options.JobPath, controls);
+void Warn(const std::string& message) {
+    WriteAllTo(STDERR_FILENO, "velbrask-run: " + message + "\n");
+}
 
+// The current directory as the history keeps it: a full path without a separator at its
+// end (but for a root).
+std::string RunFolder() {
+    std::string folder = CurrentFolderPath();
+    if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') &&
+        folder[folder.size() - 2] != ':')
+        folder.pop_back();
+    return folder;
+}
+
+// The recorder of this run, or none when the run is not to be recorded or cannot be: the
+// job runs all the same, and standard error says why it is not recorded.
+std::unique_ptr<RunRecorder> StartRecording(const JobSettings& job) {
+    std::string problem;
+    const std::string stateFolder = UserStateFolder(&problem);
+    if (stateFolder.empty()) {
+        Warn("not recording this run: " + problem);
+        return nullptr;
+    }
+    try {
+        return std::make_unique<RunRecorder>(
+            stateFolder, RunRecorder::Start{job, ComposeCommandLine(job), RunFolder()});
+    } catch (const std::exception& error) {
+        Warn(std::string("not recording this run: ") + error.what());
+        return nullptr;
+    }
+}
+
+void FinishRecording(RunRecorder* recorder, const RunRecorder::End& end) {
+    if (recorder == nullptr)
+        return;
+    recorder->Finish(end);
+    if (!recorder->Problem().empty())
+        Warn("run " + std::to_string(recorder->Entry().Number) +
+             " of the history is not whole: " + recorder->Problem());
+}
+
+RunRecorder::End EndOf(const RunResult& result) {
+    RunRecorder::End end;
+    end.Ending = result.Stopped       ? RunEnding::Stopped
+                 : result.Signal != 0 ? RunEnding::Signalled
+                                      : RunEnding::Exited;
+    end.ExitCode = result.ExitStatus;
+    end.Signal = result.Signal;
+    end.Seconds = result.Seconds;
+    return end;
+}
+
+// Runs `job`; its input is `input` when that is not -1 (a run's recorded input), else
+// velbrask-run's own.
+int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& closed,
+                 const JobSettings& job, int input) {
     if (options.DryRun) {
         const std::string commandLine = ComposeCommandLine(job);
         WriteAllTo(STDOUT_FILENO, commandLine + "\n");
@@ -63,13 +112,33 @@ int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& close
     OutputStream errors(closed.Error ? -1 : STDERR_FILENO, "standard error");
     StopReason reason;
     RunHooks hooks;
-    hooks.InputDescriptor = StreamableInput();
+    hooks.InputDescriptor = input >= 0 ? input : StreamableInput();
+    std::unique_ptr<RunRecorder> recorder = options.Record ? StartRecording(job) : nullptr;
+    std::unique_ptr<InputTee> inputTee;
+    if (recorder && hooks.InputDescriptor >= 0) {
+        try {
+            inputTee = std::make_unique<InputTee>(
+                hooks.InputDescriptor,
+                [&](const char* data, std::size_t size) { recorder->AddInput(data, size); });
+            hooks.InputDescriptor = inputTee->JobInput();
+        } catch (const std::exception& error) {
+            Warn(std::string("the run's input is not recorded: ") + error.what());
+        }
+    }
     hooks.ForegroundTerminal = ForegroundTerminal();
     hooks.EndWithCaller = true; // velbrask-run killed must not leave its job running
     if (job.Color)
         hooks.Environment = ColorEnvironment();
-    hooks.OnOutput = [&](const char* data, std::size_t size) { output.Write(data, size); };
-    hooks.OnError = [&](const char* data, std::size_t size) { errors.Write(data, size); };
+    hooks.OnOutput = [&](const char* data, std::size_t size) {
+        output.Write(data, size);
+        if (recorder)
+            recorder->AddOutput(data, size);
+    };
+    hooks.OnError = [&](const char* data, std::size_t size) {
+        errors.Write(data, size);
+        if (recorder)
+            recorder->AddError(data, size);
+    };
     hooks.StopRequested = [&] {
         if ((reason.Signal = ReceivedStopSignal()) != 0)
             return reason.Signal;
@@ -92,10 +161,19 @@ int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& close
         RunRedirected(ComposeCommandLine(job), "", unusedOutput, unusedError, hooks, &result);
     } catch (const EOSError& error) {
         WriteAllTo(STDERR_FILENO, std::string(error.what()) + "\n");
+        if (inputTee)
+            inputTee->Finish();
+        RunRecorder::End end;
+        end.Ending = RunEnding::StartFailed;
+        end.StartError = error.what();
+        FinishRecording(recorder.get(), end);
         return kExitCannotStart;
     }
     output.Finish();
     errors.Finish();
+    if (inputTee)
+        inputTee->Finish();
+    FinishRecording(recorder.get(), EndOf(result));
 
     for (const OutputStream* stream : {&output, &errors}) {
         if (stream->Error() != 0)
@@ -110,6 +188,68 @@ int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& close
     if (result.Stopped && reason.TimedOut)
         return kExitTimedOut;
     return result.ExitStatus;
+}
+
+int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& closed) {
+    // The job file is read before the working folder changes: its path is taken as given.
+    std::string problem = JobFileProblem(options.JobPath);
+    if (!problem.empty())
+        return Fail("cannot read the job file " + options.JobPath + ": " + problem);
+    if (IsOverSizeLimit(options.JobPath))
+        return Fail("cannot read the job file " + options.JobPath +
+                    ": larger than 64 MiB, no settings file is that large");
+    JobSettings job;
+    JobSettingsControls controls(job);
+    LoadSettings(options.JobPath, controls);
+    return RunLoadedJob(options, closed, job, -1);
+}
+
+// The state folder for --history and --rerun; empty (with the reason told) when there is none.
+std::string StateFolderToRead() {
+    std::string problem;
+    const std::string folder = UserStateFolder(&problem);
+    if (folder.empty())
+        Warn("no history: " + problem);
+    return folder;
+}
+
+int ListRuns(const RunOptions& options) {
+    const std::string stateFolder = StateFolderToRead();
+    if (stateFolder.empty())
+        return kExitRunFailed;
+    const HistoryListing listing = ListHistory(stateFolder);
+    for (const std::string& note : listing.Notes)
+        Warn("note: " + note);
+    WriteAllTo(STDOUT_FILENO, options.Json ? HistoryJson(listing) : HistoryLines(listing));
+    return 0;
+}
+
+int RerunJob(const RunOptions& options, const ClosedStandardDescriptors& closed) {
+    const std::string stateFolder = StateFolderToRead();
+    if (stateFolder.empty())
+        return kExitRunFailed;
+    const HistoryListing listing = ListHistory(stateFolder);
+    const HistoryEntry* run = nullptr;
+    for (const HistoryEntry& entry : listing.Entries) {
+        if (entry.Number == options.Rerun)
+            run = &entry;
+    }
+    const std::string name = "run " + std::to_string(options.Rerun);
+    if (run == nullptr)
+        return Fail("the history holds no " + name + " (see velbrask-run --history)");
+    if (run->Facts.InputGap.Bytes != 0)
+        return Fail("cannot run " + name + " again: its input was larger than the history keeps");
+    JobSettings job;
+    JobSettingsControls controls(job);
+    LoadSettings(run->SettingsFile(), controls);
+    // Where it ran, whatever the folder field was taken against then.
+    job.Folder = run->Facts.Folder;
+    const int input = OpenInputFile(run->InputFile());
+    if (input < 0)
+        return Fail("cannot read the input of " + name + ": " + run->InputFile());
+    const int status = RunLoadedJob(options, closed, job, input);
+    CloseInputFile(input);
+    return status;
 }
 
 } // namespace
@@ -131,6 +271,10 @@ int main(int argc, char** argv) {
         }
         if (!options.Error.empty())
             return Fail(options.Error + "\nTry 'velbrask-run --help'.");
+        if (options.History)
+            return ListRuns(options);
+        if (options.Rerun != 0)
+            return RerunJob(options, closed);
         return RunJobFile(options, closed);
     } catch (const std::exception& error) {
         return Fail(error.what());

@@ -152,12 +152,31 @@ void AddOptionEntries(const std::string& path, SettingsControls& controls,
 
 } // namespace
 
-std::string SaveSettings(const std::string& path, SettingsControls& controls) {
+namespace {
+
+std::vector<ProfileEntry> KeyEntries(SettingsControls& controls) {
     std::vector<ProfileEntry> entries;
     for (const SettingKeyInfo& entry : SettingsTable)
         entries.push_back({entry.Section, entry.Name, ValueToWrite(entry, controls)});
     for (std::size_t i = 0; i < entries.size(); ++i)
         RefuseWhatCannotBeReadBack(SettingsTable[i], entries[i].Value);
+    return entries;
+}
+
+} // namespace
+
+std::string NewSettingsFileText(SettingsControls& controls) {
+    std::vector<ProfileEntry> entries = KeyEntries(controls);
+    // A new file has no option keys: only the options that are on are written.
+    for (const JobOptionInfo& option : JobOptionsTable) {
+        if (controls.GetOption(option.Option).value_or(false))
+            entries.push_back({option.Section, option.Name, "1"});
+    }
+    return WithProfileValues("", entries);
+}
+
+std::string SaveSettings(const std::string& path, SettingsControls& controls) {
+    std::vector<ProfileEntry> entries = KeyEntries(controls);
     // Keeping the file's other lines means reading it whole.
     if (IsOverSizeLimit(path))
         throw ESettingsFileTooLarge(path);

@@ -123,6 +123,11 @@ std::string LoadSettings(const std::string& path, SettingsControls& controls);
 // An interrupted Save is settled first, as by LoadSettings, with the same result.
 std::string SaveSettings(const std::string& path, SettingsControls& controls);
 
+// What SaveSettings writes into a new, empty file, for a caller that writes the file itself
+// (a file of its own, made new, which needs no replacement). Throws ESettingValueException
+// as SaveSettings does.
+std::string NewSettingsFileText(SettingsControls& controls);
+
 // "前回中断された保存を完了しました: " + path.
 std::string InterruptedSaveNotice(const std::string& path);
 

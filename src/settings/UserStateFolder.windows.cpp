@@ -1,0 +1,43 @@
+#include "UserStateFolder.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+// Makes `path` and the folders above it that are missing. The user's local application
+// data lies in the user's own profile, readable by the user alone already.
+bool MakeFolders(const std::string& path) {
+    for (std::size_t at = 3; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '\\' && path[at] != '/')
+            continue;
+        const std::string part = path.substr(0, at);
+        if (!::CreateDirectoryA(part.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+} // namespace
+
+std::string UserStateFolder(std::string* problem) {
+    char value[MAX_PATH * 2];
+    const DWORD length = ::GetEnvironmentVariableA("LOCALAPPDATA", value, sizeof value);
+    if (length == 0 || length >= sizeof value) {
+        if (problem != nullptr)
+            *problem = "LOCALAPPDATA is not set";
+        return {};
+    }
+    std::string folder(value, length);
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    folder += "\\Velbrask";
+    if (!MakeFolders(folder)) {
+        if (problem != nullptr)
+            *problem = folder + " cannot be made (error " + std::to_string(::GetLastError()) + ")";
+        return {};
+    }
+    return folder;
+}
