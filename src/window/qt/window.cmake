@@ -14,6 +14,7 @@ add_library(velbrask_window STATIC
     FindBar.h FindBar.cpp Unit1Find.cpp
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp LazyTextMenu.cpp
     Unit1BoxCommands.cpp
+    TimeOrderedWindow.h TimeOrderedWindow.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc
 )
