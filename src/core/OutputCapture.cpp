@@ -64,6 +64,7 @@ struct OutputCapture::State {
     std::string pending;
     std::string error;
     bool heldCR = false;
+    bool asReceived = false;
     std::string uniform; // reused for a chunk whose line breaks change
 
     std::size_t Size() const { return memory.size() + fileSize + pending.size(); }
@@ -139,7 +140,7 @@ bool OutputCapture::Append(const char* data, std::size_t size) {
     if (size == 0)
         return s.error.empty();
     const bool heldBefore = s.heldCR;
-    if (!heldBefore && !std::memchr(data, '\r', size))
+    if (s.asReceived || (!heldBefore && !std::memchr(data, '\r', size)))
         return s.Store(data, size);
     // CR LF, a lone CR and a lone LF each become one LF; a CR at the end waits for the
     // next byte, which may be its LF.
@@ -168,6 +169,11 @@ bool OutputCapture::Append(const char* data, std::size_t size) {
         i = data[cr + 1] == '\n' ? cr + 2 : cr + 1;
     }
     return s.Store(out.data(), out.size());
+}
+
+void OutputCapture::KeepBytesAsReceived() {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    state_->asReceived = true;
 }
 
 void OutputCapture::Finish() {

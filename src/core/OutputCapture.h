@@ -34,6 +34,10 @@ class OutputCapture {
     OutputCapture(const OutputCapture&) = delete;
     OutputCapture& operator=(const OutputCapture&) = delete;
 
+    // Keeps the bytes exactly as they arrive from now on (CR and CR LF too) instead of
+    // making line breaks uniform; called before the first byte.
+    void KeepBytesAsReceived();
+
     // Takes bytes as they arrive. A CR at the end is held until the next byte shows
     // whether an LF follows. Returns false once the temporary file cannot be written (the
     // disk is full) or would pass its limits: what was kept stays readable, later bytes

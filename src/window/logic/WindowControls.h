@@ -49,6 +49,10 @@ class WindowControls : public SettingsControls, public FindControls {
         return false;
     }
 
+    // Shows the window "出力（時刻順）" (non-modal; raised when already shown). It follows
+    // the logic's ShownOutput() by itself. A front end without it keeps this default.
+    virtual void ShowTimeOrderedView() {}
+
     // Panel 0 of the status bar: the command preview and the described status texts.
     virtual void SetStatusText(const std::string& text) = 0;
     // The status bar's run panel: the running time, then how the run ended; `failure`

@@ -134,6 +134,22 @@ const MenuDescription& MainWindowMenu() {
     return menu;
 }
 
+const MenuDescription& ViewMenu() {
+    static const MenuDescription menu = {"N2", "表示(&V)", {{"N4", "出力（時刻順）"}}};
+    return menu;
+}
+
+std::vector<const MenuDescription*> MainWindowMenus() {
+    return {&ViewMenu(), &MainWindowMenu()};
+}
+
+std::vector<MenuItemDescription> MainWindowMenuItems() {
+    std::vector<MenuItemDescription> items;
+    for (const MenuDescription* menu : MainWindowMenus())
+        items.insert(items.end(), menu->Items.begin(), menu->Items.end());
+    return items;
+}
+
 const std::vector<EventWire>& MainWindowWiring() {
     using E = WindowEvent;
     using L = WindowLogic;
@@ -166,6 +182,7 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"Form1", E::Timer, &L::FormTimer},
         {"Help1", E::Click, &L::Help1Click},
         {"About1", E::Click, &L::About1Click},
+        {"N4", E::Click, &L::N4Click},
         // The find bar (WindowLogicFind.cpp).
         {"Memo1", E::Find, &L::Memo1Find},
         {"Memo2", E::Find, &L::Memo2Find},

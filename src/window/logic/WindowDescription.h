@@ -61,6 +61,11 @@ struct MenuDescription {
     std::vector<MenuItemDescription> Items;
 };
 const MenuDescription& MainWindowMenu();
+// The menu "表示(&V)" (N2): N4 opens the window of both streams in arrival order.
+const MenuDescription& ViewMenu();
+// The menu bar's menus from left to right, and all their items in that order.
+std::vector<const MenuDescription*> MainWindowMenus();
+std::vector<MenuItemDescription> MainWindowMenuItems();
 
 // The find bar (FindBarDescription.cpp): one strip that serves one text box at a time
 // (Memo1, Memo2 or Memo3), laid inside the box along its top edge, as wide as the box, with

@@ -76,6 +76,9 @@ class WindowLogic {
     void FormTimer();
     void Help1Click();
     void About1Click();
+    // "出力（時刻順）" (N2's N4, or an output box's context menu): shows the window of both
+    // streams in arrival order, or raises it when open (WindowLogicTimeView.cpp).
+    void N4Click();
 
     // The find bar (WindowLogicFind.cpp; what a front end does is in FindControls.h).
     void Memo1Find(); // Ctrl+F in the box: the bar serves it, the focus is in the pattern

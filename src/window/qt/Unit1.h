@@ -31,6 +31,7 @@ class QShortcut;
 class QTimer;
 class TFindBar;
 class TLazyTextView;
+class TTimeOrderedWindow;
 class TMemo;
 
 class TForm1 : public QMainWindow, public WindowControls {
@@ -131,6 +132,9 @@ class TForm1 : public QMainWindow, public WindowControls {
     void EndFilter(const std::string& box, std::size_t caret) override;
     std::size_t FilterCaretByte(const std::string& box) override;
     void StartFindTicks() override;
+    void ShowTimeOrderedView() override;
+    // The window "出力（時刻順）", once it has been opened.
+    TTimeOrderedWindow* TimeOrderedWindow() const { return timeOrderedWindow_; }
     TFindBar* FindBarWidget() const { return findBar_; }
     // The view that shows a box's filtered lines; null while it shows its text.
     TLazyTextView* FilterView(const std::string& box) const;
@@ -163,6 +167,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     std::map<std::string, TLazyTextView*> filters_;
     QMetaObject::Connection focusFollow_;
     QTimer* timer_ = nullptr; // raises Form1's Timer while the logic wants it
+    TTimeOrderedWindow* timeOrderedWindow_ = nullptr;
     // The real boxes and dialogs, unless the window was given others.
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;

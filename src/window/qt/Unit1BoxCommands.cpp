@@ -1,10 +1,12 @@
-// The text boxes' own commands: the context menu with "名前を付けて保存...", Ctrl+S in a
-// box, the copy question of the large-text view, and the window's timer that lets the
-// logic follow a save in the background.
+// The text boxes' own commands: the context menu with "名前を付けて保存..." (and, in the
+// output boxes, "出力（時刻順）"), Ctrl+S in a box, the window of both streams in order, the copy
+// question of the large-text view, and the window's timer that lets the logic follow a save in the
+// background.
 #include "Unit1.h"
 
 #include "TMemo.h"
 #include "TextSnapshot.h"
+#include "TimeOrderedWindow.h"
 
 #include <QMenu>
 #include <QShortcut>
@@ -53,9 +55,20 @@ QMenu* TForm1::BoxMenu(QPlainTextEdit* box, std::optional<QPoint> at) {
                                     [this, name] { Raise(name.constData(), WindowEvent::SaveAs); });
     save->setObjectName(QStringLiteral("SaveAs"));
     save->setShortcut(QKeySequence::Save);
-    if (memo && box != ui_.Memo1)
+    if (memo && box != ui_.Memo1) {
         AddOpenLinkItem(*menu, *memo, at);
+        QAction* timeOrdered = menu->addAction(QStringLiteral("出力（時刻順）"), this,
+                                               [this] { Raise("N4", WindowEvent::Click); });
+        timeOrdered->setObjectName(QStringLiteral("TimeOrdered"));
+    }
     return menu;
+}
+
+void TForm1::ShowTimeOrderedView() {
+    if (!timeOrderedWindow_)
+        timeOrderedWindow_ = new TTimeOrderedWindow(
+            [this]() -> const TimedOutput& { return logic_->ShownOutput(); }, this);
+    timeOrderedWindow_->ShowAndRaise();
 }
 
 std::shared_ptr<const TextSnapshot> TForm1::BoxSnapshot(const std::string& memo) {

@@ -121,6 +121,9 @@ bool TimeOrderedLines::Step(Scan& scan, Line& line) const {
                         scan.At[s] +
                         static_cast<std::uint64_t>(static_cast<const char*>(found) - bytes);
                     line.Length = end - scan.PieceStart[s];
+                    // CR LF ends a line as LF does; its CR is not the line's.
+                    if (end > scan.PieceStart[s] && *reader.Bytes(s, end - 1, end) == '\r')
+                        --line.Length;
                     line.EndsLine = true;
                     scan.At[s] = end + 1;
                     scan.PieceStart[s] = scan.At[s];

@@ -6,6 +6,10 @@
 // index keeps one checkpoint per kStretchBytes read, and the lines between two
 // checkpoints are found again by reading that stretch.
 //
+// A line ends at LF or CR LF (the CR left out). A lone CR does not end it: the line's
+// bytes keep it, and a view decodes them as a terminal does (what follows a CR overwrites
+// the line), so that a progress line shows its final state.
+//
 // A line takes its place when it ends: a line of one stream that is interrupted by the
 // other stream's output comes after the other stream's lines that ended first, with the
 // time of its own first byte (its time may then be earlier than the line above it). A

@@ -8,6 +8,7 @@
 #include "EditMatches.h"
 #include "FindBarStrip.h"
 #include "OutputBox.h"
+#include "TimeOrderedWindow.h"
 #include "WindowControls.h"
 #include "WindowDescription.h"
 #include "WindowLogic.h"
@@ -109,6 +110,9 @@ class TForm1 : public WindowControls {
     void EndFilter(const std::string& box, std::size_t caret) override;
     std::size_t FilterCaretByte(const std::string& box) override;
     void StartFindTicks() override;
+    void ShowTimeOrderedView() override;
+    // The window "出力（時刻順）", once it has been opened.
+    TimeOrderedWindow* TimeOrdered() const { return timeOrdered_.get(); }
     // The find bar's strip, and the view that shows a box's filtered lines (or nullptr).
     const FindBarStrip& FindBarControls() const { return findBar_; }
     BigTextView* FilterView() const { return filterView_.get(); }
@@ -239,4 +243,5 @@ class TForm1 : public WindowControls {
     std::unique_ptr<BigTextView> filterView_;
     std::string filterBox_;
     bool findTicking_ = false;
+    std::unique_ptr<TimeOrderedWindow> timeOrdered_;
 };

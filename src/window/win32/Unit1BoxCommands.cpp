@@ -1,8 +1,8 @@
 // The text boxes' own commands: a context menu of the window's own for each box (the
 // EDIT's menu cannot be extended, and the large-text view has none), with the editing
-// commands and "名前を付けて保存...", and in the output boxes "リンクを開く"; Ctrl+S in a box; the
-// large-text view's copy question; and the timer that lets the logic follow a save in the
-// background.
+// commands and "名前を付けて保存...", and in the output boxes "リンクを開く" and "出力（時刻順）"
+// (whose window is opened here); Ctrl+S in a box; the large-text view's copy question;
+// and the timer that lets the logic follow a save in the background.
 #include "Unit1.h"
 
 #include "TextSnapshot.h"
@@ -11,7 +11,17 @@
 
 namespace {
 
-enum MenuItem : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll, kSaveAs, kOpenLink };
+enum MenuItem : UINT {
+    kUndo = 1,
+    kCut,
+    kCopy,
+    kPaste,
+    kDelete,
+    kSelectAll,
+    kSaveAs,
+    kOpenLink,
+    kTimeOrdered
+};
 
 std::string EditText(HWND edit) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
@@ -117,6 +127,8 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
     add(kSelectAll, "すべて選択(&A)");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     add(kSaveAs, "名前を付けて保存...");
+    if (std::string(memo) != "Memo1")
+        AppendMenuA(menu, MF_STRING, kTimeOrdered, "出力（時刻順）");
     const auto chosen =
         static_cast<MenuItem>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                              place.x, place.y, 0, window_, nullptr));
@@ -125,6 +137,8 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
         logic_.RunGuarded([&] { logic_.OpenLinkAt(*output, *link); });
     else if (chosen == kSaveAs)
         Raise(memo, WindowEvent::SaveAs);
+    else if (chosen == kTimeOrdered)
+        Raise("N4", WindowEvent::Click);
     else if (chosen >= kUndo && chosen <= kSelectAll && view)
         view->Run(ViewCommand(chosen));
     else if (chosen >= kUndo && chosen <= kSelectAll)
@@ -163,4 +177,11 @@ void TForm1::SetTimer(bool on) {
         ::SetTimer(window_, kLogicTimerId, static_cast<UINT>(kTimerMilliseconds), nullptr);
     else
         KillTimer(window_, kLogicTimerId);
+}
+
+void TForm1::ShowTimeOrderedView() {
+    if (!timeOrdered_)
+        timeOrdered_ = std::make_unique<TimeOrderedWindow>(
+            [this]() -> const TimedOutput& { return logic_.ShownOutput(); }, window_);
+    timeOrdered_->ShowAndRaise();
 }

@@ -27,6 +27,8 @@ add_library(velbrask_win32_window STATIC
     TextRows.cpp
     EditMatches.h
     EditMatches.cpp
+    TimeOrderedWindow.h
+    TimeOrderedWindow.cpp
 )
 target_include_directories(velbrask_win32_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_win32_window PUBLIC velbrask_window_logic velbrask_window_text

@@ -257,6 +257,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     }
     void ShowHelp(const std::string& helpFile) override { HelpFiles.push_back(helpFile); }
     void ShowAbout() override { ++AboutShown; }
+    void ShowTimeOrderedView() override { ++TimeOrderedViewShown; }
 
     // The control named `control` raises `event`, as the user's action would.
     void Raise(const std::string& control, WindowEvent event) {
@@ -315,6 +316,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     std::optional<std::string> FolderAnswer; // nothing: cancelled
     std::vector<std::string> HelpFiles;
     int AboutShown = 0;
+    int TimeOrderedViewShown = 0;
 
     std::string Bar; // the box the find bar serves; empty while hidden
     std::map<std::string, std::string> BarTexts;

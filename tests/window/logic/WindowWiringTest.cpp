@@ -56,6 +56,7 @@ const std::map<std::string, std::function<bool(const ScriptedFrontEnd&)>>& Trace
          [](F f) { return f.Messages.size() == 1 && f.Messages[0].rfind(Preview, 0) == 0; }},
         {"Help1Click", [](F f) { return f.HelpFiles.size() == 1; }},
         {"About1Click", [](F f) { return f.AboutShown == 1; }},
+        {"N4Click", [](F f) { return f.TimeOrderedViewShown == 1; }},
     };
     return traces;
 }
@@ -106,6 +107,7 @@ TEST_F(WindowWiringTest, EachEventCallsItsHandlerAndNoOther) {
         {"StatusBar1", E::DoubleClick, "StatusBar1DblClick"},
         {"Help1", E::Click, "Help1Click"},
         {"About1", E::Click, "About1Click"},
+        {"N4", E::Click, "N4Click"},
         // A check box holds a flag and calls nothing; a label raises nothing.
         {"CheckBox1", E::Click, nullptr},
         {"Label1", E::Click, nullptr},
@@ -175,8 +177,8 @@ TEST(WindowDescriptionTest, EveryWireNamesSomethingThatRaisesIt) {
         EXPECT_TRUE(names.insert(control.Name).second) << "twice: " << control.Name;
     for (const ControlDescription& control : FindBar().Controls)
         EXPECT_TRUE(names.insert(control.Name).second) << "twice: " << control.Name;
-    for (const MenuItemDescription& item : MainWindowMenu().Items)
-        names.insert(item.Name);
+    for (const MenuItemDescription& item : MainWindowMenuItems())
+        EXPECT_TRUE(names.insert(item.Name).second) << "twice: " << item.Name;
     std::set<std::pair<std::string, WindowEvent>> wired;
     for (const EventWire& wire : MainWindowWiring()) {
         EXPECT_EQ(names.count(wire.Control), 1u) << wire.Control;

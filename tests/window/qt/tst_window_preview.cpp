@@ -154,6 +154,8 @@ class WindowPreviewTest : public QObject {
             {"Button8", "保存"},
             {"Button7", "実行"},
             {"Button10", "終了"},
+            {"N2", "表示(&V)"},
+            {"N4", "出力（時刻順）"},
             {"N1", "ヘルプ(&H)"},
             {"Help1", "Velbraskヘルプ(&H)"},
             {"About1", "&About"},

@@ -90,9 +90,10 @@ class WindowSaveTest : public QObject {
         }
         // The large-text view's menu has the editing commands as they apply.
         const std::unique_ptr<QMenu> menu(window_->BoxMenu(Memo2()));
-        QCOMPARE(ItemTexts(*menu), QStringList({"リンクを開く", "元に戻す(&U)", "切り取り(&T)",
-                                                "コピー(&C)", "貼り付け(&P)", "削除(&D)",
-                                                "すべて選択(&A)", "名前を付けて保存..."}));
+        QCOMPARE(ItemTexts(*menu),
+                 QStringList({"リンクを開く", "元に戻す(&U)", "切り取り(&T)", "コピー(&C)",
+                              "貼り付け(&P)", "削除(&D)", "すべて選択(&A)", "名前を付けて保存...",
+                              "出力（時刻順）"}));
         QVERIFY(!Item(*menu, "コピー(&C)")->isEnabled()); // nothing selected
         QVERIFY(Item(*menu, "すべて選択(&A)")->isEnabled());
     }

@@ -105,6 +105,29 @@ TEST(TimeOrderedLines, PlacesEachLineWhereItEnds) {
     }
 }
 
+// Captures that keep the bytes as received: CR LF ends a line without its CR; a lone CR
+// stays in its line's bytes for the view to decode as a terminal does.
+TEST(TimeOrderedLines, EndsRawLinesAtLfAndCrLf) {
+    const OrderCase cases[] = {
+        {"CR LF", {{0, "a\r\nb\r\n", 1}, {1, "c\r\n", 2}}, {"O a @1", "O b @1", "E c @2"}},
+        {"CR LF cut between reads", {{0, "a\r", 1}, {0, "\nb\r\n", 2}}, {"O a @1", "O b @2"}},
+        {"an empty line", {{1, "\r\n", 3}}, {"E  @3"}},
+        {"a lone CR stays in the line", {{0, "1%\r2%\rok\n", 1}}, {"O 1%\r2%\rok @1"}},
+        {"a lone CR before the other stream's line",
+         {{0, "1%\r", 1}, {1, "e\r\n", 2}, {0, "\rok\r\n", 3}},
+         {"E e @2", "O 1%\r\rok @1"}},
+    };
+    for (const OrderCase& c : cases) {
+        FedJob job;
+        job.Captures[0]->KeepBytesAsReceived();
+        job.Captures[1]->KeepBytesAsReceived();
+        for (const Write& write : c.Writes)
+            job.Write(write.Stream, write.Bytes, write.Milliseconds * 1000);
+        job.Finish();
+        EXPECT_EQ(All(job.Lines), c.Expected) << c.Name;
+    }
+}
+
 TEST(TimeOrderedLines, FollowsARunningJob) {
     FedJob job;
     job.Write(0, "abc", 1000);

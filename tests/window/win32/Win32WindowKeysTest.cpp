@@ -71,10 +71,11 @@ TEST_F(Win32WindowKeysTest, EnterPressesOnlyPushButtonsAndEscNothingWhileIdle) {
 }
 
 TEST_F(Win32WindowKeysTest, TheMenuAndTheStatusBarReachTheirHandlers) {
-    HMENU help = GetSubMenu(GetMenu(form_->Handle()), 0);
+    // 表示 comes first, then ヘルプ.
+    HMENU help = GetSubMenu(GetMenu(form_->Handle()), 1);
     ASSERT_NE(help, nullptr);
     char text[64] = {};
-    GetMenuStringA(GetMenu(form_->Handle()), 0, text, sizeof text, MF_BYPOSITION);
+    GetMenuStringA(GetMenu(form_->Handle()), 1, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "ヘルプ(&H)");
     GetMenuStringA(help, 0, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "Velbraskヘルプ(&H)");

@@ -25,10 +25,10 @@ std::string ClipboardText() {
 }
 
 // The popup menu while it is up: its items read, then one chosen by the keyboard (the
-// last one, by Up from none) or the menu closed.
+// Nth from the end, by Up from none) or the menu closed (0).
 struct MenuVisit {
     std::vector<std::string> Items;
-    bool ChooseLast = false;
+    int ChooseFromEnd = 0;
 };
 MenuVisit* visit = nullptr;
 
@@ -43,8 +43,9 @@ void CALLBACK VisitMenu(HWND, UINT, UINT_PTR timer, DWORD) {
         GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
         visit->Items.push_back(text);
     }
-    if (visit->ChooseLast) {
-        PostMessageA(popup, WM_KEYDOWN, VK_UP, 0);
+    if (visit->ChooseFromEnd > 0) {
+        for (int up = 0; up < visit->ChooseFromEnd; ++up)
+            PostMessageA(popup, WM_KEYDOWN, VK_UP, 0);
         PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
     } else {
         EndMenu();
@@ -52,9 +53,9 @@ void CALLBACK VisitMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 // The window's context menu for `box`, as a right click in it asks for it.
-std::vector<std::string> ContextMenu(HWND box, bool chooseLast) {
+std::vector<std::string> ContextMenu(HWND box, int chooseFromEnd = 0) {
     MenuVisit thisVisit;
-    thisVisit.ChooseLast = chooseLast;
+    thisVisit.ChooseFromEnd = chooseFromEnd;
     visit = &thisVisit;
     SetTimer(nullptr, 0, 50, &VisitMenu);
     RECT area{};
@@ -136,18 +137,23 @@ TEST_F(Win32WindowSaveTest, EachBoxMenuHoldsTheEditingCommandsAndSaves) {
     const std::vector<std::string> expected = {
         "元に戻す(&U)", "", "切り取り(&T)",   "コピー(&C)", "貼り付け(&P)",
         "削除(&D)",     "", "すべて選択(&A)", "",           "名前を付けて保存..."};
-    // The output boxes open a link first.
+    EXPECT_EQ(ContextMenu(form_->Control("Memo1")), expected);
+    // The output boxes open a link first, and end with the window of both streams in order.
     std::vector<std::string> output = {"リンクを開く(&O)\tCtrl+Enter", ""};
     output.insert(output.end(), expected.begin(), expected.end());
-    EXPECT_EQ(ContextMenu(form_->Control("Memo1"), false), expected);
-    EXPECT_EQ(ContextMenu(form_->Control("Memo3"), false), output);
+    output.push_back("出力（時刻順）");
+    EXPECT_EQ(ContextMenu(form_->Control("Memo3")), output);
+    ContextMenu(form_->Control("Memo3"), 1);
+    ASSERT_NE(form_->TimeOrdered(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(form_->TimeOrdered()->Handle()));
+    SendMessageA(form_->TimeOrdered()->Handle(), WM_CLOSE, 0, 0);
     HWND view = ShowLarge(Lines(100000));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(ContextMenu(view, false), output);
+    EXPECT_EQ(ContextMenu(view), output);
     // 名前を付けて保存... from the view's menu.
     const std::string path = folder_ / "menu.txt";
     dialogs_.FileAnswer = {path};
-    ContextMenu(view, true);
+    ContextMenu(view, 2);
     ASSERT_TRUE(SaveEnded());
     EXPECT_EQ(ReadWholeFile(path), WithCrLf(Lines(100000)));
 }
