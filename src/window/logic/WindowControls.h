@@ -49,6 +49,9 @@ class WindowControls : public SettingsControls, public FindControls {
         return false;
     }
 
+    // The check mark of a check item of the menu bar ("N3").
+    virtual void SetMenuChecked(const std::string& item, bool checked) = 0;
+
     // Panel 0 of the status bar: the command preview and the described status texts.
     virtual void SetStatusText(const std::string& text) = 0;
     // The status bar's run panel: the running time, then how the run ended; `failure`

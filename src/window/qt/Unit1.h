@@ -108,6 +108,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     void ProcessEvents() override;
     std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
     void SetTimer(bool on) override;
+    void SetMenuChecked(const std::string& item, bool checked) override;
 
     // The find bar (Unit1Find.cpp; see FindControls.h).
     std::string ControlText(const std::string& name) override;

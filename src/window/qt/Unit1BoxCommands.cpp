@@ -52,6 +52,13 @@ QMenu* TForm1::BoxMenu(QPlainTextEdit* box) {
                                     [this, name] { Raise(name.constData(), WindowEvent::SaveAs); });
     save->setObjectName(QStringLiteral("SaveAs"));
     save->setShortcut(QKeySequence::Save);
+    if (box != ui_.Memo1) {
+        // The run's bytes as the program wrote them, escapes and CRs included.
+        QAction* raw =
+            menu->addAction(QStringLiteral("受信したままのバイトを保存..."), this,
+                            [this, name] { Raise(name.constData(), WindowEvent::SaveRawAs); });
+        raw->setObjectName(QStringLiteral("SaveRawAs"));
+    }
     return menu;
 }
 
@@ -59,6 +66,11 @@ std::shared_ptr<const TextSnapshot> TForm1::BoxSnapshot(const std::string& memo)
     if (memo == "Memo1")
         return std::make_shared<TextSnapshot>(InputText());
     return (memo == "Memo2" ? ui_.Memo2 : ui_.Memo3)->Snapshot();
+}
+
+void TForm1::SetMenuChecked(const std::string& item, bool checked) {
+    if (auto* action = findChild<QAction*>(QString::fromStdString(item)))
+        action->setChecked(checked);
 }
 
 void TForm1::SetTimer(bool on) {

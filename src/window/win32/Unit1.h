@@ -83,6 +83,7 @@ class TForm1 : public WindowControls {
     void ProcessEvents() override;
     std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
     void SetTimer(bool on) override;
+    void SetMenuChecked(const std::string& item, bool checked) override;
 
     // The box ("Memo1", "Memo2", "Memo3") that `window` is or shows, or nullptr.
     const char* BoxOf(HWND window) const;

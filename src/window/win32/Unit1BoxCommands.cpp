@@ -10,7 +10,7 @@
 
 namespace {
 
-enum MenuItem : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll, kSaveAs };
+enum MenuItem : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll, kSaveAs, kSaveRawAs };
 
 std::string EditText(HWND edit) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
@@ -90,7 +90,7 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
     };
     HMENU menu = CreatePopupMenu();
     const auto add = [&](MenuItem item, const char* text) {
-        AppendMenuA(menu, MF_STRING | (item == kSaveAs || applies(item) ? 0u : MF_GRAYED), item,
+        AppendMenuA(menu, MF_STRING | (item >= kSaveAs || applies(item) ? 0u : MF_GRAYED), item,
                     text);
     };
     add(kUndo, "元に戻す(&U)");
@@ -103,12 +103,17 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
     add(kSelectAll, "すべて選択(&A)");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     add(kSaveAs, "名前を付けて保存...");
+    // The run's bytes as the program wrote them, escapes and CRs included.
+    if (std::string(memo) != "Memo1")
+        add(kSaveRawAs, "受信したままのバイトを保存...");
     const auto chosen =
         static_cast<MenuItem>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                              place.x, place.y, 0, window_, nullptr));
     DestroyMenu(menu);
     if (chosen == kSaveAs)
         Raise(memo, WindowEvent::SaveAs);
+    else if (chosen == kSaveRawAs)
+        Raise(memo, WindowEvent::SaveRawAs);
     else if (chosen >= kUndo && chosen <= kSelectAll && view)
         view->Run(ViewCommand(chosen));
     else if (chosen >= kUndo && chosen <= kSelectAll)
@@ -126,6 +131,15 @@ bool TForm1::BoxKey(const MSG& message) {
         return false;
     Raise(memo, WindowEvent::SaveAs);
     return true;
+}
+
+void TForm1::SetMenuChecked(const std::string& item, bool checked) {
+    const std::vector<const MenuItemDescription*>& items = MainWindowMenuItems();
+    for (std::size_t number = 0; number < items.size(); ++number) {
+        if (item == items[number]->Name)
+            CheckMenuItem(menu_, static_cast<UINT>(kFirstMenuItemId + number),
+                          MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
 std::shared_ptr<const TextSnapshot> TForm1::BoxSnapshot(const std::string& memo) {

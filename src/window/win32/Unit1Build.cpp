@@ -79,12 +79,15 @@ void TForm1::CreateMainWindow() {
 
 void TForm1::CreateMenuBar() {
     menu_ = CreateMenu();
-    HMENU popup = CreatePopupMenu();
-    const MenuDescription& description = MainWindowMenu();
-    for (std::size_t item = 0; item < description.Items.size(); ++item)
-        AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuItemId) + item,
-                    description.Items[item].Text);
-    AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), description.Text);
+    // Each item's command is its number among all the items, after kFirstMenuItemId.
+    std::size_t number = 0;
+    for (const MenuDescription& description : MainWindowMenus()) {
+        HMENU popup = CreatePopupMenu();
+        for (const MenuItemDescription& item : description.Items)
+            AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuItemId) + number++,
+                        item.Text);
+        AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), description.Text);
+    }
     SetMenu(window_, menu_);
 }
 

@@ -92,7 +92,8 @@ class WindowSaveTest : public QObject {
         const std::unique_ptr<QMenu> menu(window_->BoxMenu(Memo2()));
         QCOMPARE(ItemTexts(*menu),
                  QStringList({"元に戻す(&U)", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)",
-                              "削除(&D)", "すべて選択(&A)", "名前を付けて保存..."}));
+                              "削除(&D)", "すべて選択(&A)", "名前を付けて保存...",
+                              "受信したままのバイトを保存..."}));
         QVERIFY(!Item(*menu, "コピー(&C)")->isEnabled()); // nothing selected
         QVERIFY(Item(*menu, "すべて選択(&A)")->isEnabled());
     }

@@ -24,11 +24,11 @@ std::string ClipboardText() {
     return text;
 }
 
-// The popup menu while it is up: its items read, then one chosen by the keyboard (the
-// last one, by Up from none) or the menu closed.
+// The popup menu while it is up: its items read, then one chosen by the keyboard (Up
+// from none: the last item, and each further Up the one before it) or the menu closed.
 struct MenuVisit {
     std::vector<std::string> Items;
-    bool ChooseLast = false;
+    int UpPresses = 0;
 };
 MenuVisit* visit = nullptr;
 
@@ -43,18 +43,20 @@ void CALLBACK VisitMenu(HWND, UINT, UINT_PTR timer, DWORD) {
         GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
         visit->Items.push_back(text);
     }
-    if (visit->ChooseLast) {
-        PostMessageA(popup, WM_KEYDOWN, VK_UP, 0);
+    if (visit->UpPresses > 0) {
+        for (int up = 0; up < visit->UpPresses; ++up)
+            PostMessageA(popup, WM_KEYDOWN, VK_UP, 0);
         PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
     } else {
         EndMenu();
     }
 }
 
-// The window's context menu for `box`, as a right click in it asks for it.
-std::vector<std::string> ContextMenu(HWND box, bool chooseLast) {
+// The window's context menu for `box`, as a right click in it asks for it; `upPresses`
+// chooses an item counted from the end (1: the last), 0 none.
+std::vector<std::string> ContextMenu(HWND box, int upPresses) {
     MenuVisit thisVisit;
-    thisVisit.ChooseLast = chooseLast;
+    thisVisit.UpPresses = upPresses;
     visit = &thisVisit;
     SetTimer(nullptr, 0, 50, &VisitMenu);
     RECT area{};
@@ -133,20 +135,41 @@ TEST_F(Win32WindowSaveTest, CtrlSSavesWhatEachBoxShows) {
 }
 
 TEST_F(Win32WindowSaveTest, EachBoxMenuHoldsTheEditingCommandsAndSaves) {
-    const std::vector<std::string> expected = {
+    const std::vector<std::string> input = {
         "元に戻す(&U)", "", "切り取り(&T)",   "コピー(&C)", "貼り付け(&P)",
         "削除(&D)",     "", "すべて選択(&A)", "",           "名前を付けて保存..."};
-    EXPECT_EQ(ContextMenu(form_->Control("Memo1"), false), expected);
-    EXPECT_EQ(ContextMenu(form_->Control("Memo3"), false), expected);
+    std::vector<std::string> output = input;
+    output.push_back("受信したままのバイトを保存...");
+    EXPECT_EQ(ContextMenu(form_->Control("Memo1"), 0), input);
+    EXPECT_EQ(ContextMenu(form_->Control("Memo3"), 0), output);
     HWND view = ShowLarge(Lines(100000));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(ContextMenu(view, false), expected);
+    EXPECT_EQ(ContextMenu(view, 0), output);
     // 名前を付けて保存... from the view's menu.
     const std::string path = folder_ / "menu.txt";
     dialogs_.FileAnswer = {path};
-    ContextMenu(view, true);
+    ContextMenu(view, 2);
     ASSERT_TRUE(SaveEnded());
     EXPECT_EQ(ReadWholeFile(path), WithCrLf(Lines(100000)));
+}
+
+// A run writes colour escapes and a CR; the output box's "受信したままのバイトを保存..."
+// writes exactly the bytes its capture holds.
+TEST_F(Win32WindowSaveTest, TheOutputBoxSavesTheBytesAsReceived) {
+    SetWindowTextA(form_->Control("Edit1"), HELPER_WRITE_STREAMS);
+    SetWindowTextA(form_->Control("Edit2"), "outhex=1b5b33316d7265641b5b306d0d0a");
+    SendMessageA(form_->Control("Button7"), BM_CLICK, 0, 0);
+    const std::shared_ptr<OutputCapture> capture = form_->Logic().ShownOutput().Output;
+    ASSERT_TRUE(capture);
+    std::string held(capture->Size(), '\0');
+    capture->Read(0, held.size(), held.data());
+    EXPECT_EQ(held.rfind("\x1b[31mred\x1b[0m", 0), 0u) << held;
+    const std::string path = folder_ / "raw.txt";
+    dialogs_.FileAnswer = {path};
+    ContextMenu(form_->Control("Memo2"), 1);
+    ASSERT_TRUE(SaveEnded());
+    EXPECT_TRUE(dialogs_.Errors.empty());
+    EXPECT_EQ(ReadWholeFile(path), held);
 }
 
 TEST_F(Win32WindowSaveTest, ALargeCopyAsksFirst) {
