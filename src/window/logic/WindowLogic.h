@@ -170,7 +170,7 @@ class WindowLogic {
 
   private:
     void SaveBoxAs(const std::string& memo);
-    void SaveCaptureAs(const std::string& memo, const std::shared_ptr<OutputCapture>& capture);
+    void SaveCaptureAs(const std::string& memo, std::shared_ptr<OutputCapture> capture);
     // The save dialog for `key` (what it proposed last), then the save of `text` started.
     void StartSave(const std::string& key, const std::string& title, const std::string& firstName,
                    const std::function<std::shared_ptr<const TextSnapshot>()>& text);

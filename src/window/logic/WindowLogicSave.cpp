@@ -62,14 +62,13 @@ void WindowLogic::Memo3SaveRawAs() {
     SaveCaptureAs("Memo3", shownOutput_.Error);
 }
 
-void WindowLogic::SaveCaptureAs(const std::string& memo,
-                                const std::shared_ptr<OutputCapture>& capture) {
+void WindowLogic::SaveCaptureAs(const std::string& memo, std::shared_ptr<OutputCapture> capture) {
     if (!capture) {
         dialogs_.ShowMessage("保存する出力がありません。実行してから保存してください");
         return;
     }
     const std::string name = memo == "Memo2" ? "stdout-raw.txt" : "stderr-raw.txt";
-    StartSave(memo + "Raw", "受信したままのバイトを保存", name, [&capture] {
+    StartSave(memo + "Raw", "受信したままのバイトを保存", name, [capture] {
         // The capture only grows: the bytes it holds now stay as they are while it is
         // written, whatever the running job adds meanwhile.
         auto text = std::make_shared<TextSnapshot>();
