@@ -34,6 +34,7 @@ const std::vector<GrowthAnchor>& MainWindowAnchors() {
         {"Label6", 0, Third, 0, 0},
         {"Label7", 0, 2 * Third, 0, 0},
         // The column at the right follows the right edge.
+        {"CheckBox9", All, 0, 0, 0},
         {"Button9", All, 0, 0, 0},
         {"RadioGroup2", All, 0, 0, 0},
         {"RadioGroup1", All, 0, 0, 0},

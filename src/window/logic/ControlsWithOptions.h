@@ -1,13 +1,13 @@
 #pragma once
-// The window's controls as LoadSettings and SaveSettings see them, with the job's options
-// that the window shows no control for held by the logic: a loaded option is kept and
-// saved again, and reaches the job that Execute runs.
-#include "SettingsFile.h"
+// The window's controls as LoadSettings and SaveSettings see them, the job's options
+// included: each option is the check box the window's table gives it (OptionControl), so
+// a loaded option shows, is saved again and reaches the job that Execute runs.
+#include "WindowControls.h"
+#include "WindowDescription.h"
 
 class ControlsWithOptions : public SettingsControls {
   public:
-    ControlsWithOptions(SettingsControls& controls, bool& color)
-        : controls_(controls), color_(color) {}
+    explicit ControlsWithOptions(WindowControls& controls) : controls_(controls) {}
 
     std::string GetText(SettingKey key) override { return controls_.GetText(key); }
     void SetText(SettingKey key, const std::string& value) override {
@@ -22,18 +22,12 @@ class ControlsWithOptions : public SettingsControls {
     void SetCaption(const std::string& caption) override { controls_.SetCaption(caption); }
 
     std::optional<bool> GetOption(JobOption option) override {
-        if (option == JobOption::Color)
-            return color_;
-        return controls_.GetOption(option);
+        return controls_.ControlChecked(OptionControl(option).Name);
     }
     void SetOption(JobOption option, bool value) override {
-        if (option == JobOption::Color)
-            color_ = value;
-        else
-            controls_.SetOption(option, value);
+        controls_.SetControlChecked(OptionControl(option).Name, value);
     }
 
   private:
-    SettingsControls& controls_;
-    bool& color_;
+    WindowControls& controls_;
 };

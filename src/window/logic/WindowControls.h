@@ -52,6 +52,8 @@ class WindowControls : public SettingsControls, public FindControls {
     // Shows the window "出力（時刻順）" (non-modal; raised when already shown). It follows
     // the logic's ShownOutput() by itself. A front end without it keeps this default.
     virtual void ShowTimeOrderedView() {}
+    // The check mark of a check item of the menu bar ("N3").
+    virtual void SetMenuChecked(const std::string& item, bool checked) = 0;
 
     // Panel 0 of the status bar: the command preview and the described status texts.
     virtual void SetStatusText(const std::string& text) = 0;

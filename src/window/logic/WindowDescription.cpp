@@ -35,6 +35,11 @@ ControlDescription WithTip(ControlDescription control, const char* tip) {
     return control;
 }
 
+ControlDescription HoldingOption(ControlDescription control, JobOption option) {
+    control.Option = option;
+    return control;
+}
+
 ControlDescription Disabled(ControlDescription control) {
     control.Enabled = false;
     return control;
@@ -93,6 +98,12 @@ const std::vector<ControlDescription>& MainWindowControls() {
         // A line break as Windows writes it; a front end with LF line breaks shows LF.
         Row("Memo3", K::Memo, "GroupBox1", 120, 168, 545, 57, "\r\n", Group),
 
+        // Not in the window description: the job's "カラー出力" option, above パラメータ編集.
+        HoldingOption(
+            WithTip(Row("CheckBox9", K::CheckBox, nullptr, 696, 48, 97, 25, "カラー出力", Check),
+                    "出力先がパイプでも色付きの出力を求めます (FORCE_COLOR, "
+                    "CLICOLOR_FORCE)"),
+            JobOption::Color),
         Row("Button9", K::Button, nullptr, 695, 80, 81, 41, "パラメータ編集", Small),
         WithItems(Row("RadioGroup2", K::RadioGroup, nullptr, 696, 128, 81, 41, "[入力区切]", Small,
                       S::InMode),
@@ -128,25 +139,32 @@ const ControlDescription& SettingControl(SettingKey key) {
     throw std::logic_error("no control holds this setting");
 }
 
-const MenuDescription& MainWindowMenu() {
-    static const MenuDescription menu = {
-        "N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}};
-    return menu;
+const ControlDescription& OptionControl(JobOption option) {
+    for (const ControlDescription& control : MainWindowControls()) {
+        if (control.Option == option)
+            return control;
+    }
+    throw std::logic_error("no control holds this option");
 }
 
-const MenuDescription& ViewMenu() {
-    static const MenuDescription menu = {"N2", "表示(&V)", {{"N4", "出力（時刻順）"}}};
-    return menu;
+const std::vector<MenuDescription>& MainWindowMenus() {
+    static const std::vector<MenuDescription> menus = {
+        // Not in the window description: the view options, remembered per user.
+        {"N2", "表示(&V)", {{"N3", "行を上書き表示", true}, {"N4", "出力（時刻順）"}}},
+        {"N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}},
+    };
+    return menus;
 }
 
-std::vector<const MenuDescription*> MainWindowMenus() {
-    return {&ViewMenu(), &MainWindowMenu()};
-}
-
-std::vector<MenuItemDescription> MainWindowMenuItems() {
-    std::vector<MenuItemDescription> items;
-    for (const MenuDescription* menu : MainWindowMenus())
-        items.insert(items.end(), menu->Items.begin(), menu->Items.end());
+const std::vector<const MenuItemDescription*>& MainWindowMenuItems() {
+    static const std::vector<const MenuItemDescription*> items = [] {
+        std::vector<const MenuItemDescription*> all;
+        for (const MenuDescription& menu : MainWindowMenus()) {
+            for (const MenuItemDescription& item : menu.Items)
+                all.push_back(&item);
+        }
+        return all;
+    }();
     return items;
 }
 
@@ -179,10 +197,13 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"Memo1", E::SaveAs, &L::Memo1SaveAs},
         {"Memo2", E::SaveAs, &L::Memo2SaveAs},
         {"Memo3", E::SaveAs, &L::Memo3SaveAs},
+        {"Memo2", E::SaveRawAs, &L::Memo2SaveRawAs},
+        {"Memo3", E::SaveRawAs, &L::Memo3SaveRawAs},
         {"Form1", E::Timer, &L::FormTimer},
         {"Help1", E::Click, &L::Help1Click},
         {"About1", E::Click, &L::About1Click},
         {"N4", E::Click, &L::N4Click},
+        {"N3", E::Click, &L::N3Click},
         // The find bar (WindowLogicFind.cpp).
         {"Memo1", E::Find, &L::Memo1Find},
         {"Memo2", E::Find, &L::Memo2Find},

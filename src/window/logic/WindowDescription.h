@@ -41,6 +41,8 @@ struct ControlDescription {
     std::optional<SettingKey> Setting;
     const char* Tip; // shown when the mouse rests on the control, or nullptr
     bool Enabled;    // at start
+    // The job's option a check box holds (section [Velbrask]), if any.
+    std::optional<JobOption> Option = {};
 };
 
 // Every control of the main window, in tab order; group boxes come before their contents.
@@ -49,23 +51,24 @@ const std::vector<ControlDescription>& MainWindowControls();
 const ControlDescription* FindControl(const std::string& name);
 // The control that holds `key` in the table (there is exactly one for each setting).
 const ControlDescription& SettingControl(SettingKey key);
+// The check box that holds the job's `option`.
+const ControlDescription& OptionControl(JobOption option);
 
-// The menu bar: one menu (N1) with its items, each item's name and caption.
+// The menu bar: its menus in order, each with its items, each item's name and caption.
+// A check item shows a check mark that the logic sets (WindowControls::SetMenuChecked).
 struct MenuItemDescription {
     const char* Name;
     const char* Text;
+    bool Check = false;
 };
 struct MenuDescription {
     const char* Name;
     const char* Text;
     std::vector<MenuItemDescription> Items;
 };
-const MenuDescription& MainWindowMenu();
-// The menu "表示(&V)" (N2): N4 opens the window of both streams in arrival order.
-const MenuDescription& ViewMenu();
-// The menu bar's menus from left to right, and all their items in that order.
-std::vector<const MenuDescription*> MainWindowMenus();
-std::vector<MenuItemDescription> MainWindowMenuItems();
+const std::vector<MenuDescription>& MainWindowMenus();
+// Every item of every menu, in menu order: an item's place here is its number.
+const std::vector<const MenuItemDescription*>& MainWindowMenuItems();
 
 // The find bar (FindBarDescription.cpp): one strip that serves one text box at a time
 // (Memo1, Memo2 or Memo3), laid inside the box along its top edge, as wide as the box, with
@@ -103,6 +106,7 @@ enum class WindowEvent {
     DoubleClick, // the status bar was double-clicked
     Find,        // Ctrl+F in a text box (Memo1, Memo2, Memo3)
     SaveAs,      // a box's "名前を付けて保存..." (its menu, or Ctrl+S in it)
+    SaveRawAs,   // an output box's "受信したままのバイトを保存..." (its menu)
     Timer,       // the window's timer, on while WindowControls::SetTimer says so
 };
 

@@ -6,6 +6,7 @@
 #include "OutputSave.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
+#include "ViewOptions.h"
 
 #include <chrono>
 #include <thread>
@@ -14,7 +15,10 @@ WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& con
                          WindowLogicDialogs& dialogs)
     : controls_(controls), dialogs_(dialogs), arguments_(std::move(arguments)),
       find_(std::make_unique<OutputFind>(controls, BoxTextEncoding())),
-      saveBlockBytes_(OutputSave::kDefaultBlockBytes) {}
+      saveBlockBytes_(OutputSave::kDefaultBlockBytes) {
+    viewOptionsPath_ = ViewStatePath();
+    overwriteLines_ = ReadViewOptions(viewOptionsPath_).OverwriteLines;
+}
 
 // A save still running is cancelled: it leaves no file behind; a find stops with the window.
 WindowLogic::~WindowLogic() = default;
@@ -52,7 +56,7 @@ JobSettings WindowLogic::CurrentJob() {
     job.FullPathParaFile = controls_.GetFlag(SettingKey::FullPathParaFile);
     job.FullPathInputFile = controls_.GetFlag(SettingKey::FullPathInputFile);
     job.FullPathOutputFile = controls_.GetFlag(SettingKey::FullPathOutputFile);
-    job.Color = colorOutput_;
+    job.Color = ColorOutput();
     return job;
 }
 
@@ -71,6 +75,7 @@ void WindowLogic::FormCreate() {
     // Taken before anything changes the current directory: relative folders, and an
     // installed program's empty folder, mean this folder for the whole run.
     StartFolder = CurrentFolderPath();
+    controls_.SetMenuChecked("N3", overwriteLines_);
     const std::vector<std::string> counted = CountedArguments();
     if (counted.size() > 1) {
         dialogs_.ShowMessage("パラメータは一つです");
@@ -80,7 +85,7 @@ void WindowLogic::FormCreate() {
     }
     if (counted.size() == 1) {
         settingsFile_ = SettingsPathForArgument(counted.front(), ProgramFileFolder(), StartFolder);
-        ControlsWithOptions holder(controls_, colorOutput_);
+        ControlsWithOptions holder(controls_);
         ShowSettingsNotice(LoadSettings(settingsFile_, holder));
     }
     ProgramFolder = ProgramFileFolder();

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ class OutputFind;
 struct TextMatch; // TextSearch.h
 class OutputSave;
 class OutputCapture;
+class TextSnapshot;
 
 // One run's two captures with the record of when their bytes arrived: what a view of
 // both streams in arrival order reads. Empty before the first run.
@@ -72,6 +74,10 @@ class WindowLogic {
     void Memo1SaveAs();
     void Memo2SaveAs();
     void Memo3SaveAs();
+    // "受信したままのバイトを保存..." of an output box: the shown run's capture of that
+    // stream byte for byte, escapes and CRs as the program wrote them, saved as a box is.
+    void Memo2SaveRawAs();
+    void Memo3SaveRawAs();
     // The window's timer (on while a save runs): the save's progress and its end.
     void FormTimer();
     void Help1Click();
@@ -79,6 +85,9 @@ class WindowLogic {
     // "出力（時刻順）" (N2's N4, or an output box's context menu): shows the window of both
     // streams in arrival order, or raises it when open (WindowLogicTimeView.cpp).
     void N4Click();
+    // "行を上書き表示" of the 表示 menu: the view option switched, shown and stored for the
+    // user (WindowLogicView.cpp).
+    void N3Click();
 
     // The find bar (WindowLogicFind.cpp; what a front end does is in FindControls.h).
     void Memo1Find(); // Ctrl+F in the box: the bar serves it, the focus is in the pattern
@@ -151,12 +160,24 @@ class WindowLogic {
     const RunningJobs& Jobs() const { return jobs_; }
     // The output the boxes show: the innermost running job's, else the last run's.
     const TimedOutput& ShownOutput() const { return shownOutput_; }
-    // "カラー出力" of the job: loaded and saved with the settings file, given to Execute.
-    bool ColorOutput() const { return colorOutput_; }
-    void SetColorOutput(bool on) { colorOutput_ = on; }
+    // "カラー出力" of the job (its check box): loaded and saved with the settings file,
+    // given to Execute.
+    bool ColorOutput() const;
+    void SetColorOutput(bool on);
+
+    // "行を上書き表示": whether a CR not followed by LF overwrites the line in the output
+    // boxes. Read from the user's view file when the window is made.
+    bool OverwriteLines() const { return overwriteLines_; }
+    // Switches the option and shows both boxes' output by it (WindowLogicOverwrite.cpp).
+    void SetOverwriteLines(bool on);
 
   private:
     void SaveBoxAs(const std::string& memo);
+    void SaveCaptureAs(const std::string& memo, std::shared_ptr<OutputCapture> capture);
+    // The save dialog for `key` (what it proposed last), then the save of `text` started.
+    void StartSave(const std::string& key, const std::string& title, const std::string& firstName,
+                   const std::function<std::shared_ptr<const TextSnapshot>()>& text);
+    void StoreViewOptions();
     void ShowSaveProgress();
     void CancelSave();
     void RunSingleChooser(int dialog, SettingKey field, SettingKey fullPath);
@@ -192,8 +213,12 @@ class WindowLogic {
     // The settings file last loaded or saved (the one the caption names): what Save
     // proposes. Empty until then.
     std::string settingsFile_;
-    bool colorOutput_ = false;
     TimedOutput shownOutput_;
+
+    // The view options' file, their state, and whether a failed store was reported.
+    std::string viewOptionsPath_;
+    bool overwriteLines_ = false;
+    bool viewStoreFailureShown_ = false;
 
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.

@@ -97,7 +97,7 @@ void WindowLogic::Button2Click() {
         dialogs_.ShowMessage("ファイル " + path + " がありません");
         return;
     }
-    ControlsWithOptions holder(controls_, colorOutput_);
+    ControlsWithOptions holder(controls_);
     ShowSettingsNotice(LoadSettings(path, holder));
     settingsFile_ = path;
 }
@@ -110,7 +110,7 @@ void WindowLogic::Button8Click() {
     if (!ChooseSettingsFile(dialogs_, SaveDialog2(),
                             settingsFile_.empty() ? ProposedSettingsFile() : settingsFile_, path))
         return;
-    ControlsWithOptions holder(controls_, colorOutput_);
+    ControlsWithOptions holder(controls_);
     ShowSettingsNotice(SaveSettings(path, holder));
     settingsFile_ = path;
 }

@@ -3,6 +3,7 @@
 // in panel 0 and the end. 停止 (and Esc) cancels a save; a failure says which file and why.
 #include "WindowLogic.h"
 
+#include "OutputCapture.h"
 #include "OutputSave.h"
 #include "TextSnapshot.h"
 
@@ -49,26 +50,59 @@ bool WindowLogic::Saving() const {
 }
 
 void WindowLogic::SaveBoxAs(const std::string& memo) {
+    StartSave(memo, "名前を付けて保存", FirstSaveName(memo),
+              [this, &memo] { return controls_.BoxSnapshot(memo); });
+}
+
+void WindowLogic::Memo2SaveRawAs() {
+    SaveCaptureAs("Memo2", shownOutput_.Output);
+}
+
+void WindowLogic::Memo3SaveRawAs() {
+    SaveCaptureAs("Memo3", shownOutput_.Error);
+}
+
+void WindowLogic::SaveCaptureAs(const std::string& memo, std::shared_ptr<OutputCapture> capture) {
+    if (!capture) {
+        dialogs_.ShowMessage("保存する出力がありません。実行してから保存してください");
+        return;
+    }
+    const std::string name = memo == "Memo2" ? "stdout-raw.txt" : "stderr-raw.txt";
+    StartSave(memo + "Raw", "受信したままのバイトを保存", name, [capture] {
+        // The capture only grows: the bytes it holds now stay as they are while it is
+        // written, whatever the running job adds meanwhile.
+        auto text = std::make_shared<TextSnapshot>();
+        TextSnapshot::Span all;
+        all.Capture = capture;
+        all.Length = capture->Size();
+        text->Add(all);
+        return std::shared_ptr<const TextSnapshot>(std::move(text));
+    });
+}
+
+void WindowLogic::StartSave(const std::string& key, const std::string& title,
+                            const std::string& firstName,
+                            const std::function<std::shared_ptr<const TextSnapshot>()>& text) {
     // One save at a time: the status bar shows one progress and 停止 cancels one save.
     if (save_) {
         dialogs_.ShowMessage("保存中です。終わってから保存してください");
         return;
     }
     FileChoice choice;
-    choice.Title = "名前を付けて保存";
+    choice.Title = title;
     choice.Filter = "テキスト ファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
     choice.DefaultSuffix = "*.txt";
-    const auto saved = savedNames_.find(memo);
-    choice.FileName = saved != savedNames_.end() ? saved->second : FirstSaveName(memo);
+    const auto saved = savedNames_.find(key);
+    choice.FileName = saved != savedNames_.end() ? saved->second : firstName;
     choice.Save = true;
     choice.ConfirmOverwrite = true;
     std::vector<std::string> chosen;
     if (!dialogs_.RunFileDialog(choice, chosen) || chosen.empty())
         return;
     const std::string& path = chosen.front();
-    savedNames_[memo] = path;
+    savedNames_[key] = path;
     // The save begins now: what the box holds now is written, whatever happens to it later.
-    save_ = std::make_unique<OutputSave>(controls_.BoxSnapshot(memo), path, saveBlockBytes_);
+    save_ = std::make_unique<OutputSave>(text(), path, saveBlockBytes_);
     saveShown_ = Clock::now();
     controls_.SetStatusText("保存中: " + path + " 0%  (停止 で中止)");
     ShowRunState();

@@ -111,8 +111,8 @@ void TForm1::ConnectEvents() {
     // Esc presses 停止.
     connect(stopKey_, &QShortcut::activated, this,
             [this] { Raise("Button11", WindowEvent::Click); });
-    for (const MenuItemDescription& item : MainWindowMenuItems()) {
-        const char* name = item.Name;
+    for (const MenuItemDescription* item : MainWindowMenuItems()) {
+        const char* name = item->Name;
         connect(findChild<QAction*>(QString::fromUtf8(name)), &QAction::triggered, this,
                 [this, name] { Raise(name, WindowEvent::Click); });
     }

@@ -115,6 +115,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     // The output boxes' lines, for their links (Unit1Links.cpp).
     bool OutputLine(OutputBox box, std::size_t offset, std::string& line,
                     std::size_t& lineStart) override;
+    void SetMenuChecked(const std::string& item, bool checked) override;
 
     // The find bar (Unit1Find.cpp; see FindControls.h).
     std::string ControlText(const std::string& name) override;

@@ -57,6 +57,11 @@ QMenu* TForm1::BoxMenu(QPlainTextEdit* box, std::optional<QPoint> at) {
     save->setShortcut(QKeySequence::Save);
     if (memo && box != ui_.Memo1) {
         AddOpenLinkItem(*menu, *memo, at);
+        // The run's bytes as the program wrote them, escapes and CRs included.
+        QAction* raw =
+            menu->addAction(QStringLiteral("受信したままのバイトを保存..."), this,
+                            [this, name] { Raise(name.constData(), WindowEvent::SaveRawAs); });
+        raw->setObjectName(QStringLiteral("SaveRawAs"));
         QAction* timeOrdered = menu->addAction(QStringLiteral("出力（時刻順）"), this,
                                                [this] { Raise("N4", WindowEvent::Click); });
         timeOrdered->setObjectName(QStringLiteral("TimeOrdered"));
@@ -75,6 +80,11 @@ std::shared_ptr<const TextSnapshot> TForm1::BoxSnapshot(const std::string& memo)
     if (memo == "Memo1")
         return std::make_shared<TextSnapshot>(InputText());
     return (memo == "Memo2" ? ui_.Memo2 : ui_.Memo3)->Snapshot();
+}
+
+void TForm1::SetMenuChecked(const std::string& item, bool checked) {
+    if (auto* action = findChild<QAction*>(QString::fromStdString(item)))
+        action->setChecked(checked);
 }
 
 void TForm1::SetTimer(bool on) {

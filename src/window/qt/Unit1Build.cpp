@@ -176,12 +176,13 @@ void TakeWidgets(QMainWindow& window, Form1Widgets& w) {
 void BuildMenu(QMainWindow& window) {
     auto* bar = new QMenuBar(&window);
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    for (const MenuDescription* description : MainWindowMenus()) {
-        auto* menu = new QMenu(Text(description->Text), bar);
-        menu->setObjectName(Text(description->Name));
-        for (const MenuItemDescription& itemDescription : description->Items) {
+    for (const MenuDescription& description : MainWindowMenus()) {
+        auto* menu = new QMenu(Text(description.Text), bar);
+        menu->setObjectName(Text(description.Name));
+        for (const MenuItemDescription& itemDescription : description.Items) {
             auto* item = new QAction(Text(itemDescription.Text), &window);
             item->setObjectName(Text(itemDescription.Name));
+            item->setCheckable(itemDescription.Check);
             menu->addAction(item);
         }
         bar->addAction(menu->menuAction());

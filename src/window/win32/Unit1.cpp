@@ -87,10 +87,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 0) {
-            const std::vector<MenuItemDescription> items = MainWindowMenuItems();
+            const std::vector<const MenuItemDescription*>& items = MainWindowMenuItems();
             const int item = LOWORD(wParam) - kFirstMenuItemId;
             if (item >= 0 && item < static_cast<int>(items.size()))
-                Raise(items[static_cast<std::size_t>(item)].Name, WindowEvent::Click);
+                Raise(items[static_cast<std::size_t>(item)]->Name, WindowEvent::Click);
         } else {
             OnCommand(LOWORD(wParam), HIWORD(wParam));
         }

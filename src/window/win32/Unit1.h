@@ -85,6 +85,7 @@ class TForm1 : public WindowControls {
     void ProcessEvents() override;
     std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
     void SetTimer(bool on) override;
+    void SetMenuChecked(const std::string& item, bool checked) override;
 
     // Links in the output boxes (Unit1Links.cpp): offsets of the box's text with LF line
     // breaks, whether it shows in its EDIT (CR LF) or its large view.

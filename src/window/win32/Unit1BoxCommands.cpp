@@ -19,6 +19,7 @@ enum MenuItem : UINT {
     kDelete,
     kSelectAll,
     kSaveAs,
+    kSaveRawAs,
     kOpenLink,
     kTimeOrdered
 };
@@ -101,7 +102,7 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
     };
     HMENU menu = CreatePopupMenu();
     const auto add = [&](MenuItem item, const char* text) {
-        AppendMenuA(menu, MF_STRING | (item == kSaveAs || applies(item) ? 0u : MF_GRAYED), item,
+        AppendMenuA(menu, MF_STRING | (item >= kSaveAs || applies(item) ? 0u : MF_GRAYED), item,
                     text);
     };
     // In an output box, the link where the menu was asked for (at the caret from the keyboard).
@@ -127,8 +128,11 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
     add(kSelectAll, "すべて選択(&A)");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     add(kSaveAs, "名前を付けて保存...");
-    if (std::string(memo) != "Memo1")
+    if (std::string(memo) != "Memo1") {
+        // The run's bytes as the program wrote them, escapes and CRs included.
+        add(kSaveRawAs, "受信したままのバイトを保存...");
         AppendMenuA(menu, MF_STRING, kTimeOrdered, "出力（時刻順）");
+    }
     const auto chosen =
         static_cast<MenuItem>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                              place.x, place.y, 0, window_, nullptr));
@@ -139,6 +143,8 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
         Raise(memo, WindowEvent::SaveAs);
     else if (chosen == kTimeOrdered)
         Raise("N4", WindowEvent::Click);
+    else if (chosen == kSaveRawAs)
+        Raise(memo, WindowEvent::SaveRawAs);
     else if (chosen >= kUndo && chosen <= kSelectAll && view)
         view->Run(ViewCommand(chosen));
     else if (chosen >= kUndo && chosen <= kSelectAll)
@@ -158,6 +164,15 @@ bool TForm1::BoxKey(const MSG& message) {
         return false;
     Raise(memo, WindowEvent::SaveAs);
     return true;
+}
+
+void TForm1::SetMenuChecked(const std::string& item, bool checked) {
+    const std::vector<const MenuItemDescription*>& items = MainWindowMenuItems();
+    for (std::size_t number = 0; number < items.size(); ++number) {
+        if (item == items[number]->Name)
+            CheckMenuItem(menu_, static_cast<UINT>(kFirstMenuItemId + number),
+                          MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
 std::shared_ptr<const TextSnapshot> TForm1::BoxSnapshot(const std::string& memo) {

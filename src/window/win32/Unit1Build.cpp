@@ -79,14 +79,14 @@ void TForm1::CreateMainWindow() {
 
 void TForm1::CreateMenuBar() {
     menu_ = CreateMenu();
-    // Items are numbered across the menus, as MainWindowMenuItems lists them.
+    // Each item's command is its number among all the items, after kFirstMenuItemId.
     std::size_t number = 0;
-    for (const MenuDescription* description : MainWindowMenus()) {
+    for (const MenuDescription& description : MainWindowMenus()) {
         HMENU popup = CreatePopupMenu();
-        for (const MenuItemDescription& item : description->Items)
+        for (const MenuItemDescription& item : description.Items)
             AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuItemId) + number++,
                         item.Text);
-        AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), description->Text);
+        AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), description.Text);
     }
     SetMenu(window_, menu_);
 }

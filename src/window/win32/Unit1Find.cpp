@@ -176,12 +176,15 @@ std::string TForm1::ControlText(const std::string& name) {
     return findBar_.Text(name);
 }
 
+// The find bar's check boxes and the window's own (CheckBox9).
 bool TForm1::ControlChecked(const std::string& name) {
-    return findBar_.Checked(name);
+    HWND control = Control(name);
+    return control && SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TForm1::SetControlChecked(const std::string& name, bool checked) {
-    findBar_.SetChecked(name, checked);
+    if (HWND control = Control(name))
+        SendMessageA(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TForm1::ShowFindBar(const std::string& box) {

@@ -115,6 +115,9 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         }
         return true;
     }
+    void SetMenuChecked(const std::string& item, bool checked) override {
+        MenuChecks[item] = checked;
+    }
     void SetStatusText(const std::string& text) override {
         Log.push_back("status:" + text);
         Status = text;
@@ -321,6 +324,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     std::string Bar; // the box the find bar serves; empty while hidden
     std::map<std::string, std::string> BarTexts;
     std::map<std::string, bool> BarChecks;
+    std::map<std::string, bool> MenuChecks; // the menu bar's check items
     std::string FindStatus;
     bool FindStatusError = false;
     std::map<std::string, std::size_t> Carets;

@@ -118,7 +118,7 @@ TEST_F(TimeOrderedOutputTest, ColorOutputIsLoadedRunAndSavedAgain) {
     WriteWholeFile(path, original);
     front_.FileAnswers.push_back(std::vector<std::string>{path});
     front_.Logic->Button2Click();
-    EXPECT_TRUE(front_.Logic->ColorOutput());
+    EXPECT_TRUE(front_.BarChecks["CheckBox9"]);
     EXPECT_TRUE(front_.Logic->CurrentJob().Color);
 
     Execute();
@@ -129,7 +129,8 @@ TEST_F(TimeOrderedOutputTest, ColorOutputIsLoadedRunAndSavedAgain) {
     front_.FileAnswers.push_back(std::vector<std::string>{path});
     front_.Logic->Button8Click();
     EXPECT_EQ(ReadWholeFile(path), original);
-    front_.Logic->SetColorOutput(false);
+    front_.SetControlChecked("CheckBox9", false); // the user's click
+    EXPECT_FALSE(front_.Logic->ColorOutput());
     front_.FileAnswers.push_back(std::vector<std::string>{path});
     front_.Logic->Button8Click();
     EXPECT_EQ(ReadWholeFile(path), file("0"));

@@ -177,8 +177,8 @@ TEST(WindowDescriptionTest, EveryWireNamesSomethingThatRaisesIt) {
         EXPECT_TRUE(names.insert(control.Name).second) << "twice: " << control.Name;
     for (const ControlDescription& control : FindBar().Controls)
         EXPECT_TRUE(names.insert(control.Name).second) << "twice: " << control.Name;
-    for (const MenuItemDescription& item : MainWindowMenuItems())
-        EXPECT_TRUE(names.insert(item.Name).second) << "twice: " << item.Name;
+    for (const MenuItemDescription* item : MainWindowMenuItems())
+        EXPECT_TRUE(names.insert(item->Name).second) << "twice: " << item->Name;
     std::set<std::pair<std::string, WindowEvent>> wired;
     for (const EventWire& wire : MainWindowWiring()) {
         EXPECT_EQ(names.count(wire.Control), 1u) << wire.Control;

@@ -93,7 +93,7 @@ class WindowSaveTest : public QObject {
         QCOMPARE(ItemTexts(*menu),
                  QStringList({"リンクを開く", "元に戻す(&U)", "切り取り(&T)", "コピー(&C)",
                               "貼り付け(&P)", "削除(&D)", "すべて選択(&A)", "名前を付けて保存...",
-                              "出力（時刻順）"}));
+                              "受信したままのバイトを保存...", "出力（時刻順）"}));
         QVERIFY(!Item(*menu, "コピー(&C)")->isEnabled()); // nothing selected
         QVERIFY(Item(*menu, "すべて選択(&A)")->isEnabled());
     }

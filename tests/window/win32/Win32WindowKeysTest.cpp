@@ -14,11 +14,11 @@ namespace {
 class Win32WindowKeysTest : public ShownWindowTest {
   protected:
     std::string NameOf(HWND control) const {
-        for (const char* name :
-             {"Edit1",     "Edit2",     "Edit3",     "Edit4",    "Edit5",    "Edit6",
-              "Button1",   "Button2",   "Button3",   "Button4",  "Button5",  "Button6",
-              "Button7",   "Button8",   "Button9",   "Button10", "Button11", "CheckBox1",
-              "CheckBox3", "CheckBox4", "CheckBox5", "Memo1",    "Memo2",    "Memo3"}) {
+        for (const char* name : {"Edit1",     "Edit2",     "Edit3",     "Edit4",     "Edit5",
+                                 "Edit6",     "Button1",   "Button2",   "Button3",   "Button4",
+                                 "Button5",   "Button6",   "Button7",   "Button8",   "Button9",
+                                 "Button10",  "Button11",  "CheckBox1", "CheckBox3", "CheckBox4",
+                                 "CheckBox5", "CheckBox9", "Memo1",     "Memo2",     "Memo3"}) {
             if (Control(name) == control)
                 return name;
         }
@@ -35,10 +35,10 @@ class Win32WindowKeysTest : public ShownWindowTest {
 TEST_F(Win32WindowKeysTest, TabWalksTheDescribedOrder) {
     // 停止 is disabled while no job runs, so Tab passes it by.
     const std::vector<std::string> order = {
-        "Edit1",   "Edit2",   "Edit3",   "Button1",  "Button3",   "CheckBox1",     "CheckBox3",
-        "Edit4",   "Edit5",   "Button4", "Button5",  "CheckBox4", "CheckBox5",     "Edit6",
-        "Button6", "Memo1",   "Memo2",   "Memo3",    "Button9",   "RadioGroup2.0", "RadioGroup1.0",
-        "Button2", "Button8", "Button7", "Button10", "Edit1"};
+        "Edit1",         "Edit2",   "Edit3",   "Button1", "Button3",   "CheckBox1", "CheckBox3",
+        "Edit4",         "Edit5",   "Button4", "Button5", "CheckBox4", "CheckBox5", "Edit6",
+        "Button6",       "Memo1",   "Memo2",   "Memo3",   "CheckBox9", "Button9",   "RadioGroup2.0",
+        "RadioGroup1.0", "Button2", "Button8", "Button7", "Button10",  "Edit1"};
     SetFocus(Control("Edit1"));
     std::vector<std::string> walked = {NameOf(GetFocus())};
     for (std::size_t step = 1; step < order.size(); ++step) {

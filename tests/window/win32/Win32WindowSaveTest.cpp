@@ -134,13 +134,15 @@ TEST_F(Win32WindowSaveTest, CtrlSSavesWhatEachBoxShows) {
 }
 
 TEST_F(Win32WindowSaveTest, EachBoxMenuHoldsTheEditingCommandsAndSaves) {
-    const std::vector<std::string> expected = {
+    const std::vector<std::string> input = {
         "元に戻す(&U)", "", "切り取り(&T)",   "コピー(&C)", "貼り付け(&P)",
         "削除(&D)",     "", "すべて選択(&A)", "",           "名前を付けて保存..."};
-    EXPECT_EQ(ContextMenu(form_->Control("Memo1")), expected);
-    // The output boxes open a link first, and end with the window of both streams in order.
+    EXPECT_EQ(ContextMenu(form_->Control("Memo1")), input);
+    // The output boxes open a link first, and end with the raw save and the window of both
+    // streams in order.
     std::vector<std::string> output = {"リンクを開く(&O)\tCtrl+Enter", ""};
-    output.insert(output.end(), expected.begin(), expected.end());
+    output.insert(output.end(), input.begin(), input.end());
+    output.push_back("受信したままのバイトを保存...");
     output.push_back("出力（時刻順）");
     EXPECT_EQ(ContextMenu(form_->Control("Memo3")), output);
     ContextMenu(form_->Control("Memo3"), 1);
@@ -153,9 +155,28 @@ TEST_F(Win32WindowSaveTest, EachBoxMenuHoldsTheEditingCommandsAndSaves) {
     // 名前を付けて保存... from the view's menu.
     const std::string path = folder_ / "menu.txt";
     dialogs_.FileAnswer = {path};
-    ContextMenu(view, 2);
+    ContextMenu(view, 3);
     ASSERT_TRUE(SaveEnded());
     EXPECT_EQ(ReadWholeFile(path), WithCrLf(Lines(100000)));
+}
+
+// A run writes colour escapes and a CR; the output box's "受信したままのバイトを保存..."
+// writes exactly the bytes its capture holds.
+TEST_F(Win32WindowSaveTest, TheOutputBoxSavesTheBytesAsReceived) {
+    SetWindowTextA(form_->Control("Edit1"), HELPER_WRITE_STREAMS);
+    SetWindowTextA(form_->Control("Edit2"), "outhex=1b5b33316d7265641b5b306d0d0a");
+    SendMessageA(form_->Control("Button7"), BM_CLICK, 0, 0);
+    const std::shared_ptr<OutputCapture> capture = form_->Logic().ShownOutput().Output;
+    ASSERT_TRUE(capture);
+    std::string held(capture->Size(), '\0');
+    capture->Read(0, held.size(), held.data());
+    EXPECT_EQ(held.rfind("\x1b[31mred\x1b[0m", 0), 0u) << held;
+    const std::string path = folder_ / "raw.txt";
+    dialogs_.FileAnswer = {path};
+    ContextMenu(form_->Control("Memo2"), 2);
+    ASSERT_TRUE(SaveEnded());
+    EXPECT_TRUE(dialogs_.Errors.empty());
+    EXPECT_EQ(ReadWholeFile(path), held);
 }
 
 TEST_F(Win32WindowSaveTest, ALargeCopyAsksFirst) {

@@ -11,6 +11,7 @@ add_executable(win32_window_tests
     OutputBoxTest.cpp
     Win32BigOutputTest.cpp
     Win32WindowSaveTest.cpp
+    Win32WindowOptionsTest.cpp
     FindViewsTest.cpp
     Win32FindBarTest.cpp
     Win32OutputColoursTest.cpp

@@ -1,0 +1,32 @@
+#pragma once
+// How the window shows the output, remembered per user rather than per job: a small file
+// of our own, view.ini, in the user's state folder ($XDG_STATE_HOME/velbrask, else
+// ~/.local/state/velbrask; on Windows %LOCALAPPDATA%\Velbrask):
+//   [View]
+//   OverwriteLines=1
+// A missing, unreadable or unparsable file or value means the platform's default.
+#include <string>
+
+struct ViewOptions {
+    // A CR not followed by LF returns to the start of the line, which what follows
+    // overwrites, as a terminal does; off: every lone CR is a line break.
+    bool OverwriteLines;
+};
+
+// On by default on Linux, where programs draw progress lines for a terminal; off on
+// Windows, where a lone CR has always been a line break in these boxes.
+ViewOptions DefaultViewOptions();
+
+// The user's state folder, without a trailing separator; empty when the environment
+// names none.
+std::string ViewStateFolder();
+// The view file in that folder; empty when there is no folder.
+std::string ViewStatePath();
+
+// The options stored in `path`, the defaults for each one it does not hold.
+ViewOptions ReadViewOptions(const std::string& path);
+
+// Stores the options in `path` with one replacement of the file, keeping its other lines,
+// and makes the folder first when it is missing. False when the file cannot be written;
+// it is then as it was.
+bool WriteViewOptions(const std::string& path, const ViewOptions& options);
