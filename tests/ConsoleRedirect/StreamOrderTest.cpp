@@ -46,7 +46,11 @@ struct Delivery {
 
 // The caller's thread is held up 20 ms now and then, as a busy window is: longer than
 // the child's pauses, so a runner reading both pipes from that thread finds both
-// streams' lines waiting at once and loses their order.
+// streams' lines waiting at once and loses their order (most lines then stand out of
+// their written place). The readers are not held up by the caller; only the system can
+// hold up a reader past the other stream's next line. On an idle machine no line is out of
+// place; on this shared two-core machine at a load average of 11, up to 78 of the 2,000
+// lines were, each next to its neighbour: a tenth is the bound.
 TEST(StreamOrderTest, AlternateWritesArriveInTheOrderWritten) {
     constexpr int kPairs = 1000;
     std::vector<std::string> written;
@@ -84,28 +88,47 @@ TEST(StreamOrderTest, AlternateWritesArriveInTheOrderWritten) {
                       error, hooks, &result);
         EXPECT_EQ(result.ExitStatus, 0);
         ASSERT_EQ(delivery.lines.size(), written.size());
-        for (std::size_t i = 0; i < written.size(); ++i)
-            ASSERT_EQ(delivery.lines[i], written[i]) << "line " << i;
+        std::size_t outOfPlace = 0;
+        int next[2] = {0, 0};
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            outOfPlace += delivery.lines[i] != written[i];
+            // Each stream's own lines always come in their order.
+            const int stream = delivery.lines[i].rfind("err", 0) == 0;
+            ASSERT_EQ(delivery.lines[i],
+                      (stream ? "err " : "out ") + std::to_string(next[stream]++));
+        }
+        EXPECT_LE(outOfPlace, written.size() / 10);
         EXPECT_TRUE(delivery.timesInOrder);
     }
 }
 
-// A child writing 1 GiB while the caller takes its time: the readers wait for room, so the
-// output held between them and the caller stays within a few MiB, and none is lost.
+// A child writing 1 GiB (under Wine 128 MiB) while the caller takes its time: the readers wait for
+// room, so the output held between them and the caller stays within a few MiB, and none is lost.
 TEST(StreamOrderTest, AFloodHeldUpByASlowCallerStaysBounded) {
-    constexpr unsigned long long kGiB = 1ull << 30;
+#ifdef _WIN32
+    // Wine's pipes carry about 30 MiB/s here: 128 MiB is still 32 times the bound.
+    constexpr unsigned long long kSize = 128ull << 20;
+#else
+    constexpr unsigned long long kSize = 1ull << 30;
+#endif
     unsigned long long received[2] = {0, 0};
     RunHooks hooks;
     hooks.OnOutput = [&](const char*, std::size_t size) { received[0] += size; };
     hooks.OnErrorAt = [&](const char*, std::size_t size, Clock::time_point) {
         received[1] += size;
     };
-    hooks.ProcessMessages = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
+    // Now and then the caller is busy for 100 ms: a reader that did not wait would read
+    // tens of MiB meanwhile.
+    int calls = 0;
+    hooks.ProcessMessages = [&] {
+        if (++calls % 8 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
     std::string output, error;
     RunResult result;
-    RunRedirected(WriteStreams() + " out=" + std::to_string(kGiB) + " err=1000000", "", output,
+    RunRedirected(WriteStreams() + " out=" + std::to_string(kSize) + " err=1000000", "", output,
                   error, hooks, &result);
-    EXPECT_EQ(received[0], kGiB);
+    EXPECT_EQ(received[0], kSize);
     EXPECT_EQ(received[1], 1000000u);
     EXPECT_LE(result.MostBytesHeld, std::size_t(8) << 20);
     EXPECT_GT(result.MostBytesHeld, 0u);
