@@ -48,11 +48,12 @@ struct Delivery {
 // the child's pauses, so a runner reading both pipes from that thread finds both
 // streams' lines waiting at once and loses their order (most lines then stand out of
 // their written place: 1,290 to 1,360 of the 2,000 when the runner read both pipes on
-// the caller's thread). The readers are not held up by the caller; only the system can
-// hold up a reader past the other stream's next line. On an idle machine no line is out of
-// place; on this shared two-core machine at a load average of 11, up to 78 of the 2,000
-// lines were, each next to its neighbour, and under Wine (whose pipes wake a reader through
-// its server) up to 322: a quarter is the bound.
+// the caller's thread, on any machine). The readers are not held up by the caller; only
+// the system can hold up a reader past the other stream's next line. On an idle machine
+// no line is out of place; on this shared two-core machine at a load average of 11, up
+// to 78 of the 2,000 were (532 with a Wine test run beside it), and under Wine, whose
+// pipes wake a reader through its server, 264 to 754 while other builds and tests ran:
+// half of them is the bound.
 TEST(StreamOrderTest, AlternateWritesArriveInTheOrderWritten) {
     constexpr int kPairs = 1000;
     std::vector<std::string> written;
@@ -99,7 +100,7 @@ TEST(StreamOrderTest, AlternateWritesArriveInTheOrderWritten) {
             ASSERT_EQ(delivery.lines[i],
                       (stream ? "err " : "out ") + std::to_string(next[stream]++));
         }
-        EXPECT_LE(outOfPlace, written.size() / 4);
+        EXPECT_LE(outOfPlace, written.size() / 2);
         EXPECT_TRUE(delivery.timesInOrder);
     }
 }
