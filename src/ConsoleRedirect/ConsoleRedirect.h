@@ -2,7 +2,10 @@
 // The console runner: starts a command line with its standard input, output and error
 // on pipes, feeds it the input text (followed by 0x1A where the platform's programs read
 // that byte as the end of their input), and collects both outputs. A job can be stopped
-// while it runs, and the run reports how the program ended.
+// while it runs, and the run reports how the program ended. Each output pipe is read by a
+// thread of its own, so the two streams keep the order in which they arrived; every hook
+// is called on the caller's thread.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
@@ -22,6 +25,10 @@ std::string OSErrorMessage(int errorCode);
 
 // Receives a stream's bytes as they arrive, instead of collecting them in a text.
 using OutputSink = std::function<void(const char* data, std::size_t size)>;
+// The same, with the moment the bytes were read from the pipe (each stream has a reader
+// of its own, so this is when they arrived, however busy the caller was).
+using TimedOutputSink = std::function<void(const char* data, std::size_t size,
+                                           std::chrono::steady_clock::time_point readAt)>;
 
 // How long a stopped program may take to end after the polite request, by default.
 constexpr int kStopGraceMilliseconds = 2000;
@@ -44,6 +51,10 @@ struct RunHooks {
     // When set, standard output (standard error) goes here and its text stays empty.
     OutputSink OnOutput;
     OutputSink OnError;
+    // When set, used instead of OnOutput (OnError). Chunks of both streams are handed over
+    // in the order they were read, their times never decreasing.
+    TimedOutputSink OnOutputAt;
+    TimedOutputSink OnErrorAt;
     // Asked at least every 20 ms while the job runs. Non-zero stops the job: the program
     // and every process it started are asked to end (on Linux the answer is the signal
     // sent to them: SIGTERM from the window, the received signal from velbrask-run; on
@@ -90,6 +101,9 @@ struct RunResult {
     bool Stopped = false;
     // From the start of the program to its end, in seconds.
     double Seconds = 0;
+    // The most output bytes read from the pipes but not yet handed over at any moment:
+    // bounded however slowly the caller takes them (the readers wait for room).
+    std::size_t MostBytesHeld = 0;
 };
 
 // Runs `commandLine` in the current directory with the caller's environment (changed as

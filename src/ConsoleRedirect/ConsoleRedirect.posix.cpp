@@ -4,6 +4,8 @@
 #include "ChildProcesses.posix.h"
 #include "InputFeed.posix.h"
 #include "JobProcesses.posix.h"
+#include "OutputHandOver.h"
+#include "PipeReaders.posix.h"
 #include "ProcessStart.posix.h"
 
 #include <algorithm>
@@ -18,47 +20,34 @@
 
 namespace {
 
-constexpr int kMessageInterval = 20;           // ms between two ProcessMessages calls
-constexpr int kSuspendCheckInterval = 100;     // ms between two looks for a stopped program
-constexpr std::size_t kSinkBuffer = 256 << 10; // read size when a sink takes the bytes
+constexpr int kMessageInterval = 20;         // ms between two ProcessMessages calls
+constexpr int kSuspendCheckInterval = 100;   // ms between two looks for a stopped program
+constexpr std::size_t kReadSize = 256 << 10; // one read of a stopped job's last words
+// Output read but not yet handed over, past which the readers wait: a flood read faster
+// than the caller takes it costs no more memory than this (and one read per stream).
+constexpr std::size_t kHeldBound = 4 << 20;
 
-// Collects one output stream, into its text or through a sink. Keeps every byte, zeros
-// included.
-class StreamCollector {
+// The texts of the streams that have no sink. Keeps every byte, zeros included.
+class KeptTexts {
   public:
-    StreamCollector(Descriptor& fd, const OutputSink& sink) : fd_(fd), sink_(sink) {
-        if (sink_)
-            buffer_.reset(new char[kSinkBuffer]);
-    }
-
-    bool Open() const { return fd_.IsOpen(); }
-
-    // True when bytes were read.
-    bool ReadSome() {
-        std::size_t room = kSinkBuffer;
-        char* target = sink_ ? buffer_.get() : bytes_.Room(room);
-        ssize_t count = ::read(fd_.Get(), target, room);
-        if (count > 0) {
-            if (sink_)
-                sink_(target, static_cast<std::size_t>(count));
-            else
-                bytes_.Commit(static_cast<std::size_t>(count));
-            return true;
+    void Keep(OutputStream from, const char* data, std::size_t size) {
+        ByteBuffer& bytes = bytes_[static_cast<int>(from)];
+        while (size > 0) {
+            std::size_t room = size;
+            char* target = bytes.Room(room);
+            const std::size_t piece = std::min(room, size);
+            std::copy(data, data + piece, target);
+            bytes.Commit(piece);
+            data += piece;
+            size -= piece;
         }
-        if (count == 0 || (errno != EAGAIN && errno != EINTR))
-            fd_.Reset(); // end of the stream; a failed read ends it the same way
-        return false;
     }
-
-    void MoveTextTo(std::string& text, const std::function<void()>& between) {
-        bytes_.MoveTo(text, between);
+    void MoveTo(OutputStream from, std::string& text, const std::function<void()>& between) {
+        bytes_[static_cast<int>(from)].MoveTo(text, between);
     }
 
   private:
-    Descriptor& fd_;
-    const OutputSink& sink_;
-    std::unique_ptr<char[]> buffer_;
-    ByteBuffer bytes_;
+    ByteBuffer bytes_[2];
 };
 
 int MillisecondsUntil(RunClock::time_point deadline, RunClock::time_point now) {
@@ -187,9 +176,17 @@ class TerminalForeground {
     bool continued_ = false;
 };
 
-// Takes what the pipes already hold, without waiting: a stopped job's last words.
-void TakeWhatIsThere(StreamCollector& stream) {
-    for (int reads = 0; reads < 64 && stream.Open() && stream.ReadSome(); ++reads) {
+// Takes what a stream's pipe already holds, without waiting: a stopped job's last words.
+void TakeWhatIsThere(const Descriptor& fd, OutputStream from, OutputHandOver& handOver) {
+    if (!fd.IsOpen())
+        return;
+    std::unique_ptr<char[]> buffer(new char[kReadSize]);
+    for (int reads = 0; reads < 64; ++reads) {
+        const ssize_t count = ::read(fd.Get(), buffer.get(), kReadSize);
+        if (count <= 0 && !(count < 0 && errno == EINTR))
+            return;
+        if (count > 0)
+            handOver.HandOver(from, buffer.get(), static_cast<std::size_t>(count), RunClock::now());
     }
 }
 
@@ -205,6 +202,9 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
     AdoptOrphans();
     ReapAdoptedChildren(ListProcesses());
     RedirectedChild started;
+    // Declared after `started`: the readers are stopped and joined before the pipes close,
+    // on every way out.
+    PipeReaders readers(kHeldBound);
     const RunClock::time_point startTime = RunClock::now();
     if (int error = StartRedirected(commandLine, started, hooks.NewSession, hooks.EndWithCaller,
                                     hooks.Environment))
@@ -214,41 +214,45 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
     TerminalForeground terminal(hooks.ForegroundTerminal, started.Pid);
     JobStop stop(job, hooks.StopGraceMilliseconds);
     InputFeed input(started.Input, inputText, hooks.InputDescriptor);
-    StreamCollector output(started.Output, hooks.OnOutput);
-    StreamCollector errors(started.Error, hooks.OnError);
+    KeptTexts texts;
+    readers.Begin(started.Output, started.Error);
+    OutputHandOver handOver(hooks, readers.Queue(),
+                            [&texts](OutputStream from, const char* data, std::size_t size) {
+                                texts.Keep(from, data, size);
+                            });
     const std::chrono::milliseconds quiet(kQuietMilliseconds);
-    RunClock::time_point lastOutput = RunClock::now();
     int backoff = 1;
     int suspendedBy = 0;
 
-    // Input and both outputs are served side by side, so no pipe can fill up and stall
-    // the child while the runner waits on another one.
+    // Input, the readers' chunks and the job are served side by side, so no pipe can fill
+    // up and stall the child while the runner waits on another one.
     for (;;) {
         RunClock::time_point now = RunClock::now();
-        const RunClock::time_point quietFrom = std::max(job.EndTime(), lastOutput);
+        const RunClock::time_point quietFrom = std::max(job.EndTime(), readers.Queue().LastRead());
         if (stop.Requested()) {
             // A stopped job ends the run once nothing of it runs, whatever else (a process
             // that no stop reaches) still holds the pipes.
             if (stop.Complete()) {
-                TakeWhatIsThere(output);
-                TakeWhatIsThere(errors);
+                readers.Finish();
+                handOver.HandOverQueued();
+                for (OutputStream from : {OutputStream::Output, OutputStream::Error}) {
+                    if (!readers.Queue().Ended(from))
+                        TakeWhatIsThere(from == OutputStream::Output ? started.Output
+                                                                     : started.Error,
+                                        from, handOver);
+                }
                 break;
             }
-        } else if (job.Ended() &&
-                   ((!output.Open() && !errors.Open()) || now - quietFrom >= quiet)) {
+        } else if (job.Ended() && (readers.Queue().BothEnded() || now - quietFrom >= quiet)) {
             // The program has ended by itself: the run ends once its outputs are at their
             // end, or have been quiet long enough that only a process it left behind can
             // hold them.
             break;
         }
 
-        pollfd watched[4] = {input.Watched(), {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}};
-        if (output.Open())
-            watched[1] = {started.Output.Get(), POLLIN, 0};
-        if (errors.Open())
-            watched[2] = {started.Error.Get(), POLLIN, 0};
+        pollfd watched[3] = {input.Watched(), {readers.WakeDescriptor(), POLLIN, 0}, {-1, 0, 0}};
         if (job.ExitNotice().IsOpen())
-            watched[3] = {job.ExitNotice().Get(), POLLIN, 0};
+            watched[2] = {job.ExitNotice().Get(), POLLIN, 0};
 
         // Every way of waiting has an end in the future or none: nothing turns into a
         // loop that only asks the clock.
@@ -268,16 +272,14 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
         else if (job.Ended())
             NoLaterThan(timeout, std::max(1, MillisecondsUntil(quietFrom + quiet, now)));
 
-        if (::poll(watched, 4, timeout) > 0) {
+        if (::poll(watched, 3, timeout) > 0) {
             if (watched[0].revents != 0)
                 input.Serve();
-            if (watched[1].revents != 0 && output.ReadSome())
-                lastOutput = RunClock::now();
-            if (watched[2].revents != 0 && errors.ReadSome())
-                lastOutput = RunClock::now();
-            if (watched[3].revents != 0 && !job.Ended())
+            if (watched[2].revents != 0 && !job.Ended())
                 job.Wait(0);
         }
+        readers.ClearWake();
+        handOver.HandOverQueued();
         if (!job.Ended())
             job.Wait(WNOHANG);
         if (job.StoppedBy() != suspendedBy) {
@@ -298,16 +300,19 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
         stop.Enforce(RunClock::now());
     }
 
+    readers.Finish();
+    handOver.HandOverQueued();
     // What the program left behind after ending by itself is not the run's to end; our
     // ends of its pipes close as `started` goes.
     job.Release();
-    output.MoveTextTo(outputText, hooks.ProcessMessages);
-    errors.MoveTextTo(errorText, hooks.ProcessMessages);
+    texts.MoveTo(OutputStream::Output, outputText, hooks.ProcessMessages);
+    texts.MoveTo(OutputStream::Error, errorText, hooks.ProcessMessages);
     if (result) {
         result->ExitStatus = job.ExitStatus();
         result->Signal = job.Signal();
         result->Stopped = stop.Requested();
         result->Seconds = job.Seconds();
+        result->MostBytesHeld = readers.Queue().MostHeld();
     }
     return true;
 }

@@ -1,13 +1,16 @@
 // The console runner on Windows. The command line goes to CreateProcessA as it stands
 // (the child splits its own line, the system finds the program), hidden, with only its
-// three pipe ends inherited. The tool's ends are overlapped named pipes, so one loop on
-// the caller's thread feeds the input and drains both outputs side by side, dispatches
-// the window's messages and asks whether to stop. The child runs in a job object, so
-// stopping ends it and everything it started.
+// three pipe ends inherited. The tool's ends are overlapped named pipes. Each output pipe
+// has a reader thread of its own (PipeReaders), which can be woken from its wait when the
+// run ends; one loop on the caller's thread feeds the input, hands the read chunks over
+// in the order they were read, dispatches the window's messages and asks whether to stop. The child
+// runs in a job object, so stopping ends it and everything it started.
 #include "ConsoleRedirect.h"
 
 #include "EnvironmentChanges.h"
 #include "InputSource.windows.h"
+#include "OutputHandOver.h"
+#include "PipeReaders.windows.h"
 #include "WinHandle.windows.h"
 
 #include <algorithm>
@@ -23,7 +26,9 @@ namespace {
 constexpr DWORD kMessageInterval = 20;  // ms between two ProcessMessages calls
 constexpr DWORD kPipeBuffer = 64 << 10; // the pipes' buffers, and one read or write
 constexpr char kEndOfInput = 0x1A;
-constexpr int kReadsPerRound = 16;
+// Output read but not yet handed over, past which the readers wait: a flood read faster
+// than the caller takes it costs no more memory than this (and one read per stream).
+constexpr std::size_t kHeldBound = 4 << 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -125,51 +130,6 @@ class PipeIo {
     WinHandle event_;
     OVERLAPPED overlapped_{};
     bool pending_ = false;
-};
-
-// Collects one output stream, into its text or through its sink. Keeps every byte,
-// zeros included.
-class StreamCollector {
-  public:
-    StreamCollector(Pipe& pipe, const OutputSink& sink)
-        : io_(pipe), sink_(sink), buffer_(kPipeBuffer) {
-        Next();
-    }
-
-    bool Open() const { return io_.Open(); }
-    HANDLE Event() const { return io_.Event(); }
-    bool Ready() const {
-        return io_.Pending() && WaitForSingleObject(io_.Event(), 0) == WAIT_OBJECT_0;
-    }
-    std::string& Text() { return text_; }
-
-    // Takes what a finished read brought. True when bytes came.
-    bool Take() {
-        const long count = io_.Finish();
-        if (count < 0) {
-            io_.Close(); // every write end is closed; a failed read ends it the same way
-            return false;
-        }
-        if (sink_)
-            sink_(buffer_.data(), static_cast<std::size_t>(count));
-        else
-            text_.append(buffer_.data(), static_cast<std::size_t>(count));
-        Next();
-        return count > 0;
-    }
-
-    void Close() { io_.Close(); }
-
-  private:
-    void Next() {
-        if (!io_.StartRead(buffer_.data(), static_cast<DWORD>(buffer_.size())))
-            io_.Close();
-    }
-
-    PipeIo io_;
-    const OutputSink& sink_;
-    std::vector<char> buffer_;
-    std::string text_;
 };
 
 // Feeds the child's standard input: the text, or what the input source brings, then one
@@ -400,6 +360,9 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
     if (hooks.InputDescriptor != -1)
         source = InputSource::ForDescriptor(hooks.InputDescriptor);
 
+    // Declared after the pipes: the readers are stopped and joined before the pipes
+    // close, on every way out.
+    PipeReaders readers(kHeldBound);
     const Clock::time_point start = Clock::now();
     ChildJob child = StartChild(commandLine, inputPipe, outputPipe, errorPipe, hooks.Environment);
     // From here on only the child holds its ends: each output pipe ends when the child,
@@ -409,20 +372,21 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
     errorPipe.Childs.Reset();
 
     InputFeeder input(inputPipe, inputText, source.get());
-    StreamCollector output(outputPipe, hooks.OnOutput);
-    StreamCollector errors(errorPipe, hooks.OnError);
+    std::string texts[2];
+    readers.Begin(outputPipe.Ours.Get(), errorPipe.Ours.Get());
+    OutputHandOver handOver(hooks, readers.Queue(),
+                            [&texts](OutputStream from, const char* data, std::size_t size) {
+                                texts[static_cast<int>(from)].append(data, size);
+                            });
     bool stopped = false;
     int stopValue = 0;
-    Clock::time_point lastOutput = Clock::now();
+    bool quiet = false;
 
-    while (output.Open() || errors.Open() || !child.Ended()) {
+    while (!(readers.Queue().BothEnded() || quiet) || !child.Ended()) {
         std::vector<HANDLE> watched;
         if (input.Open())
             watched.push_back(input.Event());
-        if (output.Open())
-            watched.push_back(output.Event());
-        if (errors.Open())
-            watched.push_back(errors.Event());
+        watched.push_back(readers.WakeEvent());
         if (!child.Ended())
             watched.push_back(child.Process());
         const bool timed = hooks.ProcessMessages || hooks.StopRequested || child.Ended();
@@ -431,24 +395,13 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
 
         if (input.Open())
             input.Serve();
-        // A few reads per stream and round, so that a fast stream cannot hold up the
-        // other one, the messages or a stop.
-        bool received = false;
-        for (int round = 0; round < kReadsPerRound && output.Ready(); ++round)
-            received = output.Take() || received;
-        for (int round = 0; round < kReadsPerRound && errors.Ready(); ++round)
-            received = errors.Take() || received;
-        if (received)
-            lastOutput = Clock::now();
+        handOver.HandOverQueued();
 
         if (child.Ended()) {
             input.Stop();
             // A process the program left behind may hold the outputs open for ever.
-            const Clock::time_point since = std::max(lastOutput, child.EndTime());
-            if (Milliseconds(Clock::now() - since) >= kQuietMilliseconds) {
-                output.Close();
-                errors.Close();
-            }
+            const Clock::time_point since = std::max(readers.Queue().LastRead(), child.EndTime());
+            quiet = Milliseconds(Clock::now() - since) >= kQuietMilliseconds;
         } else if (hooks.StopRequested && !stopped) {
             stopValue = hooks.StopRequested();
             if (stopValue != 0) {
@@ -462,13 +415,16 @@ bool RunRedirected(const std::string& commandLine, const std::string& inputText,
             hooks.ProcessMessages();
     }
 
-    outputText = std::move(output.Text());
-    errorText = std::move(errors.Text());
+    readers.Finish();
+    handOver.HandOverQueued();
+    outputText = std::move(texts[0]);
+    errorText = std::move(texts[1]);
     if (result) {
         result->ExitStatus = child.ExitCode();
         result->Signal = stopped ? stopValue : 0;
         result->Stopped = stopped;
         result->Seconds = std::chrono::duration<double>(child.EndTime() - start).count();
+        result->MostBytesHeld = readers.Queue().MostHeld();
     }
     return true;
 }

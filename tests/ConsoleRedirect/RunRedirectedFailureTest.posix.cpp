@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -10,6 +12,14 @@ namespace {
 
 bool HasChildren() {
     return !(::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD);
+}
+
+int ThreadCount() {
+    int threads = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task"))
+        ++threads;
+    return threads;
 }
 
 TEST(OSErrorMessageTest, NumberAndSystemTextOrTheGeneralFailure) {
@@ -95,6 +105,57 @@ TEST(RunRedirectedResourcesTest, AbandonedRunEndsEveryProcessOfTheJob) {
     EXPECT_TRUE(EndsSoon(program));
     EXPECT_TRUE(EndsSoon(background));
     EXPECT_FALSE(HasChildren());
+}
+
+// The pipes' readers are gone when the run returns, however it ends: by itself, after the
+// quiet time while a process left behind holds the output, stopped during a flood, or
+// abandoned by a hook while a reader waits for its pipe or for room in a full queue.
+TEST(RunRedirectedResourcesTest, NoReaderThreadOutlivesTheRun) {
+    struct Case {
+        const char* name;
+        std::string line;
+        int stopAfter;  // chunks taken before the stop is asked for; -1 never
+        int throwAfter; // chunks taken before the sink throws; -1 never
+        bool messagesThrow;
+    };
+    const std::string writeStreams = HELPER_WRITE_STREAMS;
+    const std::string forever = HELPER_WRITE_FOREVER;
+    const Case cases[] = {
+        {"ends by itself", writeStreams + " out=100000 err=100", -1, -1, false},
+        {"quiet end", std::string(HELPER_LEAVE_BACKGROUND) + " 0 0 100", -1, -1, false},
+        {"stopped in a flood", forever, 50, -1, false},
+        {"sink throws in a flood", forever, -1, 50, false},
+        {"hook throws while silent", writeStreams + " sleep=60000", -1, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int threads = ThreadCount();
+        int chunks = 0;
+        std::string output, error;
+        RunHooks hooks;
+        hooks.OnOutput = [&](const char* data, std::size_t size) {
+            output.append(data, std::min<std::size_t>(size, 64));
+            if (++chunks == c.throwAfter)
+                throw std::runtime_error("abandoned");
+        };
+        hooks.StopRequested = [&] {
+            return c.stopAfter >= 0 && chunks >= c.stopAfter ? SIGTERM : 0;
+        };
+        hooks.ProcessMessages = [&] {
+            // Slow, so that the readers fill the queue and wait for room.
+            ::usleep(2000);
+            if (c.messagesThrow)
+                throw std::runtime_error("abandoned");
+        };
+        try {
+            RunRedirected(c.line, "", output, error, hooks);
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(ThreadCount(), threads);
+        pid_t program = 0, background = 0;
+        if (std::istringstream(output) >> program >> background && background > 0)
+            ::kill(background, SIGKILL);
+    }
 }
 
 } // namespace

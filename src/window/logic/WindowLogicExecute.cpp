@@ -38,9 +38,10 @@ class LiveBoxes {
     LiveBoxes(const LiveBoxes&) = delete;
     LiveBoxes& operator=(const LiveBoxes&) = delete;
 
-    // Bytes of standard output (0) or standard error (1) as they arrive.
-    void Take(int stream, const char* data, std::size_t size) {
-        const ArrivalRecord::Clock::time_point arrived = ArrivalRecord::Clock::now();
+    // Bytes of standard output (0) or standard error (1), read from their pipe at
+    // `arrived` (however long the window was busy before it got them).
+    void Take(int stream, const char* data, std::size_t size,
+              ArrivalRecord::Clock::time_point arrived) {
         if (!captures_[stream]->Append(data, size) && failure_.empty())
             failure_ = captures_[stream]->Error();
         arrivals_->Note(stream, captures_[stream]->Size(), arrived);
@@ -144,8 +145,14 @@ void WindowLogic::Button7Click() {
     RunHooks hooks;
     // The window has no terminal to lend: a program that would ask on one fails at once.
     hooks.NewSession = true;
-    hooks.OnOutput = [&live](const char* bytes, std::size_t size) { live.Take(0, bytes, size); };
-    hooks.OnError = [&live](const char* bytes, std::size_t size) { live.Take(1, bytes, size); };
+    hooks.OnOutputAt = [&live](const char* bytes, std::size_t size,
+                               std::chrono::steady_clock::time_point at) {
+        live.Take(0, bytes, size, at);
+    };
+    hooks.OnErrorAt = [&live](const char* bytes, std::size_t size,
+                              std::chrono::steady_clock::time_point at) {
+        live.Take(1, bytes, size, at);
+    };
     // A program suspended by a signal would wait unseen: the panel says so until it goes
     // on (停止 still ends it).
     int suspendedBy = 0;
