@@ -13,7 +13,7 @@
 WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                          WindowLogicDialogs& dialogs)
     : controls_(controls), dialogs_(dialogs), arguments_(std::move(arguments)),
-      find_(std::make_unique<OutputFind>(controls, BoxTextEncoding())),
+      renderings_(controls), find_(std::make_unique<OutputFind>(controls, BoxTextEncoding())),
       saveBlockBytes_(OutputSave::kDefaultBlockBytes) {}
 
 // A save still running is cancelled: it leaves no file behind; a find stops with the window.

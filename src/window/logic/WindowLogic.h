@@ -6,6 +6,7 @@
 // (WindowDescription.h), forwards each raw event to ControlEvent, and renders what the
 // logic sets.
 #include "ArrivalRecord.h"
+#include "BoxRendering.h"
 #include "ControlsWithOptions.h"
 #include "JobControl.h"
 #include "JobSettings.h"
@@ -152,6 +153,13 @@ class WindowLogic {
     bool ColorOutput() const { return colorOutput_; }
     void SetColorOutput(bool on) { colorOutput_ = on; }
 
+    // "行を上書き表示": with it on, a CR not followed by LF returns to the line's start and
+    // BS moves back, as in a terminal; off, every lone CR is a line break. Switching it
+    // renders both boxes anew from their raw bytes (also while a job runs), caught up in
+    // the timer's ticks.
+    void SetOverwriteLines(bool on);
+    bool OverwriteLines() const { return overwriteLines_; }
+
   private:
     void SaveBoxAs(const std::string& memo);
     void ShowSaveProgress();
@@ -191,6 +199,9 @@ class WindowLogic {
     std::string settingsFile_;
     bool colorOutput_ = false;
     TimedOutput shownOutput_;
+    // The boxes' decoded outputs of the running jobs and of runs still being decoded.
+    bool overwriteLines_ = DefaultOverwriteLines();
+    BoxRenderings renderings_;
 
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.
