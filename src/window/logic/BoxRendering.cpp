@@ -23,7 +23,14 @@ void WindowControls::BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> 
     BeginLive(box, output->Committed());
 }
 
+bool BoxRendering::Append(int stream, const char* data, std::size_t size) {
+    const bool kept = Raw[stream]->Append(data, size);
+    return (!Uniform[stream] || Uniform[stream]->Append(data, size)) && kept;
+}
+
 bool BoxRendering::CatchUp(std::chrono::steady_clock::duration slice) {
+    if (Uniform[0])
+        return true;
     const auto end = std::chrono::steady_clock::now() + slice;
     for (;;) {
         bool decoded = false;
@@ -35,7 +42,7 @@ bool BoxRendering::CatchUp(std::chrono::steady_clock::duration slice) {
 }
 
 bool BoxRendering::Finished() const {
-    return Shown[0]->Finished() && Shown[1]->Finished();
+    return Uniform[0] || (Shown[0]->Finished() && Shown[1]->Finished());
 }
 
 std::shared_ptr<BoxRendering> BoxRenderings::Start(TerminalOptions options) {
@@ -45,7 +52,10 @@ std::shared_ptr<BoxRendering> BoxRenderings::Start(TerminalOptions options) {
         run->Raw[i] = std::make_shared<OutputCapture>(OutputCapture::kDefaultMemoryLimit,
                                                       DefaultSpillLimits(),
                                                       OutputCapture::LineBreaks::AsReceived);
-        run->Shown[i] = Decoded(run->Raw[i], options);
+        if (controls_.ShowsDecodedOutput())
+            run->Shown[i] = Decoded(run->Raw[i], options);
+        else
+            run->Uniform[i] = std::make_shared<OutputCapture>();
     }
     runs_.push_back(run);
     return run;
@@ -53,8 +63,12 @@ std::shared_ptr<BoxRendering> BoxRenderings::Start(TerminalOptions options) {
 
 void BoxRenderings::Begin(BoxRendering& run) {
     run.Begun = true;
-    for (int i = 0; i < 2; ++i)
-        controls_.BeginDecoded(kBoxes[i], run.Shown[i]);
+    for (int i = 0; i < 2; ++i) {
+        if (run.Uniform[i])
+            controls_.BeginLive(kBoxes[i], run.Uniform[i]);
+        else
+            controls_.BeginDecoded(kBoxes[i], run.Shown[i]);
+    }
 }
 
 void BoxRenderings::Show(BoxRendering& run) {
@@ -69,10 +83,10 @@ void BoxRenderings::Update(BoxRendering& run) {
 }
 
 void BoxRenderings::End(BoxRendering& run) {
-    for (OutputBox box : kBoxes) {
-        controls_.LiveUpdate(box);
+    // EndLive takes in the whole text; a box that showed nothing yet keeps its text when
+    // that is the same.
+    for (OutputBox box : kBoxes)
         controls_.EndLive(box);
-    }
     runs_.erase(std::find_if(runs_.begin(), runs_.end(),
                              [&run](const auto& held) { return held.get() == &run; }));
 }
@@ -90,6 +104,10 @@ void BoxRenderings::FinishEndedAbove(const BoxRendering* run) {
 
 void BoxRenderings::RunEnded(const std::shared_ptr<BoxRendering>& run) {
     run->RawEnded = true;
+    for (const std::shared_ptr<OutputCapture>& uniform : run->Uniform) {
+        if (uniform)
+            uniform->Finish(); // a CR held at the end becomes its line break
+    }
     if (!run->Begun) {
         runs_.erase(std::remove(runs_.begin(), runs_.end(), run), runs_.end());
         return;
@@ -123,6 +141,8 @@ bool BoxRenderings::Pending() const {
 
 void BoxRenderings::Rerender(TerminalOptions options, const std::shared_ptr<OutputCapture>& output,
                              const std::shared_ptr<OutputCapture>& error) {
+    if (!controls_.ShowsDecodedOutput())
+        return;
     std::shared_ptr<BoxRendering> run;
     if (!runs_.empty()) {
         // Runs outside the innermost are not shown now: they keep what their boxes hold.

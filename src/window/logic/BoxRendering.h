@@ -23,9 +23,15 @@ bool DefaultOverwriteLines();
 struct BoxRendering {
     std::shared_ptr<OutputCapture> Raw[2];
     std::shared_ptr<DecodedOutput> Shown[2];
+    // For a front end that shows no decoded output (WindowControls::ShowsDecodedOutput):
+    // the bytes with their line breaks made uniform, shown as captured, and no Shown.
+    std::shared_ptr<OutputCapture> Uniform[2];
     bool Begun = false;    // the boxes show Shown
     bool RawEnded = false; // the run has ended; the boxes end once all is decoded
 
+    // Takes bytes of standard output (0) or standard error (1); false once they cannot
+    // be kept (OutputCapture::Append).
+    bool Append(int stream, const char* data, std::size_t size);
     // Decodes both streams for about `slice`; whether both are wholly decoded.
     bool CatchUp(std::chrono::steady_clock::duration slice);
     bool Finished() const;

@@ -43,8 +43,11 @@ class LiveBoxes {
     // Bytes of standard output (0) or standard error (1) as they arrive.
     void Take(int stream, const char* data, std::size_t size) {
         const ArrivalRecord::Clock::time_point arrived = ArrivalRecord::Clock::now();
-        if (!captures_[stream]->Append(data, size) && failure_.empty())
+        if (!run_->Append(stream, data, size) && failure_.empty()) {
             failure_ = captures_[stream]->Error();
+            if (failure_.empty())
+                failure_ = run_->Uniform[stream]->Error();
+        }
         arrivals_->Note(stream, captures_[stream]->Size(), arrived);
     }
     // Why a capture could not keep the output (the disk is full); empty while all is well.
