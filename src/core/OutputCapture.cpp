@@ -50,12 +50,15 @@ struct OutputCapture::State {
     // The whole limit at once, when the capture is made (before its program starts): the
     // system gives pages only as they are written, the text is never copied to grow, what
     // Peek gave stays where it is, and the first bytes to arrive wait for no allocation.
-    State(std::size_t limit, SpillLimits spill) : memoryLimit(limit), spillLimits(spill) {
+    State(std::size_t limit, SpillLimits spill, LineBreaks breaks)
+        : memoryLimit(limit), spillLimits(spill), lineBreaks(breaks) {
         memory.reserve(memoryLimit);
     }
 
     std::size_t memoryLimit;
     SpillLimits spillLimits;
+    LineBreaks lineBreaks;
+    bool finished = false;
     mutable std::mutex lock;
     std::string memory;
     SpillFile file;
@@ -64,7 +67,6 @@ struct OutputCapture::State {
     std::string pending;
     std::string error;
     bool heldCR = false;
-    bool asReceived = false;
     std::string uniform; // reused for a chunk whose line breaks change
 
     std::size_t Size() const { return memory.size() + fileSize + pending.size(); }
@@ -127,8 +129,9 @@ bool OutputCapture::State::Flush() {
     return error.empty();
 }
 
-OutputCapture::OutputCapture(std::size_t memoryLimit, SpillLimits spillLimits)
-    : state_(new State(memoryLimit, spillLimits)) {}
+OutputCapture::OutputCapture(std::size_t memoryLimit, SpillLimits spillLimits,
+                             LineBreaks lineBreaks)
+    : state_(new State(memoryLimit, spillLimits, lineBreaks)) {}
 
 OutputCapture::~OutputCapture() {
     delete state_;
@@ -140,7 +143,7 @@ bool OutputCapture::Append(const char* data, std::size_t size) {
     if (size == 0)
         return s.error.empty();
     const bool heldBefore = s.heldCR;
-    if (s.asReceived || (!heldBefore && !std::memchr(data, '\r', size)))
+    if (s.lineBreaks == LineBreaks::AsReceived || (!heldBefore && !std::memchr(data, '\r', size)))
         return s.Store(data, size);
     // CR LF, a lone CR and a lone LF each become one LF; a CR at the end waits for the
     // next byte, which may be its LF.
@@ -171,17 +174,18 @@ bool OutputCapture::Append(const char* data, std::size_t size) {
     return s.Store(out.data(), out.size());
 }
 
-void OutputCapture::KeepBytesAsReceived() {
-    std::lock_guard<std::mutex> guard(state_->lock);
-    state_->asReceived = true;
-}
-
 void OutputCapture::Finish() {
     std::lock_guard<std::mutex> guard(state_->lock);
+    state_->finished = true;
     if (state_->heldCR) {
         state_->heldCR = false;
         state_->Store("\n", 1);
     }
+}
+
+bool OutputCapture::Finished() const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->finished;
 }
 
 std::size_t OutputCapture::Size() const {

@@ -1,6 +1,6 @@
 #pragma once
-// One output stream of a running job, kept as its box will show it: line breaks made
-// uniform as the bytes arrive (CR LF, lone CR and lone LF each become LF), held in memory
+// One output stream of a running job: its bytes as received, or with line breaks made
+// uniform as they arrive (CR LF, lone CR and lone LF each become LF), held in memory
 // up to a limit and beyond it in an unlinked temporary file, so that an endless output
 // never exhausts memory. A view reads it while it grows, also from another thread.
 #include <cstddef>
@@ -28,23 +28,26 @@ class OutputCapture {
   public:
     static constexpr std::size_t kDefaultMemoryLimit = std::size_t(64) << 20;
 
+    // Uniform: CR LF, a lone CR and a lone LF each kept as LF. AsReceived: every byte kept
+    // as it came (a job's raw output, which a terminal decoder reads).
+    enum class LineBreaks { Uniform, AsReceived };
+
     explicit OutputCapture(std::size_t memoryLimit = kDefaultMemoryLimit,
-                           SpillLimits spillLimits = DefaultSpillLimits());
+                           SpillLimits spillLimits = DefaultSpillLimits(),
+                           LineBreaks lineBreaks = LineBreaks::Uniform);
     ~OutputCapture();
     OutputCapture(const OutputCapture&) = delete;
     OutputCapture& operator=(const OutputCapture&) = delete;
 
-    // Keeps the bytes exactly as they arrive from now on (CR and CR LF too) instead of
-    // making line breaks uniform; called before the first byte.
-    void KeepBytesAsReceived();
-
-    // Takes bytes as they arrive. A CR at the end is held until the next byte shows
-    // whether an LF follows. Returns false once the temporary file cannot be written (the
+    // Takes bytes as they arrive. Uniform: a CR at the end is held until the next byte
+    // shows whether an LF follows. Returns false once the temporary file cannot be written (the
     // disk is full) or would pass its limits: what was kept stays readable, later bytes
     // are dropped, and Error() says why and where.
     bool Append(const char* data, std::size_t size);
     // The stream has ended: a held CR becomes LF.
     void Finish();
+    // Whether Finish was called: Size() is then final.
+    bool Finished() const;
 
     // Bytes kept so far (a held CR not counted).
     std::size_t Size() const;

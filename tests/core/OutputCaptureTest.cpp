@@ -54,6 +54,25 @@ TEST_P(OutputCaptureLineBreaks, AreMadeUniformAcrossChunks) {
     EXPECT_EQ(capture.Error(), "");
 }
 
+// A job's raw capture keeps every byte as it came, in memory and spilled alike (at 2 bytes
+// of memory every chunk crosses into the file).
+TEST_P(OutputCaptureLineBreaks, AreKeptAsReceivedWhenAsked) {
+    const LineBreakCase& c = GetParam();
+    std::string received;
+    for (const std::string& chunk : c.Chunks)
+        received += chunk;
+    for (const std::size_t memory : {OutputCapture::kDefaultMemoryLimit, std::size_t(2)}) {
+        OutputCapture capture(memory, DefaultSpillLimits(), OutputCapture::LineBreaks::AsReceived);
+        for (const std::string& chunk : c.Chunks)
+            EXPECT_TRUE(capture.Append(chunk.data(), chunk.size()));
+        EXPECT_EQ(Captured(capture), received);
+        EXPECT_FALSE(capture.Finished());
+        capture.Finish();
+        EXPECT_TRUE(capture.Finished());
+        EXPECT_EQ(Captured(capture), received) << "memory " << memory;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputCaptureLineBreaks,
     testing::Values(LineBreakCase{{"a\r\nb\rc\nd"}, "a\nb\nc\nd", "a\nb\nc\nd"},

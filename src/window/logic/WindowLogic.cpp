@@ -14,7 +14,7 @@
 WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& controls,
                          WindowLogicDialogs& dialogs)
     : controls_(controls), dialogs_(dialogs), arguments_(std::move(arguments)),
-      find_(std::make_unique<OutputFind>(controls, BoxTextEncoding())),
+      renderings_(controls), find_(std::make_unique<OutputFind>(controls, BoxTextEncoding())),
       saveBlockBytes_(OutputSave::kDefaultBlockBytes) {
     viewOptionsPath_ = ViewStatePath();
     overwriteLines_ = ReadViewOptions(viewOptionsPath_).OverwriteLines;

@@ -6,10 +6,12 @@
 // (WindowDescription.h), forwards each raw event to ControlEvent, and renders what the
 // logic sets.
 #include "ArrivalRecord.h"
+#include "BoxRendering.h"
 #include "ControlsWithOptions.h"
 #include "JobControl.h"
 #include "JobSettings.h"
 #include "LinkTargets.h"
+#include "ViewOptions.h"
 #include "WindowControls.h"
 #include "WindowDescription.h"
 #include "WindowLogicDialogs.h"
@@ -165,11 +167,12 @@ class WindowLogic {
     bool ColorOutput() const;
     void SetColorOutput(bool on);
 
-    // "行を上書き表示": whether a CR not followed by LF overwrites the line in the output
-    // boxes. Read from the user's view file when the window is made.
-    bool OverwriteLines() const { return overwriteLines_; }
-    // Switches the option and shows both boxes' output by it (WindowLogicOverwrite.cpp).
+    // "行を上書き表示": with it on, a CR not followed by LF returns to the line's start and
+    // BS moves back, as in a terminal; off, every lone CR is a line break. Switching it
+    // renders both boxes anew from their raw bytes (also while a job runs), caught up in
+    // the timer's ticks. Read from the user's view file when the window is made.
     void SetOverwriteLines(bool on);
+    bool OverwriteLines() const { return overwriteLines_; }
 
   private:
     void SaveBoxAs(const std::string& memo);
@@ -214,10 +217,12 @@ class WindowLogic {
     // proposes. Empty until then.
     std::string settingsFile_;
     TimedOutput shownOutput_;
+    // The boxes' decoded outputs of the running jobs and of runs still being decoded.
+    BoxRenderings renderings_;
 
     // The view options' file, their state, and whether a failed store was reported.
     std::string viewOptionsPath_;
-    bool overwriteLines_ = false;
+    bool overwriteLines_ = DefaultViewOptions().OverwriteLines;
     bool viewStoreFailureShown_ = false;
 
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name

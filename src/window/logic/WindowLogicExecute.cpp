@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "ExecuteJob.h"
 #include "OutputCapture.h"
+#include "OutputFind.h"
 #include "ProgramStart.h"
 
 #include <chrono>
@@ -20,16 +21,17 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kLiveInterval = std::chrono::milliseconds(50);      // between box updates
 constexpr auto kProgressInterval = std::chrono::milliseconds(100); // running time updates
 
-// The output and error boxes showing one run's captures. They begin to show them once
-// the program has started, so a failed start leaves the boxes as they were; once begun,
-// they end holding exactly what was captured, on every way out. The arrival record notes
+// The output and error boxes showing one run's captures, decoded (BoxRendering.h): the
+// captures keep the bytes as received. The boxes begin to show them once the program has
+// started, so a failed start leaves the boxes as they were; once begun, they end holding
+// exactly what was captured, decoded, on every way out. The arrival record notes
 // each read as it is taken (its clock starts just before the program); the run's output
 // is the shown one (ShownOutput) from then on, and once it ends the output of a run still
 // going around it is shown again.
 class LiveBoxes {
   public:
-    LiveBoxes(WindowControls& controls, TimedOutput& shown)
-        : controls_(controls), shown_(shown), outer_(shown) {}
+    LiveBoxes(TimedOutput& shown, BoxRenderings& renderings, TerminalOptions options)
+        : renderings_(renderings), run_(renderings.Start(options)), shown_(shown), outer_(shown) {}
     ~LiveBoxes() {
         End();
         if (showing_ && outer_.Arrivals && !outer_.Arrivals->Finished())
@@ -42,8 +44,11 @@ class LiveBoxes {
     // `arrived` (however long the window was busy before it got them).
     void Take(int stream, const char* data, std::size_t size,
               ArrivalRecord::Clock::time_point arrived) {
-        if (!captures_[stream]->Append(data, size) && failure_.empty())
+        if (!run_->Append(stream, data, size) && failure_.empty()) {
             failure_ = captures_[stream]->Error();
+            if (failure_.empty())
+                failure_ = run_->Uniform[stream]->Error();
+        }
         arrivals_->Note(stream, captures_[stream]->Size(), arrived);
     }
     // Why a capture could not keep the output (the disk is full); empty while all is well.
@@ -53,12 +58,12 @@ class LiveBoxes {
         if (!showing_) {
             showing_ = true;
             shown_ = TimedOutput{captures_[0], captures_[1], arrivals_};
-            for (int i = 0; i < 2; ++i)
-                controls_.BeginLive(kBoxes[i], captures_[i]);
+            renderings_.Show(*run_);
             lastUpdate_ = Clock::now();
         } else if (Clock::now() - lastUpdate_ >= kLiveInterval) {
-            for (OutputBox box : kBoxes)
-                controls_.LiveUpdate(box);
+            // Decodes a slice at most: the boxes may lag behind a fast program, never
+            // hold the window.
+            renderings_.Update(*run_);
             lastUpdate_ = Clock::now();
         }
     }
@@ -73,17 +78,14 @@ class LiveBoxes {
             arrivals_->Note(i, captures_[i]->Size());
         }
         arrivals_->Finish();
-        if (!showing_)
-            return;
-        for (OutputBox box : kBoxes)
-            controls_.EndLive(box);
+        // The boxes end once all is decoded: now, or in the timer's ticks.
+        renderings_.RunEnded(run_);
     }
 
   private:
-    static constexpr OutputBox kBoxes[2] = {OutputBox::Output, OutputBox::Error};
-    WindowControls& controls_;
-    std::shared_ptr<OutputCapture> captures_[2] = {std::make_shared<OutputCapture>(),
-                                                   std::make_shared<OutputCapture>()};
+    BoxRenderings& renderings_;
+    std::shared_ptr<BoxRendering> run_;
+    std::shared_ptr<OutputCapture> (&captures_)[2] = run_->Raw;
     std::shared_ptr<ArrivalRecord> arrivals_ = std::make_shared<ArrivalRecord>();
     TimedOutput& shown_;
     TimedOutput outer_;
@@ -141,7 +143,7 @@ void WindowLogic::Button7Click() {
     } endOfJob{*this};
     ShowRunState();
 
-    LiveBoxes live(controls_, shownOutput_);
+    LiveBoxes live(shownOutput_, renderings_, TerminalOptions{overwriteLines_, BoxTextEncoding()});
     RunHooks hooks;
     // The window has no terminal to lend: a program that would ask on one fails at once.
     hooks.NewSession = true;
@@ -208,6 +210,14 @@ void WindowLogic::Button7Click() {
     }
     dialogs_.ShowMessage("終了しました");
     controls_.SetStatusText("終了しました");
+}
+
+void WindowLogic::SetOverwriteLines(bool on) {
+    if (on == overwriteLines_)
+        return;
+    overwriteLines_ = on;
+    renderings_.Rerender(TerminalOptions{on, BoxTextEncoding()}, shownOutput_.Output,
+                         shownOutput_.Error);
 }
 
 void WindowLogic::Button11Click() {

@@ -115,8 +115,10 @@ void WindowLogic::CancelSave() {
 }
 
 void WindowLogic::FormTimer() {
+    // The boxes of runs that have ended catch up; the timer stays on while they do.
+    const bool rendering = renderings_.Tick();
     if (!save_) {
-        controls_.SetTimer(false);
+        controls_.SetTimer(rendering);
         return;
     }
     const OutputSave::State state = save_->Current();
@@ -125,7 +127,7 @@ void WindowLogic::FormTimer() {
         return;
     }
     const std::unique_ptr<OutputSave> ended = std::move(save_);
-    controls_.SetTimer(false);
+    controls_.SetTimer(rendering);
     ShowRunState();
     switch (state) {
     case OutputSave::State::Saved:

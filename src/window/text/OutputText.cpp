@@ -1,6 +1,7 @@
 // The output text's source, reading, pieces and index.
 #include "OutputText.h"
 
+#include "DecodedOutput.h"
 #include "OutputCapture.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ OutputText::~OutputText() = default;
 
 void OutputText::SetBytes(std::string&& bytes) {
     capture_.reset();
+    decoded_.reset();
     bytes_ = std::move(bytes);
     size_ = bytes_.size();
     Restart();
@@ -49,8 +51,25 @@ void OutputText::SetBytes(std::string&& bytes) {
 void OutputText::SetCapture(std::shared_ptr<OutputCapture> capture) {
     bytes_.clear();
     bytes_.shrink_to_fit();
+    decoded_.reset();
     capture_ = std::move(capture);
     size_ = capture_ ? capture_->Size() : 0;
+    Restart();
+}
+
+void OutputText::SetDecoded(std::shared_ptr<DecodedOutput> decoded) {
+    if (!decoded) {
+        Clear();
+        return;
+    }
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    capture_ = decoded->Committed();
+    decoded_ = std::move(decoded);
+    committed_ = capture_->Size();
+    tail_ = decoded_->Tail();
+    tailStyles_ = decoded_->TailStyles();
+    size_ = committed_ + tail_.size();
     Restart();
 }
 
@@ -59,6 +78,12 @@ void OutputText::Clear() {
 }
 
 void OutputText::Restart() {
+    if (!decoded_) {
+        committed_ = 0;
+        tail_.clear();
+        tailStyles_.clear();
+    }
+    grewFrom_ = 0;
     text_.Reset(size_);
     styles_.clear();
     history_.Clear();
@@ -78,30 +103,78 @@ void OutputText::Restart() {
 bool OutputText::Grow() {
     if (!capture_ || text_.Edited())
         return false;
+    if (decoded_) {
+        const std::size_t committed = capture_->Size();
+        if (committed == committed_ && decoded_->Tail() == tail_ &&
+            decoded_->TailStyles() == tailStyles_)
+            return false;
+        ReplaceTail(committed);
+        return true;
+    }
     const std::size_t size = capture_->Size();
     if (size == size_)
         return false;
     text_.Grow(size);
+    grewFrom_ = size_;
     size_ = size;
     complete_ = false;
     return true;
 }
 
+// The old tail, from committed_ on, gives way to the text committed since and the new
+// tail. The tail lies within the last line, so the index goes back at most to the piece
+// holding its first byte.
+void OutputText::ReplaceTail(std::size_t committed) {
+    grewFrom_ = committed_;
+    Piece keep = scan_.Start > committed_ ? PieceAt(committed_) : scan_;
+    // A piece cut within a long line was cut by looking at a byte or so after its end.
+    if (keep.Number > 0 && !StartsLine(keep.Start))
+        keep = Previous(keep);
+    scan_ = keep;
+    while (checkpoints_.size() > 1 && checkpoints_.back().Start > scan_.Start)
+        checkpoints_.pop_back();
+    walked_.clear();
+    committed_ = committed;
+    tail_ = decoded_->Tail();
+    tailStyles_ = decoded_->TailStyles();
+    size_ = committed_ + tail_.size();
+    text_.Reset(size_);
+    if (cacheFrom_ + cache_.size() > committed_)
+        cache_.clear();
+    complete_ = false;
+}
+
 std::size_t OutputText::OriginalSize() const {
+    if (decoded_)
+        return committed_;
     return capture_ ? capture_->Size() : bytes_.size();
 }
 
 void OutputText::ReadOriginal(std::size_t from, std::size_t size, char* out) const {
-    if (capture_)
+    if (decoded_ && from + size > committed_) {
+        // A decoded output's tail follows its committed text.
+        const std::size_t part = from < committed_ ? committed_ - from : 0;
+        if (part > 0)
+            capture_->Read(from, part, out);
+        std::memcpy(out + part, tail_.data() + (from + part - committed_), size - part);
+    } else if (capture_) {
         capture_->Read(from, size, out);
-    else
+    } else {
         std::memcpy(out, bytes_.data() + from, size);
+    }
 }
 
 // The original bytes [from, to), valid until the next call.
 const char* OutputText::FetchOriginal(std::size_t from, std::size_t to) const {
     if (!capture_)
         return bytes_.data() + from;
+    if (decoded_ && to > committed_) {
+        if (from >= committed_)
+            return tail_.data() + (from - committed_);
+        joined_.resize(to - from);
+        ReadOriginal(from, to - from, joined_.data());
+        return joined_.data();
+    }
     if (const char* inMemory = capture_->Peek(from, to - from))
         return inMemory;
     if (from < cacheFrom_ || to > cacheFrom_ + cache_.size()) {
@@ -332,8 +405,29 @@ void OutputText::SetStyles(std::vector<StyleRun> runs) {
     styles_ = std::move(runs);
 }
 
+bool OutputText::HasStyles() const {
+    if (decoded_)
+        return !text_.Edited() && (!tailStyles_.empty() || decoded_->HasStyles());
+    return !styles_.empty();
+}
+
 void OutputText::StylesIn(std::size_t from, std::size_t to, std::vector<StyleRun>& out) const {
     out.clear();
+    if (decoded_) {
+        // The runs name the bytes as decoded: an edited text draws in the box's style.
+        if (text_.Edited())
+            return;
+        to = std::min(to, size_);
+        if (from < committed_)
+            decoded_->CommittedStylesIn(from, std::min(to, committed_), out);
+        for (const StyleRun& run : tailStyles_) {
+            const std::size_t start = committed_ + run.Start;
+            const std::size_t end = committed_ + run.End;
+            if (end > from && start < to)
+                out.push_back(StyleRun{std::max(start, from), std::min(end, to), run.Style});
+        }
+        return;
+    }
     auto run = std::upper_bound(styles_.begin(), styles_.end(), from,
                                 [](std::size_t byte, const StyleRun& r) { return byte < r.End; });
     for (; run != styles_.end() && run->Start < to; ++run)

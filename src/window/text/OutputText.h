@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+class DecodedOutput;
 class OutputCapture;
 class TextSnapshot;
 
@@ -60,17 +61,27 @@ class OutputText {
     void SetBytes(std::string&& bytes);
     // Shows what `capture` holds; Grow() takes in what arrives later.
     void SetCapture(std::shared_ptr<OutputCapture> capture);
+    // Shows a stream as decoded so far (DecodedOutput.h): its committed text and its
+    // unfinished line, the tail, with their styles; Grow() takes in what was decoded since.
+    void SetDecoded(std::shared_ptr<DecodedOutput> decoded);
     // Holds nothing and lets go of the text or capture.
     void Clear();
-    // Takes in the bytes that arrived in the capture since; returns whether there were
-    // any. An edited text no longer follows its capture.
+    // Takes in the bytes that arrived in the capture since, or what was decoded since
+    // (the committed text that grew and the tail as it now stands); returns whether
+    // anything changed. An edited text no longer follows its capture.
     bool Grow();
+    // Where the last Grow changed the text: bytes before it stayed as they were. Only a
+    // decoded output's tail is replaced; a capture's text only grows.
+    std::size_t GrewFrom() const { return grewFrom_; }
 
     // The text handed over by SetBytes (empty while a capture is shown), as it was before
     // any edit.
     const std::string& Bytes() const { return bytes_; }
-    // The capture shown (edits are not written into it).
+    // The capture shown (edits are not written into it); for a decoded output, its
+    // committed text.
     const std::shared_ptr<OutputCapture>& Capture() const { return capture_; }
+    // The decoded output shown, if any.
+    const std::shared_ptr<DecodedOutput>& Decoded() const { return decoded_; }
     // Whether the text was edited since it was handed over or its capture was shown.
     bool Edited() const { return text_.Edited(); }
     std::size_t Size() const { return size_; }
@@ -125,7 +136,7 @@ class OutputText {
     // The style runs of the text now held (byte ranges of it, in order, not overlapping).
     // A new source or an edit drops them: the text then draws in the box's own style.
     void SetStyles(std::vector<StyleRun> runs);
-    bool HasStyles() const { return !styles_.empty(); }
+    bool HasStyles() const;
     // The runs that touch [from, to), clipped to it, into `out` (emptied first).
     void StylesIn(std::size_t from, std::size_t to, std::vector<StyleRun>& out) const;
 
@@ -160,9 +171,17 @@ class OutputText {
     std::optional<Change> Step(bool undo);
     void Renumber(Piece first, Piece alike, std::size_t moved);
     void Reindex(Piece first);
+    void ReplaceTail(std::size_t committed);
 
     std::string bytes_;
     std::shared_ptr<OutputCapture> capture_;
+    // A decoded output shown: its committed text (capture_) up to committed_, then the
+    // tail as it stood at the last Grow.
+    std::shared_ptr<DecodedOutput> decoded_;
+    std::size_t committed_ = 0;
+    std::string tail_;
+    std::vector<StyleRun> tailStyles_;
+    std::size_t grewFrom_ = 0;
     std::vector<StyleRun> styles_;
     TextPieces text_; // pieces of bytes_ or capture_, and edits
     EditHistory history_;

@@ -96,6 +96,15 @@ std::shared_ptr<TextSnapshot> OutputText::Snapshot() const {
                 {nullptr,
                  std::make_shared<const std::string>(text_.AddedBytes(span.From), span.Length), 0,
                  span.Length});
+        } else if (decoded_ && span.From + span.Length > committed_) {
+            // The tail as it stands now is copied: the decoded output goes on changing it.
+            const std::size_t inCapture = span.From < committed_ ? committed_ - span.From : 0;
+            snapshot->Add({capture_, nullptr, span.From, inCapture});
+            const std::size_t tailFrom = span.From + inCapture - committed_;
+            snapshot->Add(
+                {nullptr,
+                 std::make_shared<const std::string>(tail_, tailFrom, span.Length - inCapture), 0,
+                 span.Length - inCapture});
         } else if (capture_) {
             snapshot->Add({capture_, nullptr, span.From, span.Length});
         } else {

@@ -5,6 +5,7 @@
 // (WindowLogic::ControlEvent over WindowDescription.h); and boxes and dialogs that answer
 // as each test scripts them. Everything the logic does to the window is written to Log,
 // in order.
+#include "DecodedOutput.h"
 #include "LiveOutputs.h"
 #include "OutputCapture.h"
 #include "OutputText.h"
@@ -55,6 +56,14 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) override {
         Log.push_back(std::string("begin:") + Name(box));
         Boxes[box].Live.Begin(std::move(capture));
+        Boxes[box].Decoded.push_back(nullptr);
+    }
+    bool ShowsDecodedOutput() override { return true; }
+    // A decoded output shows as its committed text does, its tail and styles included.
+    void BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> output) override {
+        Log.push_back(std::string("begin:") + Name(box));
+        Boxes[box].Live.Begin(output->Committed());
+        Boxes[box].Decoded.push_back(std::move(output));
     }
     // While a capture shows, the box keeps it as an OutputText (as a large view does);
     // starting and ending the showing is a change of its text, growing is not.
@@ -63,9 +72,13 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         const LiveOutputs::Step step = shown.Live.Update();
         if (step == LiveOutputs::Step::None)
             return;
-        shown.Text = shown.Live.Current()->Text();
+        const std::shared_ptr<DecodedOutput>& decoded = shown.Decoded.back();
+        shown.Text = decoded ? decoded->Text() : shown.Live.Current()->Text();
         if (step == LiveOutputs::Step::Show) {
-            shown.View.SetCapture(shown.Live.Current());
+            if (decoded)
+                shown.View.SetDecoded(decoded);
+            else
+                shown.View.SetCapture(shown.Live.Current());
             shown.ViewShown = true;
             Raise(MemoName(box), WindowEvent::Change);
         } else {
@@ -76,7 +89,15 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         Log.push_back(std::string("end:") + Name(box));
         Box& shown = Boxes[box];
         const LiveOutputs::Ended ended = shown.Live.End();
-        if (ended.Capture)
+        const std::shared_ptr<DecodedOutput> decoded =
+            shown.Decoded.empty() ? nullptr : shown.Decoded.back();
+        if (!shown.Decoded.empty())
+            shown.Decoded.pop_back();
+        shown.Styles.clear();
+        if (decoded) {
+            shown.Text = decoded->Text();
+            decoded->CommittedStylesIn(0, decoded->Size(), shown.Styles);
+        } else if (ended.Capture)
             shown.Text = ended.Capture->Text();
         if (shown.ViewShown) {
             shown.ViewShown = false;
@@ -278,7 +299,9 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     struct Box {
         std::string Text;
         LiveOutputs Live;
-        OutputText View; // the capture while it shows live
+        std::vector<std::shared_ptr<DecodedOutput>> Decoded; // of each live output, or null
+        std::vector<StyleRun> Styles;                        // of a decoded output, once it ended
+        OutputText View;                                     // the capture while it shows live
         bool ViewShown = false;
         std::shared_ptr<OutputText> Model;
     };

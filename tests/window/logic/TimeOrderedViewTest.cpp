@@ -23,12 +23,12 @@ using Clock = ArrivalRecord::Clock;
 // A run's two captures and its record, fed at given times.
 struct FedRun {
     explicit FedRun(bool asReceived = true) : Start(Clock::now()) {
-        Shown.Output = std::make_shared<OutputCapture>(std::size_t(1) << 20);
-        Shown.Error = std::make_shared<OutputCapture>(std::size_t(1) << 20);
-        if (asReceived) {
-            Shown.Output->KeepBytesAsReceived();
-            Shown.Error->KeepBytesAsReceived();
-        }
+        const auto lineBreaks = asReceived ? OutputCapture::LineBreaks::AsReceived
+                                           : OutputCapture::LineBreaks::Uniform;
+        Shown.Output =
+            std::make_shared<OutputCapture>(std::size_t(1) << 20, DefaultSpillLimits(), lineBreaks);
+        Shown.Error =
+            std::make_shared<OutputCapture>(std::size_t(1) << 20, DefaultSpillLimits(), lineBreaks);
         Shown.Arrivals = std::make_shared<ArrivalRecord>(ArrivalRecord::kDefaultEntryLimit, Start);
     }
     void Write(int stream, const std::string& bytes, int milliseconds) {

@@ -1,10 +1,15 @@
 // Execute through the window logic with real children: the order of its end (boxes,
 // "終了しました" box, status text), the input box's text, Stop, closing while a job runs,
 // and a failed start.
+#include "BoxRendering.h"
+#include "DecodedOutput.h"
 #include "ExecuteJob.h"
+#include "OutputCapture.h"
+#include "OutputFind.h"
 #include "ProgramFolder.h"
 #include "ScriptedFrontEnd.h"
 #include "TestSupport.h"
+#include "ViewOptions.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +19,21 @@
 namespace {
 
 const std::string Done = "終了しました";
+
+// What a box shows of helper_write_streams' bytes: decoded as the window decodes them
+// (control bytes hidden); the run's raw capture keeps them all.
+std::string ShownPattern(std::size_t size) {
+    auto raw = std::make_shared<OutputCapture>(1 << 20, DefaultSpillLimits(),
+                                               OutputCapture::LineBreaks::AsReceived);
+    const std::string bytes = Pattern(size);
+    raw->Append(bytes.data(), bytes.size());
+    raw->Finish();
+    DecodedOutput decoded(raw, TerminalOptions{DefaultViewOptions().OverwriteLines, BoxTextEncoding()},
+                          1 << 20);
+    while (!decoded.Finished())
+        decoded.CatchUp(SIZE_MAX);
+    return decoded.Text();
+}
 
 // Puts the process-wide folders and the current directory back after a test.
 struct FolderScope {
@@ -65,8 +85,10 @@ TEST_F(WindowLogicExecuteTest, BoxesThenMessageThenStatus) {
     ASSERT_EQ(front_.Messages, std::vector<std::string>{Done});
     // While the box is up the outputs are new and the status is still empty.
     EXPECT_EQ(statusWhileShown, "");
-    EXPECT_EQ(outputWhileShown, UniformLineBreaks(Pattern(600)));
-    EXPECT_EQ(Shown(OutputBox::Error), UniformLineBreaks(Pattern(40)));
+    EXPECT_EQ(outputWhileShown, ShownPattern(600));
+    EXPECT_EQ(Shown(OutputBox::Error), ShownPattern(40));
+    EXPECT_EQ(front_.Logic->ShownOutput().Output->Text(), Pattern(600));
+    EXPECT_EQ(front_.Logic->ShownOutput().Error->Text(), Pattern(40));
     EXPECT_EQ(front_.Status, Done);
 
     const std::size_t cleared = front_.Place("status:");
@@ -188,7 +210,7 @@ TEST_F(WindowLogicExecuteTest, ClosingWhileAJobRunsStopsItAndClosesAfterIt) {
 }
 
 TEST_F(WindowLogicExecuteTest, ARefusedCloseLetsTheJobRunOn) {
-    Job(HELPER_WRITE_STREAMS, "sleep=300 out=2");
+    Job(HELPER_WRITE_STREAMS, "sleep=300 out=40");
     front_.ExitAnswer = false;
     bool mayClose = true;
     front_.WhileRunning = [&] {
@@ -198,7 +220,7 @@ TEST_F(WindowLogicExecuteTest, ARefusedCloseLetsTheJobRunOn) {
     Execute();
     EXPECT_FALSE(mayClose);
     EXPECT_EQ(front_.Messages, std::vector<std::string>{Done});
-    EXPECT_EQ(Shown(OutputBox::Output), Pattern(2));
+    EXPECT_EQ(Shown(OutputBox::Output), ShownPattern(40));
     EXPECT_FALSE(front_.CloseLaterRequested);
 }
 
@@ -324,20 +346,20 @@ TEST_F(WindowLogicExecuteTest, AnInstalledProgramsEmptyFolderIsTheStartFolder) {
 }
 
 TEST_F(WindowLogicExecuteTest, ANestedExecuteEndsFirstAndTheOuterOneShowsItsOwnOutput) {
-    Job(HELPER_WRITE_STREAMS, "sleep=300 out=5");
+    Job(HELPER_WRITE_STREAMS, "sleep=300 out=50");
     bool nested = false;
     front_.WhileRunning = [&] {
         if (nested)
             return;
         nested = true;
-        front_.SetText(SettingKey::Para, "out=2");
+        front_.SetText(SettingKey::Para, "out=40");
         front_.Logic->Button7Click();
-        EXPECT_EQ(Shown(OutputBox::Output), Pattern(2));
+        EXPECT_EQ(Shown(OutputBox::Output), ShownPattern(40));
         EXPECT_EQ(front_.Logic->Jobs().Count(), 1u);
     };
     Execute();
     EXPECT_EQ(front_.Messages, (std::vector<std::string>{Done, Done}));
-    EXPECT_EQ(Shown(OutputBox::Output), Pattern(5));
+    EXPECT_EQ(Shown(OutputBox::Output), ShownPattern(50));
 }
 
 } // namespace

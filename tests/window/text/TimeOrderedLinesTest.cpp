@@ -20,9 +20,11 @@ using Clock = ArrivalRecord::Clock;
 // Two captures and their record, fed as a runner feeds them, at given times.
 struct FedJob {
     explicit FedJob(std::size_t memoryLimit = OutputCapture::kDefaultMemoryLimit,
-                    std::size_t entryLimit = ArrivalRecord::kDefaultEntryLimit)
-        : Start(Clock::now()), Captures{std::make_shared<OutputCapture>(memoryLimit),
-                                        std::make_shared<OutputCapture>(memoryLimit)},
+                    std::size_t entryLimit = ArrivalRecord::kDefaultEntryLimit,
+                    OutputCapture::LineBreaks lineBreaks = OutputCapture::LineBreaks::Uniform)
+        : Start(Clock::now()),
+          Captures{std::make_shared<OutputCapture>(memoryLimit, DefaultSpillLimits(), lineBreaks),
+                   std::make_shared<OutputCapture>(memoryLimit, DefaultSpillLimits(), lineBreaks)},
           Arrivals(std::make_shared<ArrivalRecord>(entryLimit, Start)),
           Lines(Captures[0], Captures[1], Arrivals) {}
 
@@ -118,9 +120,8 @@ TEST(TimeOrderedLines, EndsRawLinesAtLfAndCrLf) {
          {"E e @2", "O 1%\r\rok @1"}},
     };
     for (const OrderCase& c : cases) {
-        FedJob job;
-        job.Captures[0]->KeepBytesAsReceived();
-        job.Captures[1]->KeepBytesAsReceived();
+        FedJob job(OutputCapture::kDefaultMemoryLimit, ArrivalRecord::kDefaultEntryLimit,
+                   OutputCapture::LineBreaks::AsReceived);
         for (const Write& write : c.Writes)
             job.Write(write.Stream, write.Bytes, write.Milliseconds * 1000);
         job.Finish();
