@@ -127,7 +127,8 @@ class WindowTimeViewTest : public QObject {
     }
 
     void aNewRunReplacesTheRowsTimeColumnAndCopy() {
-        Execute(QStringLiteral("out=2000"));
+        // A byte pattern with an LF every 256 bytes: 15 lines.
+        Execute(QStringLiteral("out=4000"));
         TTimeOrderedWindow* view = OpenFromMenu();
         QVERIFY(view);
         QTRY_VERIFY(Rows(view)->rowCount() > 10);
