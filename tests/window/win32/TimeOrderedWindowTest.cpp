@@ -15,7 +15,8 @@ class TimeOrderedWindowTest : public ShownWindowTest {
     void OpenFromMenu() {
         HMENU view = GetSubMenu(GetMenu(form_->Handle()), 0);
         ASSERT_NE(view, nullptr);
-        SendMessageA(form_->Handle(), WM_COMMAND, GetMenuItemID(view, 0), 0);
+        // After "行を上書き表示".
+        SendMessageA(form_->Handle(), WM_COMMAND, GetMenuItemID(view, 1), 0);
     }
     static int RowCount(const TimeOrderedWindow& view) {
         return static_cast<int>(SendMessageA(view.List(), LVM_GETITEMCOUNT, 0, 0));
@@ -52,7 +53,7 @@ TEST_F(TimeOrderedWindowTest, OpensFromTheMenuAndShowsBothStreamsInOrder) {
     char text[64] = {};
     GetMenuStringA(GetMenu(form_->Handle()), 0, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "表示(&V)");
-    GetMenuStringA(GetSubMenu(GetMenu(form_->Handle()), 0), 0, text, sizeof text, MF_BYPOSITION);
+    GetMenuStringA(GetSubMenu(GetMenu(form_->Handle()), 0), 1, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "出力（時刻順）");
     OpenFromMenu();
     TimeOrderedWindow* view = form_->TimeOrdered();
