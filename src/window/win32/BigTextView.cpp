@@ -207,6 +207,11 @@ void BigTextView::SetCapture(std::shared_ptr<OutputCapture> capture) {
     ShowFromStart();
 }
 
+void BigTextView::SetDecoded(std::shared_ptr<DecodedOutput> decoded) {
+    text_.SetDecoded(std::move(decoded));
+    ShowFromStart();
+}
+
 void BigTextView::SetBytes(std::string bytes) {
     text_.SetBytes(std::move(bytes));
     ShowFromStart();
@@ -232,6 +237,16 @@ void BigTextView::ShowFromStart() {
 void BigTextView::Grow() {
     if (!text_.Grow())
         return;
+    // A replaced last line may be shorter: nothing may point past the text, and a top
+    // piece within the replaced bytes becomes the first piece that changed.
+    const std::size_t changed = text_.GrewFrom();
+    anchor_ = std::min(anchor_, text_.Size());
+    cursor_ = std::min(cursor_, text_.Size());
+    if (top_.Start >= changed) {
+        top_ = text_.PieceAt(changed);
+        topRow_ = 0;
+        lift_ = 0;
+    }
     // What arrived shows at once as far as a slice goes; the rest while the loop runs.
     text_.IndexOn(kSliceBytes);
     StartIndexing();

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+class DecodedOutput;
 class OutputCapture;
 
 class BigTextView {
@@ -53,7 +54,10 @@ class BigTextView {
 
     // Shows what `capture` holds, from its start, nothing selected.
     void SetCapture(std::shared_ptr<OutputCapture> capture);
-    // Takes in what arrived in the capture since.
+    // Shows a stream as decoded so far (DecodedOutput.h), from its start, nothing selected.
+    void SetDecoded(std::shared_ptr<DecodedOutput> decoded);
+    // Takes in what arrived in the capture since, or what was decoded since: a decoded
+    // output's unfinished last line may have been replaced, not only grown.
     void Grow();
     // Shows nothing and lets go of the capture.
     void Clear();

@@ -1,12 +1,14 @@
 // Live output in an EDIT control, or in the large-text view laid over it.
 #include "OutputBox.h"
 
+#include "DecodedOutput.h"
 #include "OutputCapture.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -79,9 +81,17 @@ void LiveOutputBox::PlaceView() {
                  rect.bottom - rect.top, SWP_NOACTIVATE);
 }
 
-// The view takes the box's place and shows `capture`, its end when the box followed the
+std::size_t LiveOutputBox::Source::Size() const {
+    return Decoded ? Decoded->Size() : Capture->Size();
+}
+
+bool LiveOutputBox::Source::NeedsView() const {
+    return Size() > kLargeOutput || (Decoded && Decoded->HasStyles());
+}
+
+// The view takes the box's place and shows the output, its end when the box followed the
 // output, else the line the box showed at its top.
-void LiveOutputBox::ShowLarge(const std::shared_ptr<OutputCapture>& capture, bool following) {
+void LiveOutputBox::ShowLarge(const Source& source, bool following) {
     if (!view_) {
         view_ = std::make_unique<BigTextView>(GetParent(edit_), GetDlgCtrlID(edit_) + 1);
         view_->SetFont(reinterpret_cast<HFONT>(SendMessageA(edit_, WM_GETFONT, 0, 0)));
@@ -91,8 +101,11 @@ void LiveOutputBox::ShowLarge(const std::shared_ptr<OutputCapture>& capture, boo
     }
     const auto topLine =
         static_cast<std::size_t>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
-    view_->SetCapture(capture);
-    view_->SetReadOnly(live_.IsLive());
+    if (source.Decoded)
+        view_->SetDecoded(source.Decoded);
+    else
+        view_->SetCapture(source.Capture);
+    view_->SetReadOnly(IsLive());
     if (following)
         view_->ShowLast();
     else if (!large_)
@@ -122,61 +135,114 @@ void LiveOutputBox::LeaveLarge() {
 }
 
 void LiveOutputBox::Begin(std::shared_ptr<OutputCapture> capture) {
-    if (!live_.IsLive()) {
+    BeginSource(Source{std::move(capture), nullptr});
+}
+
+void LiveOutputBox::BeginDecoded(std::shared_ptr<DecodedOutput> decoded) {
+    BeginSource(Source{nullptr, std::move(decoded)});
+}
+
+void LiveOutputBox::BeginSource(Source source) {
+    if (!IsLive()) {
         SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
         if (view_)
             view_->SetReadOnly(true);
     }
-    live_.Begin(std::move(capture));
+    live_.push_back(std::move(source));
 }
 
 void LiveOutputBox::Update() {
-    switch (live_.Update()) {
-    case LiveOutputs::Step::None:
-        break;
-    case LiveOutputs::Step::Show:
+    if (!IsLive())
+        return;
+    Source& current = live_.back();
+    if (!current.Shown) {
+        if (current.Size() == 0)
+            return;
         // A box that starts showing an output follows it.
-        shown_ = 0;
-        if (live_.Current()->Size() > kLargeOutput)
-            ShowLarge(live_.Current(), true);
+        current.Shown = true;
+        if (current.NeedsView())
+            ShowLarge(current, true);
         else
-            Replace(NextPiece(*live_.Current(), false));
-        break;
-    case LiveOutputs::Step::Grow: {
-        const std::size_t size = live_.Current()->Size();
-        if (large_)
-            view_->Grow();
-        else if (size > kLargeOutput)
-            ShowLarge(live_.Current(), ShowsEnd());
-        else if (size > shown_)
-            Append(NextPiece(*live_.Current(), false));
-        break;
-    }
+            ShowInEdit(current, false);
+    } else if (large_) {
+        view_->Grow();
+    } else if (current.NeedsView()) {
+        ShowLarge(current, ShowsEnd());
+    } else {
+        GrowInEdit(current, false);
     }
 }
 
 void LiveOutputBox::End() {
-    if (!live_.IsLive())
+    if (!IsLive())
         return;
-    const LiveOutputs::Ended ended = live_.End();
-    if (ended.Capture->Size() > kLargeOutput) {
+    const Source ended = std::move(live_.back());
+    live_.pop_back();
+    // The outer run's output, if any, shows again at its next update.
+    if (IsLive())
+        live_.back().Shown = false;
+    if (ended.NeedsView()) {
         if (ended.Shown && large_)
             view_->Grow();
         else
-            ShowLarge(ended.Capture, true);
+            ShowLarge(ended, true);
     } else if (!ended.Shown || large_) {
         // Nothing shown yet: the box now holds the whole output, even an empty one.
-        shown_ = 0;
-        Replace(NextPiece(*ended.Capture, true));
+        ShowInEdit(ended, true);
     } else {
-        Append(NextPiece(*ended.Capture, true));
+        GrowInEdit(ended, true);
     }
-    // The outer run's output, if any, shows again at its next update.
-    if (!live_.IsLive()) {
+    if (!IsLive()) {
         SendMessageA(edit_, EM_SETREADONLY, FALSE, 0);
         if (view_)
             view_->SetReadOnly(false);
     }
+}
+
+// The EDIT shows the output anew, from its start.
+void LiveOutputBox::ShowInEdit(const Source& source, bool complete) {
+    shown_ = 0;
+    tailAt_ = 0;
+    shownTail_.clear();
+    if (source.Decoded) {
+        Replace(std::string());
+        SyncDecoded(*source.Decoded, complete);
+    } else {
+        Replace(NextPiece(*source.Capture, complete));
+    }
+}
+
+void LiveOutputBox::GrowInEdit(const Source& source, bool complete) {
+    if (source.Decoded)
+        SyncDecoded(*source.Decoded, complete);
+    else if (source.Capture->Size() > shown_ || complete)
+        Append(NextPiece(*source.Capture, complete));
+}
+
+// The committed text that grew since goes after what the EDIT holds of it, and the
+// unfinished line as it now stands replaces the one shown. The output's growing, as the
+// find bar hears it, covers both.
+void LiveOutputBox::SyncDecoded(const DecodedOutput& decoded, bool complete) {
+    const std::size_t committed = decoded.CommittedSize();
+    const std::string& tail = decoded.Tail();
+    if (committed == shown_ && tail == shownTail_)
+        return;
+    std::string grown(committed - shown_, '\0');
+    if (!grown.empty())
+        decoded.Committed()->Read(shown_, grown.size(), grown.data());
+    std::size_t consumed = 0;
+    const std::string grownText = BoxTextFromCapture(grown.data(), grown.size(), true, consumed);
+    const std::string tailText = BoxTextFromCapture(tail.data(), tail.size(), complete, consumed);
+    KeepingView([&] {
+        SendMessageA(edit_, EM_SETSEL, tailAt_, INT_MAX);
+        appending_ = true;
+        SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(grownText.c_str()));
+        SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&tailAt_), 0);
+        SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(tailText.c_str()));
+        appending_ = false;
+    });
+    shown_ = committed;
+    shownTail_ = tail;
 }
 
 // The capture's bytes after those shown, as box text.
@@ -231,9 +297,9 @@ void LiveOutputBox::ScrollToEnd(bool moveCaret) {
     SendMessageA(edit_, EM_LINESCROLL, 0, first - nowFirst);
 }
 
-void LiveOutputBox::Append(const std::string& text) {
-    if (text.empty())
-        return;
+// Makes `change` to the end of the EDIT's text: a box that showed its end follows it, with
+// the selection kept; one scrolled up stays where it is.
+template <class Change> void LiveOutputBox::KeepingView(const Change& change) {
     const bool following = ShowsEnd();
     DWORD selectionStart = 0;
     DWORD selectionEnd = 0;
@@ -241,11 +307,7 @@ void LiveOutputBox::Append(const std::string& text) {
                  reinterpret_cast<LPARAM>(&selectionEnd));
     const auto firstLine = SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0);
     SendMessageA(edit_, WM_SETREDRAW, FALSE, 0);
-    // Positions past the end stand for the end, in whatever unit the control counts.
-    SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
-    appending_ = true;
-    SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    appending_ = false;
+    change();
     if (following) {
         ScrollToEnd();
         // A selection (a match found, text being copied) stays while the box follows.
@@ -261,6 +323,18 @@ void LiveOutputBox::Append(const std::string& text) {
     }
     SendMessageA(edit_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(edit_, nullptr, TRUE);
+}
+
+void LiveOutputBox::Append(const std::string& text) {
+    if (text.empty())
+        return;
+    KeepingView([&] {
+        // Positions past the end stand for the end, in whatever unit the control counts.
+        SendMessageA(edit_, EM_SETSEL, INT_MAX, INT_MAX);
+        appending_ = true;
+        SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+        appending_ = false;
+    });
 }
 
 void LiveOutputBox::Replace(const std::string& text) {

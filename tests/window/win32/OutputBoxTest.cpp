@@ -2,6 +2,7 @@
 // double-byte character, the old text kept until output arrives, nested runs, following
 // the end unless the user scrolled away; a large output whole in the view over the EDIT.
 #include "OutputBox.h"
+#include "DecodedOutput.h"
 #include "OutputCapture.h"
 #include "WindowTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -362,6 +364,56 @@ TEST_F(OutputBoxTest, ALongLineOfDoubleByteCharactersStepsByWholeCharacters) {
     }
     PressOn(view, VK_LEFT);
     EXPECT_EQ(box_.View()->Cursor(), lineStart);
+}
+
+// A decoded stream's unfinished last line is replaced as it changes, in the EDIT and in the
+// view, and the box ends with exactly the decoded text.
+TEST_F(OutputBoxTest, ADecodedStreamReplacesItsUnfinishedLine) {
+    struct Step {
+        std::string raw;
+        std::string shownEnd; // the end of the text shown after the update
+    };
+    const std::vector<Step> steps = {
+        {"first\nprog 1", "first\nprog 1"},
+        {"\rprog 22", "first\nprog 22"},
+        {"\r\x1b[32mprog 33\x1b[0m", "first\nprog 33"},
+        {"\nlast\n", "first\nprog 33\nlast\n"},
+    };
+    // A small stream shows in the EDIT until its colours need the view; one that starts
+    // with a large committed text shows in the view throughout.
+    for (const std::string& before :
+         {std::string(), std::string(LiveOutputBox::kLargeOutput, 'x')}) {
+        SCOPED_TRACE(before.empty() ? "EDIT" : "view");
+        auto raw = std::make_shared<OutputCapture>(OutputCapture::kDefaultMemoryLimit,
+                                                   DefaultSpillLimits(),
+                                                   OutputCapture::LineBreaks::AsReceived);
+        auto decoded = std::make_shared<DecodedOutput>(raw, TerminalOptions{true});
+        Add(*raw, before + "\n");
+        box_.BeginDecoded(decoded);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.raw);
+            Add(*raw, step.raw);
+            while (decoded->CatchUp(DecodedOutput::kReadBlock)) {
+            }
+            box_.Update();
+            std::string shown = box_.IsLarge() ? box_.View()->Text().ReadAll() : Shown();
+            if (!box_.IsLarge()) {
+                // The EDIT's CR LF, as the decoded text's LF.
+                for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;)
+                    shown.erase(at, 1);
+            }
+            ASSERT_GE(shown.size(), step.shownEnd.size());
+            EXPECT_EQ(shown.substr(shown.size() - step.shownEnd.size()), step.shownEnd);
+            EXPECT_EQ(shown.size(), before.size() + 1 + step.shownEnd.size());
+        }
+        raw->Finish();
+        while (!decoded->Finished())
+            decoded->CatchUp(DecodedOutput::kReadBlock);
+        box_.End();
+        // The coloured line took the output into the view, whatever its size.
+        ASSERT_TRUE(box_.IsLarge());
+        EXPECT_EQ(box_.View()->Text().ReadAll(), before + "\nfirst\nprog 33\nlast\n");
+    }
 }
 
 } // namespace

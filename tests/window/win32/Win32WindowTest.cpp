@@ -102,8 +102,9 @@ TEST_F(Win32WindowTest, TheInputBoxReachesTheJobWithItsLineBreaks) {
     ASSERT_EQ(form.InputText(), "first\r\nsecond");
 
     PressKey(form, Control("Button7"), VK_RETURN);
-    // The child gets the box's bytes and the end mark 0x1A, and echoes them.
-    EXPECT_EQ(TextOf(Control("Memo2")), "first\r\nsecond\x1A");
+    // The child gets the box's bytes and the end mark 0x1A, and echoes them; the box shows
+    // no control byte.
+    EXPECT_EQ(TextOf(Control("Memo2")), "first\r\nsecond");
     // The error box holds exactly the (empty) error output.
     EXPECT_EQ(TextOf(Control("Memo3")), "");
     EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{Done});

@@ -17,12 +17,15 @@ add_executable(win32_window_tests
     Win32OutputColoursTest.cpp
     Win32OutputLinksTest.cpp
     TimeOrderedWindowTest.cpp
+    Win32DecodedOutputTest.cpp
 )
 target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window psapi GTest::gtest_main)
 velbrask_use_test_helpers(win32_window_tests)
 # Links open in a stand-in editor that logs its arguments.
 target_compile_definitions(win32_window_tests PRIVATE
     HELPER_FAKE_EDITOR="$<TARGET_FILE:helper_fake_editor>")
-add_dependencies(win32_window_tests helper_fake_editor)
+add_dependencies(win32_window_tests helper_fake_editor helper_write_progress)
+# A program that redraws one progress line many times, found beside the tests.
+add_executable(helper_write_progress write_progress.cpp)
 # Windows need a display under Wine: an X screen of their own, one program at a time.
 velbrask_windows_display_test(win32_window_tests)
