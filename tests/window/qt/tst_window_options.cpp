@@ -137,6 +137,12 @@ class WindowOptionsTest : public QObject {
         QCOMPARE(runs[0].Start, std::size_t(0));
         QCOMPARE(runs[0].End, std::size_t(3));
         QVERIFY(runs[0].Style.Foreground == TextColour::FromPalette(1));
+        // The same text without colours: the box no longer draws "red" in red.
+        ui().Edit2->setText(QStringLiteral("outhex=72656420706c61696e0d0a"));
+        ui().Button7->click();
+        QVERIFY(QTest::qWaitFor([box] { return !box->IsLive(); }, 10000));
+        QVERIFY(!box->IsLazy());
+        QCOMPARE(TForm1::BoxText(*box), QStringLiteral("red plain\n"));
         QVERIFY(dialogs_.Errors.empty());
     }
 
