@@ -70,6 +70,11 @@ void TLazyTextView::SetCapture(std::shared_ptr<OutputCapture> capture) {
     Restart();
 }
 
+void TLazyTextView::SetDecoded(std::shared_ptr<DecodedOutput> decoded) {
+    text_.SetDecoded(std::move(decoded));
+    Restart();
+}
+
 void TLazyTextView::Clear() {
     SetCapture(nullptr);
 }
@@ -95,11 +100,35 @@ void TLazyTextView::Grow() {
     // An edited text no longer follows its capture (which is finished by then).
     if (!text_.Capture() || text_.Edited())
         return;
-    if (text_.Grow())
-        IndexSome();
+    if (!text_.Grow())
+        return;
+    IndexSome();
+    if (text_.Decoded()) {
+        // The unfinished last line may have been rewritten in place (a progress line):
+        // nothing may point into it, and it is drawn again even when no piece was added.
+        KeepOutOfReplacedTail();
+        ShowIndexed();
+        return;
+    }
     const Piece last = text_.Last();
     if (last.Number != shown_.Number || last.Start != shown_.Start)
         ShowIndexed();
+}
+
+// Places beyond the start of the piece where a decoded output's text changed may no
+// longer exist: they move back to that piece's start.
+void TLazyTextView::KeepOutOfReplacedTail() {
+    const Piece changed = text_.PieceAt(std::min(text_.GrewFrom(), text_.Last().Start));
+    if (top_.Start > changed.Start || (top_.Start == changed.Start && topRow_ > 0)) {
+        top_ = changed;
+        topRow_ = 0;
+    }
+    for (Position* place : {&anchor_, &cursor_}) {
+        if (place->Piece >= changed.Start)
+            *place = Position{changed.Start, 0};
+    }
+    if (pendingSelection_ && pendingSelection_->first + pendingSelection_->second > text_.Size())
+        pendingSelection_.reset();
 }
 
 // Shows what the index has found: a view following the end of a capture goes to the

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+class DecodedOutput;
 class OutputCapture;
 class QMenu;
 class TextSnapshot;
@@ -39,8 +40,12 @@ class TLazyTextView : public QAbstractScrollArea {
     void SetBytes(std::string&& bytes);
     // Shows what `capture` holds, from its start; Grow() takes in what arrives later.
     void SetCapture(std::shared_ptr<OutputCapture> capture);
-    // Takes in the bytes that arrived in the capture since. A view that showed the end of
-    // its text goes on showing it; one scrolled elsewhere stays where it is.
+    // Shows a stream as decoded so far (DecodedOutput.h), from its start, with its styles;
+    // Grow() takes in what was decoded since.
+    void SetDecoded(std::shared_ptr<DecodedOutput> decoded);
+    // Takes in the bytes that arrived in the capture since, or what was decoded since (the
+    // unfinished last line may be replaced). A view that showed the end of its text goes
+    // on showing it; one scrolled elsewhere stays where it is.
     void Grow();
     // Shows nothing and lets go of the text or capture.
     void Clear();
@@ -50,6 +55,8 @@ class TLazyTextView : public QAbstractScrollArea {
     const std::string& Bytes() const { return text_.Bytes(); }
     // The capture shown (edits are not written into it).
     const std::shared_ptr<OutputCapture>& Capture() const { return text_.Capture(); }
+    // The decoded output shown, if any.
+    const std::shared_ptr<DecodedOutput>& DecodedShown() const { return text_.Decoded(); }
     // Whether the text was edited since it was handed over or its capture was shown.
     bool Edited() const { return text_.Edited(); }
     // The bytes shown, edits included.
@@ -162,6 +169,7 @@ class TLazyTextView : public QAbstractScrollArea {
     using Piece = OutputText::Piece;
 
     void Restart();
+    void KeepOutOfReplacedTail();
     QString PieceText(std::size_t start) const;
     Position EndOfText() const;
 

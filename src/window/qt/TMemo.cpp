@@ -1,5 +1,6 @@
 #include "TMemo.h"
 
+#include "DecodedOutput.h"
 #include "LazyTextView.h"
 #include "OutputCapture.h"
 #include "TextSnapshot.h"
@@ -82,6 +83,10 @@ void TMemo::BeginLive(std::shared_ptr<OutputCapture> capture) {
 }
 
 void TMemo::LiveUpdate() {
+    if (!decodedLive_.empty()) {
+        DecodedUpdate();
+        return;
+    }
     switch (live_.Update()) {
     case LiveOutputs::Step::None:
         break;
@@ -97,6 +102,10 @@ void TMemo::LiveUpdate() {
 }
 
 void TMemo::EndLive() {
+    if (!decodedLive_.empty()) {
+        EndDecoded();
+        return;
+    }
     if (!live_.IsLive())
         return;
     const LiveOutputs::Ended ended = live_.End();
@@ -117,6 +126,51 @@ void TMemo::EndLive() {
         view_->SetReadOnly(false);
     } else if (!(lazy_ && view_->Holds(*capture))) {
         ShowCapture(capture, false);
+    }
+}
+
+void TMemo::BeginDecoded(std::shared_ptr<DecodedOutput> output) {
+    decodedLive_.push_back(LiveDecoded{std::move(output), false});
+}
+
+// A box keeps its previous text until the output first has text (its unfinished line
+// counts: a progress line shows at once); then the view shows it, and follows it.
+void TMemo::DecodedUpdate() {
+    LiveDecoded& innermost = decodedLive_.back();
+    if (innermost.Shown) {
+        view_->Grow();
+    } else if (innermost.Output->Size() > 0) {
+        ShowDecoded(innermost.Output, true);
+        view_->ShowLast();
+        innermost.Shown = true;
+    }
+}
+
+// The output is wholly decoded: small and without colours it goes into the editor, else
+// the view goes on showing it, now editable.
+void TMemo::EndDecoded() {
+    const LiveDecoded ended = decodedLive_.back();
+    decodedLive_.pop_back();
+    if (!decodedLive_.empty())
+        decodedLive_.back().Shown = false;
+    const DecodedOutput& output = *ended.Output;
+    if (output.Size() <= kLazyThreshold && !output.HasStyles()) {
+        std::string text = output.Text();
+        if (ended.Shown) {
+            HandOverToEditor(text);
+            return;
+        }
+        // The same text drawn in colours is not what the box is to hold now.
+        if (lazy_ && view_->Text().HasStyles())
+            LeaveLazy();
+        ReplaceText(std::move(text));
+        return;
+    }
+    if (ended.Shown) {
+        view_->Grow();
+        view_->SetReadOnly(false);
+    } else if (!(lazy_ && view_->DecodedShown() == ended.Output && !view_->Edited())) {
+        ShowDecoded(ended.Output, false);
     }
 }
 
@@ -167,7 +221,7 @@ void TMemo::RevealView(bool hadFocus) {
 }
 
 void TMemo::ShowLazy(std::string&& text) {
-    live_.Hidden();
+    HideLive();
     PrepareView();
     const bool hadFocus = hasFocus() || view_->hasFocus();
     if (!lazy_ && !document()->isEmpty())
@@ -187,12 +241,28 @@ void TMemo::ShowCapture(std::shared_ptr<OutputCapture> capture, bool readOnly) {
     RevealView(hadFocus);
 }
 
+void TMemo::ShowDecoded(std::shared_ptr<DecodedOutput> output, bool readOnly) {
+    PrepareView();
+    const bool hadFocus = hasFocus() || view_->hasFocus();
+    if (!lazy_ && !document()->isEmpty())
+        setPlainText(QString());
+    view_->SetDecoded(std::move(output));
+    view_->SetReadOnly(readOnly);
+    RevealView(hadFocus);
+}
+
+// Whatever showed live shows again from its start at the next update.
+void TMemo::HideLive() {
+    live_.Hidden();
+    if (!decodedLive_.empty())
+        decodedLive_.back().Shown = false;
+}
+
 void TMemo::LeaveLazy() {
     if (!lazy_)
         return;
     lazy_ = false;
-    // Whatever the view showed live shows again from its start at the next update.
-    live_.Hidden();
+    HideLive();
     const bool hadFocus = view_->hasFocus();
     setFocusProxy(nullptr);
     view_->hide();

@@ -4,9 +4,11 @@
 // a text document. The view is also the large text's editor: edits are kept as pieces
 // over its bytes, so the first edit costs no more than showing did.
 //
-// While a job runs, the box shows its output capture as it grows (BeginLive, LiveUpdate,
-// EndLive), read-only until the capture is finished; a capture spilled to its temporary
-// file is edited the same way, over the file.
+// While a job runs, the box shows its output as it grows (BeginLive for a capture,
+// BeginDecoded for a stream decoded as it arrives; LiveUpdate, EndLive), read-only until
+// it is finished; a capture spilled to its temporary file is edited the same way, over
+// the file. A finished output goes into the editor when it is small and has no colours
+// (the editor draws none), else it stays in the view.
 #include <QPlainTextEdit>
 
 #include "LineLinks.h"
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 
+class DecodedOutput;
 class OutputCapture;
 class QMenu;
 class QTextBlock;
@@ -48,7 +51,10 @@ class TMemo : public QPlainTextEdit {
     // small, else in the view over the capture. Left untouched when it already held that
     // text and nothing was shown live.
     void EndLive();
-    bool IsLive() const { return live_.IsLive(); }
+    // As BeginLive, for a stream decoded as it arrives (DecodedOutput.h): the box shows
+    // its text so far, the unfinished last line as it now stands, in its colours.
+    void BeginDecoded(std::shared_ptr<DecodedOutput> output);
+    bool IsLive() const { return live_.IsLive() || !decodedLive_.empty(); }
 
     // Whether the lazy view shows and edits the text (the editor is then empty and hidden).
     bool IsLazy() const { return lazy_; }
@@ -96,6 +102,10 @@ class TMemo : public QPlainTextEdit {
     void RevealView(bool hadFocus);
     void ShowLazy(std::string&& text);
     void ShowCapture(std::shared_ptr<OutputCapture> capture, bool readOnly);
+    void ShowDecoded(std::shared_ptr<DecodedOutput> output, bool readOnly);
+    void DecodedUpdate();
+    void EndDecoded();
+    void HideLive();
     void HandOverToEditor(const std::string& text);
     void LeaveLazy();
     std::vector<LinkSpan> BlockLinks(const QTextBlock& block) const;
@@ -107,6 +117,13 @@ class TMemo : public QPlainTextEdit {
     TLazyTextView* view_ = nullptr;
     bool lazy_ = false;
     LiveOutputs live_;
+    // The decoded outputs shown live, the innermost last, each with whether the box shows
+    // it now (nested runs as LiveOutputs has them).
+    struct LiveDecoded {
+        std::shared_ptr<DecodedOutput> Output;
+        bool Shown = false;
+    };
+    std::vector<LiveDecoded> decodedLive_;
     std::function<bool(std::size_t)> copyQuestion_;
     LineLinks linkFinder_;
 };

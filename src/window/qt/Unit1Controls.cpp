@@ -90,6 +90,10 @@ void TForm1::BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) {
     Box(box)->BeginLive(std::move(capture));
 }
 
+void TForm1::BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> output) {
+    Box(box)->BeginDecoded(std::move(output));
+}
+
 void TForm1::LiveUpdate(OutputBox box) {
     Box(box)->LiveUpdate();
 }

@@ -859,7 +859,7 @@ void WindowCommandsTest::closingDuringJobStopsItThenCloses() {
     // is stopped, and the window stays until it has ended, then closes without asking
     // again, and the application's loop ends.
     ui().Edit1->setText(QStringLiteral(HELPER_WRITE_STREAMS));
-    ui().Edit2->setText(QStringLiteral("err=2 sleep=30000"));
+    ui().Edit2->setText(QStringLiteral("errhex=6572720a sleep=30000")); // "err\n"
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 
@@ -884,7 +884,7 @@ void WindowCommandsTest::closingDuringJobStopsItThenCloses() {
     QVERIFY(!window_->Jobs().Any());
     QCOMPARE(dialogs_->ExitQuestions, 1);
     // What the job wrote before it was stopped is kept; no end box was shown.
-    QCOMPARE(TForm1::BoxText(*ui().Memo3), QString::fromLatin1("\0\1", 2));
+    QCOMPARE(TForm1::BoxText(*ui().Memo3), QStringLiteral("err\n"));
     QVERIFY(dialogs_->Messages.isEmpty());
 }
 

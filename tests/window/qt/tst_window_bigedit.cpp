@@ -386,8 +386,10 @@ class WindowBigEditTest : public QObject {
         window_->Controls().Edit2->setText(QStringLiteral("out=%1").arg(size));
         window_->Controls().Button7->click();
         QVERIFY(dialogs_.Errors.empty());
+        // What is left to show after the run's end is shown in the timer's ticks.
+        QVERIFY(QTest::qWaitFor([this] { return !Box()->IsLive(); }, 60000));
         QVERIFY(!View()->Edited());
-        QCOMPARE(Box()->Text(), Shown(UniformLineBreaks(Pattern(size))));
+        QCOMPARE(Box()->Text(), TerminalShown(Pattern(size)));
     }
 
     // A long line of three-byte characters is cut before the character that crosses

@@ -22,7 +22,7 @@
 namespace {
 
 // Above TMemo::kLazyThreshold; the helper's pattern holds every byte value, so the text
-// has many lines, zero bytes and bytes that are not UTF-8.
+// has many lines, hidden controls and escapes, and bytes that are not UTF-8.
 constexpr std::size_t kSize = 8u << 20;
 
 QString Shown(const std::string& bytes) {
@@ -37,13 +37,16 @@ class WindowBigOutputTest : public QObject {
   private:
     ScriptedDialogs dialogs_;
     std::unique_ptr<TForm1> window_;
-    QString output_ = Shown(UniformLineBreaks(Pattern(kSize)));
+    QString output_ = TerminalShown(Pattern(kSize));
 
     Form1Widgets& ui() { return window_->Controls(); }
     void Execute(std::size_t size) {
         ui().Edit1->setText(QStringLiteral(HELPER_WRITE_STREAMS));
-        ui().Edit2->setText(QStringLiteral("out=%1 err=5").arg(size));
+        ui().Edit2->setText(QStringLiteral("out=%1 ").arg(size) + HexStep("errhex", "error\n"));
         ui().Button7->click();
+        // What is left to show after the run's end is shown in the timer's ticks.
+        QVERIFY(QTest::qWaitFor([this] { return !ui().Memo2->IsLive() && !ui().Memo3->IsLive(); },
+                                60000));
     }
     TLazyTextView* View() { return ui().Memo2->LazyView(); }
     QWidget* FocusOnOutput() {
@@ -61,9 +64,10 @@ class WindowBigOutputTest : public QObject {
         // A run slower than the first live update leaves the box following the end, a
         // faster one at the top: the cases start from the top, with the text indexed. The
         // index is completed while the event loop runs: the scroll bar steps through the
-        // lines (two breaks in every 256 bytes, none at the end).
+        // lines (one LF in every 256 bytes, none at the end; a CR goes back to the start
+        // of its line).
         QVERIFY(ui().Memo2->IsLazy());
-        QTRY_COMPARE(View()->verticalScrollBar()->maximum(), static_cast<int>(kSize / 128));
+        QTRY_COMPARE(View()->verticalScrollBar()->maximum(), static_cast<int>(kSize / 256));
         QTest::keyClick(View(), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(View()->verticalScrollBar()->value(), 0);
     }
@@ -72,12 +76,13 @@ class WindowBigOutputTest : public QObject {
     void theBoxShowsTheWholeOutput() {
         QVERIFY(dialogs_.Errors.empty());
         QVERIFY(ui().Memo2->IsLazy());
-        QVERIFY(output_.contains(QChar(0)));
+        QVERIFY(!output_.contains(QChar(0)) && !output_.contains(QChar(0x1b)));
         QVERIFY(output_.contains(QChar::ReplacementCharacter));
-        QCOMPARE(dialogs_.Messages.front().Output.size(), output_.size());
-        QCOMPARE(dialogs_.Messages.front().Output, output_);
+        // The end message may come while the rest is still being decoded: the box fills
+        // in behind it.
+        QCOMPARE(dialogs_.Messages.size(), std::size_t(1));
         QCOMPARE(TForm1::BoxText(*ui().Memo2), output_);
-        QCOMPARE(TForm1::BoxText(*ui().Memo3), Shown(Pattern(5)));
+        QCOMPARE(TForm1::BoxText(*ui().Memo3), QStringLiteral("error\n"));
         QVERIFY(!ui().Memo3->IsLazy());
         QVERIFY(View()->isVisible());
         QVERIFY(View()->verticalScrollBar()->isVisible());
@@ -97,11 +102,11 @@ class WindowBigOutputTest : public QObject {
         QTRY_COMPARE(View()->verticalScrollBar()->value(), scrolled);
         // A different large text replaces it.
         Execute(kSize + 1);
-        QCOMPARE(TForm1::BoxText(*ui().Memo2), Shown(UniformLineBreaks(Pattern(kSize + 1))));
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), TerminalShown(Pattern(kSize + 1)));
         // A small one goes into the editor.
-        Execute(3);
+        Execute(300);
         QVERIFY(!ui().Memo2->IsLazy());
-        QCOMPARE(TForm1::BoxText(*ui().Memo2), Shown(Pattern(3)));
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), TerminalShown(Pattern(300)));
     }
 
     void theKeysScroll() {

@@ -25,10 +25,6 @@ namespace {
 
 const QString Done = QStringLiteral("終了しました");
 
-QString Shown(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 } // namespace
 
 class WindowExecuteTest : public QObject {
@@ -63,8 +59,8 @@ class WindowExecuteTest : public QObject {
         ui().Memo1->setPlainText(QStringLiteral("kept"));
         Execute();
 
-        const QString output = Shown(UniformLineBreaks(Pattern(600)));
-        const QString error = Shown(UniformLineBreaks(Pattern(40)));
+        const QString output = TerminalShown(Pattern(600));
+        const QString error = TerminalShown(Pattern(40));
         QVERIFY(dialogs_.Errors.empty());
         QCOMPARE(dialogs_.Messages.size(), std::size_t(1));
         const ScriptedDialogs::Shown& box = dialogs_.Messages.front();
@@ -99,7 +95,7 @@ class WindowExecuteTest : public QObject {
     }
 
     void anEqualTextLeavesTheBoxUntouched() {
-        Job(HELPER_WRITE_STREAMS, QStringLiteral("out=3 err=2"));
+        Job(HELPER_WRITE_STREAMS, HexStep("outhex", "out\n") + u' ' + HexStep("errhex", "err\n"));
         Execute();
         const int outputRevision = ui().Memo2->document()->revision();
         ui().Memo3->setPlainText(QStringLiteral("changed by hand"));
@@ -107,7 +103,7 @@ class WindowExecuteTest : public QObject {
         Execute();
         QCOMPARE(ui().Memo2->document()->revision(), outputRevision);
         QVERIFY(ui().Memo3->document()->revision() != errorRevision);
-        QCOMPARE(TForm1::BoxText(*ui().Memo3), Shown(Pattern(2)));
+        QCOMPARE(TForm1::BoxText(*ui().Memo3), QStringLiteral("err\n"));
     }
 
     void aTabInTheParametersSeparatesArguments() {
@@ -155,11 +151,12 @@ class WindowExecuteTest : public QObject {
         TemporaryFolder folder;
         const std::string go = folder / "go";
         // The first run waits until the nested one has ended.
-        Job(HELPER_WRITE_STREAMS, QStringLiteral("wait=%1 err=4").arg(QString::fromStdString(go)));
+        Job(HELPER_WRITE_STREAMS, QStringLiteral("wait=%1 ").arg(QString::fromStdString(go)) +
+                                      HexStep("errhex", "first\n"));
         bool nested = false;
         QTimer::singleShot(0, this, [&] {
             nested = true;
-            ui().Edit2->setText(QStringLiteral("out=3"));
+            ui().Edit2->setText(HexStep("outhex", "nested\n"));
             Execute();
             WriteWholeFile(go, "");
         });
@@ -169,28 +166,30 @@ class WindowExecuteTest : public QObject {
         QVERIFY(dialogs_.Errors.empty());
         QCOMPARE(dialogs_.Messages.size(), std::size_t(2));
         // The nested run shows its texts and its box first ...
-        QCOMPARE(dialogs_.Messages[0].Output, Shown(Pattern(3)));
+        QCOMPARE(dialogs_.Messages[0].Output, QStringLiteral("nested\n"));
         QCOMPARE(dialogs_.Messages[0].Error, QString());
         // ... then the first one replaces them with its own.
         QCOMPARE(dialogs_.Messages[1].Output, QString());
-        QCOMPARE(dialogs_.Messages[1].Error, Shown(Pattern(4)));
+        QCOMPARE(dialogs_.Messages[1].Error, QStringLiteral("first\n"));
         QCOMPARE(window_->StatusText(), Done);
     }
 
     void outputShowsWhileTheJobRuns() {
         TemporaryFolder folder;
         const std::string go = folder / "go";
-        // The job writes, then waits until the test has seen the output in the box.
-        Job(HELPER_WRITE_STREAMS,
-            QStringLiteral("out=5 err=3 wait=%1 out=2").arg(QString::fromStdString(go)));
+        // The job writes, then waits until the test has seen the output in the box. The
+        // output's unfinished line shows at once, and grows in place.
+        Job(HELPER_WRITE_STREAMS, HexStep("outhex", "abcde") + u' ' + HexStep("errhex", "xyz") +
+                                      QStringLiteral(" wait=%1 ").arg(QString::fromStdString(go)) +
+                                      HexStep("outhex", "fg"));
         ui().Memo2->setPlainText(QStringLiteral("previous"));
         bool seenLive = false;
         // Looked at from timer ticks inside the running job's event dispatch (waiting
         // there would hold up the run itself): the boxes follow the output.
         QTimer look;
         connect(&look, &QTimer::timeout, this, [&] {
-            if (TForm1::BoxText(*ui().Memo2) == Shown(Pattern(5)) &&
-                TForm1::BoxText(*ui().Memo3) == Shown(Pattern(3))) {
+            if (TForm1::BoxText(*ui().Memo2) == QStringLiteral("abcde") &&
+                TForm1::BoxText(*ui().Memo3) == QStringLiteral("xyz")) {
                 seenLive = true;
                 look.stop();
                 WriteWholeFile(go, "");
@@ -199,7 +198,7 @@ class WindowExecuteTest : public QObject {
         look.start(20);
         Execute();
         QVERIFY(seenLive);
-        QCOMPARE(TForm1::BoxText(*ui().Memo2), Shown(Pattern(5) + Pattern(2)));
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), QStringLiteral("abcdefg"));
         QCOMPARE(dialogs_.Messages.size(), std::size_t(1));
         QCOMPARE(window_->StatusText(), Done);
     }
@@ -214,6 +213,8 @@ class WindowExecuteTest : public QObject {
         for (int k = 1; k <= kLines; ++k)
             expected += QStringLiteral("line %1\n").arg(k);
         QVERIFY(expected.size() > qsizetype(TMemo::kLazyThreshold));
+        // What is left to show after the run's end is shown in the timer's ticks.
+        QVERIFY(QTest::qWaitFor([this] { return !ui().Memo3->IsLive(); }, 30000));
         QVERIFY(ui().Memo3->IsLazy());
         const QString shown = TForm1::BoxText(*ui().Memo3);
         QVERIFY(!shown.contains(u'\r'));

@@ -2,9 +2,11 @@
 // unless the user scrolled up, stays read-only while live, and at the end holds exactly
 // the captured text (the editor for a small one, the view over the capture for a large
 // one, nothing for none); a capture spilled to its file reads across the boundary and is
-// edited over the file once finished.
+// edited over the file once finished. A decoded output's unfinished line is replaced in
+// place as it changes.
 #include "tst_window_support.h"
 
+#include "DecodedOutput.h"
 #include "LazyTextView.h"
 #include "OutputCapture.h"
 #include "TMemo.h"
@@ -92,6 +94,41 @@ class WindowLiveOutputTest : public QObject {
         Arrive("\nsecond\r\n");
         QCOMPARE(Box()->Text(), QStringLiteral("first line\nsecond\n"));
         QCOMPARE(Bar()->maximum(), 2);
+    }
+
+    // A progress line redrawn with CR: the box shows its latest state only, also when the
+    // line was far longer than the screen and the view stood within it.
+    void aDecodedUnfinishedLineIsReplacedInPlace() {
+        auto raw = std::make_shared<OutputCapture>(OutputCapture::kDefaultMemoryLimit,
+                                                   DefaultSpillLimits(),
+                                                   OutputCapture::LineBreaks::AsReceived);
+        auto decoded = std::make_shared<DecodedOutput>(raw, TerminalOptions{});
+        const auto arrive = [&](const std::string& bytes) {
+            QVERIFY(raw->Append(bytes.data(), bytes.size()));
+            while (decoded->CatchUp(1u << 20)) {
+            }
+            Box()->LiveUpdate();
+        };
+        Box()->BeginDecoded(decoded);
+        arrive("done\n" + std::string(20000, 'x'));
+        QVERIFY(Box()->IsLazy());
+        QTest::keyClick(View(), Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(View()->TopStart() > 5);
+        // Scrolled up into the long line: the view no longer follows the end.
+        QTest::keyClick(View(), Qt::Key_PageUp);
+        QVERIFY(!View()->Follows());
+        arrive("\r12%");
+        QCOMPARE(Box()->Text(), QStringLiteral("done\n12%") + QString(19997, u'x'));
+        arrive("\x1b[2K\r50%");
+        QCOMPARE(Box()->Text(), QStringLiteral("done\n50%"));
+        QVERIFY(View()->TopStart() <= View()->Size());
+        QVERIFY(!View()->grab().isNull());
+        raw->Finish();
+        while (decoded->CatchUp(1u << 20)) {
+        }
+        Box()->EndLive();
+        QVERIFY(!Box()->IsLazy());
+        QCOMPARE(Box()->Text(), QStringLiteral("done\n50%"));
     }
 
     void aBoxAtTheBottomFollows() {

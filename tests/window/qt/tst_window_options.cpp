@@ -1,9 +1,12 @@
 // The view options and the job's "カラー出力" in the real window: the 表示 menu stands
 // before ヘルプ with its check item, which switches the option and stores it for the user;
-// CheckBox9 shows a loaded Color=1, is saved and gives the program FORCE_COLOR=1; and the
-// output boxes' menus save the captured bytes as received.
+// CheckBox9 shows a loaded Color=1, is saved and gives the program FORCE_COLOR=1; the
+// output boxes show what a terminal would (colours drawn, escapes hidden, a progress line
+// overwritten in place) and are drawn anew when the option is switched; and the output
+// boxes' menus save the captured bytes as received.
 #include "tst_window_support.h"
 
+#include "LazyTextView.h"
 #include "OutputCapture.h"
 #include "TestSupport.h"
 
@@ -12,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class WindowOptionsTest : public QObject {
     Q_OBJECT
@@ -110,6 +115,64 @@ class WindowOptionsTest : public QObject {
         QTest::mouseClick(Color(), Qt::LeftButton, {}, QPoint(8, Color()->height() / 2));
         ui().Button8->click();
         QCOMPARE(ReadWholeFile(path), Settings("1"));
+        QVERIFY(dialogs_.Errors.empty());
+    }
+
+    void colouredOutputShowsWithoutEscapesInItsColours() {
+        window_ = MakeWindow(dialogs_);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        // "\x1b[31mred\x1b[0m plain\r\n" on standard output.
+        ui().Edit1->setText(QString::fromUtf8(HELPER_WRITE_STREAMS));
+        ui().Edit2->setText(QStringLiteral("outhex=1b5b33316d7265641b5b306d20706c61696e0d0a"));
+        ui().Button7->click();
+        TMemo* box = ui().Memo2;
+        QVERIFY(QTest::qWaitFor([box] { return !box->IsLive(); }, 10000));
+        QCOMPARE(TForm1::BoxText(*box), QStringLiteral("red plain\n"));
+        // The editor draws no colours: the view shows the text, "red" in a red run.
+        QVERIFY(box->IsLazy());
+        std::vector<StyleRun> runs;
+        box->LazyView()->Text().StylesIn(0, 9, runs);
+        QCOMPARE(runs.size(), std::size_t(1));
+        QCOMPARE(runs[0].Start, std::size_t(0));
+        QCOMPARE(runs[0].End, std::size_t(3));
+        QVERIFY(runs[0].Style.Foreground == TextColour::FromPalette(1));
+        // The same text without colours: the box no longer draws "red" in red.
+        ui().Edit2->setText(QStringLiteral("outhex=72656420706c61696e0d0a"));
+        ui().Button7->click();
+        QVERIFY(QTest::qWaitFor([box] { return !box->IsLive(); }, 10000));
+        QVERIFY(!box->IsLazy());
+        QCOMPARE(TForm1::BoxText(*box), QStringLiteral("red plain\n"));
+        QVERIFY(dialogs_.Errors.empty());
+    }
+
+    void progressUpdatesLeaveOneLineAndTheOptionRedrawsTheBox() {
+        // 10,000 updates of one progress line, each returning to the line's start.
+        const std::string script = *folder_ / "progress.sh";
+        WriteWholeFile(script, "#!/bin/sh\ni=1\nwhile [ $i -le 10000 ]; do\n"
+                               "  printf '\\rprogress %d' $i\n  i=$((i + 1))\ndone\n"
+                               "printf '\\n'\n");
+        QCOMPARE(::chmod(script.c_str(), 0700), 0);
+        window_ = MakeWindow(dialogs_);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(Overwrite()->isChecked());
+        ui().Edit1->setText(QString::fromStdString(script));
+        ui().Button7->click();
+        TMemo* box = ui().Memo2;
+        const QString overwritten = QStringLiteral("progress 10000\n");
+        QVERIFY(QTest::qWaitFor([&] { return TForm1::BoxText(*box) == overwritten; }, 30000));
+
+        // Off: every lone CR is a line break, so each update is a line of its own.
+        QString broken = QStringLiteral("\n");
+        for (int i = 1; i <= 10000; ++i)
+            broken += QStringLiteral("progress %1\n").arg(i);
+        Overwrite()->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return TForm1::BoxText(*box) == broken; }, 30000));
+        Overwrite()->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return TForm1::BoxText(*box) == overwritten; }, 30000));
+        QVERIFY(QTest::qWaitFor([box] { return !box->IsLive(); }, 10000));
+        QVERIFY(!box->IsLazy());
         QVERIFY(dialogs_.Errors.empty());
     }
 

@@ -66,7 +66,8 @@ class WindowStopTest : public QObject {
     void stopEndsTheJobAndKeepsItsOutput() {
         QFETCH(bool, byKey);
         QVERIFY(!ui().Button11->isEnabled());
-        Job(HELPER_WRITE_STREAMS, QStringLiteral("out=5 err=3 sleep=30000"));
+        Job(HELPER_WRITE_STREAMS, HexStep("outhex", "out\n") + u' ' + HexStep("errhex", "err\n") +
+                                      QStringLiteral(" sleep=30000"));
         window_->show();
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -98,8 +99,8 @@ class WindowStopTest : public QObject {
                  qPrintable(shownWhileRunning));
         QVERIFY(!ui().Button11->isEnabled());
         // What it wrote before the stop stays; no end box, the status says it was stopped.
-        QCOMPARE(TForm1::BoxText(*ui().Memo2), QString::fromLatin1(Pattern(5).data(), 5));
-        QCOMPARE(TForm1::BoxText(*ui().Memo3), QString::fromLatin1(Pattern(3).data(), 3));
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), QStringLiteral("out\n"));
+        QCOMPARE(TForm1::BoxText(*ui().Memo3), QStringLiteral("err\n"));
         QVERIFY(dialogs_.Messages.empty());
         QVERIFY(dialogs_.Errors.empty());
         QCOMPARE(window_->StatusText(), Stopped);
@@ -144,7 +145,8 @@ class WindowStopTest : public QObject {
         TemporaryFolder folder;
         const std::string go = folder / "go";
         // The outer job waits for a file that is made once the inner one was stopped.
-        Job(HELPER_WRITE_STREAMS, QStringLiteral("wait=%1 out=2").arg(QString::fromStdString(go)));
+        Job(HELPER_WRITE_STREAMS, QStringLiteral("wait=%1 ").arg(QString::fromStdString(go)) +
+                                      HexStep("outhex", "outer\n"));
         bool nested = false;
         QTimer::singleShot(0, this, [&] {
             nested = true;
@@ -159,7 +161,7 @@ class WindowStopTest : public QObject {
         // The inner job was stopped; the outer one ran to its end and said so.
         QCOMPARE(dialogs_.Messages.size(), std::size_t(1));
         QCOMPARE(dialogs_.Messages.front().Text, Done);
-        QCOMPARE(TForm1::BoxText(*ui().Memo2), QString::fromLatin1(Pattern(2).data(), 2));
+        QCOMPARE(TForm1::BoxText(*ui().Memo2), QStringLiteral("outer\n"));
         QVERIFY(!window_->Jobs().Any());
     }
 };

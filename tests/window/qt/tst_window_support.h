@@ -3,6 +3,7 @@
 // window showed, and a window made with them.
 #include "FieldText.h"
 #include "Form1Widgets.h"
+#include "TerminalDecoder.h"
 #include "Unit1.h"
 #include "WindowLogicDialogs.h"
 
@@ -71,4 +72,22 @@ inline std::unique_ptr<TForm1> MakeWindow(ScriptedDialogs& dialogs,
     auto window = std::make_unique<TForm1>(std::move(arguments), &dialogs);
     dialogs.Window = window.get();
     return window;
+}
+
+// What an output box shows of the bytes a program wrote: its text as a terminal leaves it
+// (escape sequences and controls hidden, a lone CR returning to the line's start), read
+// as UTF-8.
+inline QString TerminalShown(const std::string& bytes) {
+    TerminalDecoder decoder;
+    decoder.Append(bytes.data(), bytes.size());
+    decoder.Finish();
+    const std::string text = decoder.TakeCommitted().Text;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The parameter that has write_streams write `text` to standard output (to standard
+// error: step "errhex").
+inline QString HexStep(const char* step, const std::string& text) {
+    return QString::fromLatin1(step) + u'=' +
+           QString::fromLatin1(QByteArray::fromStdString(text).toHex());
 }
