@@ -1,10 +1,13 @@
-# Tests of the main window, on Qt's offscreen platform, against the real window.
+# Tests of the main window, on Qt's offscreen platform, against the real window. The view
+# options are read from a state folder of the tests' own, never from the user's.
+set(velbrask_test_state "XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/test-state")
 function(velbrask_window_test name)
     add_executable(${name} ${name}.cpp tst_window_support.h)
     target_link_libraries(${name} PRIVATE velbrask_window Qt6::Test)
     velbrask_use_test_helpers(${name})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;${velbrask_test_state}")
 endfunction()
 
 velbrask_window_test(tst_window_preview)
