@@ -125,17 +125,25 @@ int MeasureResponsiveness(const std::string& steps) {
     timer.start();
     const double start = Now();
     bench.Execute(steps);
+    const std::size_t ticksInRun = ticks.size();
+    // What is left of the output is decoded in the window's timer ticks after the end.
+    const auto& controls = bench.Window->Controls();
+    while (controls.Memo2->IsLive() || controls.Memo3->IsLive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double whole = Now();
     timer.stop();
     double longest = 0;
+    double longestAfter = 0;
     double previous = start;
-    for (double tick : ticks) {
-        longest = std::max(longest, tick - previous);
-        previous = tick;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        (i < ticksInRun ? longest : longestAfter) =
+            std::max(i < ticksInRun ? longest : longestAfter, ticks[i] - previous);
+        previous = ticks[i];
     }
     Report("ticks", static_cast<double>(ticks.size()));
     Report("longest", longest);
-    Report("filling", bench.Dialogs.MessageTime - previous);
-    Report("seconds", bench.Dialogs.MessageTime - start);
+    Report("filling", longestAfter);
+    Report("seconds", whole - start);
     return 0;
 }
 
@@ -335,15 +343,18 @@ void ExecuteSection(bool quick) {
 void ResponsiveSection(bool quick) {
     const double mib = quick ? 30 : 100;
     std::printf("\n== Responsiveness: a 10 ms timer in the window's event loop during Execute\n"
-                "  longest = the longest wait for a tick from the click until the runner\n"
-                "  returned; filling = the time after that until the boxes were filled (the\n"
-                "  window's loop does not run then). Three runs each, each in a fresh process.\n");
-    std::printf("  %-34s %8s %12s %12s %10s\n", "child", "ticks", "longest ms", "filling ms",
+                "  longest = the longest wait for a tick from the click until the run ended;\n"
+                "  after = the longest wait from then until the boxes showed the whole output\n"
+                "  (the rest decoded in the window's timer ticks); total = click to whole boxes.\n"
+                "  Three runs each, each in a fresh process.\n");
+    std::printf("  %-34s %8s %12s %12s %10s\n", "child", "ticks", "longest ms", "after ms",
                 "total s");
     const std::string self = SelfPath();
     const std::pair<std::string, std::string> cases[] = {
         {"sleeps 3 s, writes nothing", "sleep=3000"},
         {"streams " + Fixed(mib, 0) + " MiB", OutSteps(mib)},
+        {Fixed(mib, 0) + " MiB of progress updates",
+         "progress=" + std::to_string(static_cast<unsigned long long>(mib * 1048576))},
     };
     for (const auto& [title, steps] : cases) {
         for (int i = 0; i < 3; ++i) {

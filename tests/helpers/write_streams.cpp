@@ -68,6 +68,25 @@ void WriteCrLfLines(int fd, std::size_t count) {
     WriteAll(fd, lines.data(), lines.size());
 }
 
+// About `count` bytes of a progress line redrawn after a CR, in colour, as a download or
+// a build tool redraws it: "\r<green>P%<reset> [===>   ] N items", 1 MiB a write, each
+// 10,000th update ending its line.
+void WriteProgress(std::size_t count) {
+    std::string chunk;
+    for (std::size_t n = 0; count > 0; ++n) {
+        const std::size_t percent = n % 101;
+        chunk += "\r\x1b[32m" + std::to_string(percent) + "%\x1b[0m [" +
+                 std::string(percent / 5, '=') + ">" + std::string(20 - percent / 5, ' ') + "] " +
+                 std::to_string(n) + " items" + (n % 10000 == 9999 ? "\n" : "");
+        if (chunk.size() >= (1u << 20) || chunk.size() >= count) {
+            const std::size_t piece = std::min(chunk.size(), count);
+            WriteAll(STDOUT_FILENO, chunk.data(), piece);
+            count -= piece;
+            chunk.clear();
+        }
+    }
+}
+
 void SleepMilliseconds(long milliseconds) {
     timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000};
     while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
@@ -127,6 +146,8 @@ int main(int argc, char** argv) {
             WriteHex(STDOUT_FILENO, value);
         else if (step.rfind("errhex=", 0) == 0)
             WriteHex(STDERR_FILENO, value);
+        else if (step.rfind("progress=", 0) == 0)
+            WriteProgress(std::stoull(value));
         else if (step.rfind("errcrlf=", 0) == 0)
             WriteCrLfLines(STDERR_FILENO, std::stoull(value));
         else if (step.rfind("alternate=", 0) == 0)
