@@ -19,18 +19,11 @@ std::shared_ptr<DecodedOutput> Decoded(const std::shared_ptr<OutputCapture>& raw
 
 } // namespace
 
-void WindowControls::BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> output) {
-    BeginLive(box, output->Committed());
-}
-
 bool BoxRendering::Append(int stream, const char* data, std::size_t size) {
-    const bool kept = Raw[stream]->Append(data, size);
-    return (!Uniform[stream] || Uniform[stream]->Append(data, size)) && kept;
+    return Raw[stream]->Append(data, size);
 }
 
 bool BoxRendering::CatchUp(std::chrono::steady_clock::duration slice) {
-    if (Uniform[0])
-        return true;
     const auto end = std::chrono::steady_clock::now() + slice;
     for (;;) {
         bool decoded = false;
@@ -42,7 +35,7 @@ bool BoxRendering::CatchUp(std::chrono::steady_clock::duration slice) {
 }
 
 bool BoxRendering::Finished() const {
-    return Uniform[0] || (Shown[0]->Finished() && Shown[1]->Finished());
+    return Shown[0]->Finished() && Shown[1]->Finished();
 }
 
 std::shared_ptr<BoxRendering> BoxRenderings::Start(TerminalOptions options) {
@@ -52,10 +45,7 @@ std::shared_ptr<BoxRendering> BoxRenderings::Start(TerminalOptions options) {
         run->Raw[i] = std::make_shared<OutputCapture>(OutputCapture::kDefaultMemoryLimit,
                                                       DefaultSpillLimits(),
                                                       OutputCapture::LineBreaks::AsReceived);
-        if (controls_.ShowsDecodedOutput())
-            run->Shown[i] = Decoded(run->Raw[i], options);
-        else
-            run->Uniform[i] = std::make_shared<OutputCapture>();
+        run->Shown[i] = Decoded(run->Raw[i], options);
     }
     runs_.push_back(run);
     return run;
@@ -63,12 +53,8 @@ std::shared_ptr<BoxRendering> BoxRenderings::Start(TerminalOptions options) {
 
 void BoxRenderings::Begin(BoxRendering& run) {
     run.Begun = true;
-    for (int i = 0; i < 2; ++i) {
-        if (run.Uniform[i])
-            controls_.BeginLive(kBoxes[i], run.Uniform[i]);
-        else
-            controls_.BeginDecoded(kBoxes[i], run.Shown[i]);
-    }
+    for (int i = 0; i < 2; ++i)
+        controls_.BeginDecoded(kBoxes[i], run.Shown[i]);
 }
 
 void BoxRenderings::Show(BoxRendering& run) {
@@ -104,10 +90,6 @@ void BoxRenderings::FinishEndedAbove(const BoxRendering* run) {
 
 void BoxRenderings::RunEnded(const std::shared_ptr<BoxRendering>& run) {
     run->RawEnded = true;
-    for (const std::shared_ptr<OutputCapture>& uniform : run->Uniform) {
-        if (uniform)
-            uniform->Finish(); // a CR held at the end becomes its line break
-    }
     if (!run->Begun) {
         runs_.erase(std::remove(runs_.begin(), runs_.end(), run), runs_.end());
         return;
@@ -141,8 +123,6 @@ bool BoxRenderings::Pending() const {
 
 void BoxRenderings::Rerender(TerminalOptions options, const std::shared_ptr<OutputCapture>& output,
                              const std::shared_ptr<OutputCapture>& error) {
-    if (!controls_.ShowsDecodedOutput())
-        return;
     std::shared_ptr<BoxRendering> run;
     if (!runs_.empty()) {
         // Runs outside the innermost are not shown now: they keep what their boxes hold.

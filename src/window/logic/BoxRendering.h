@@ -19,9 +19,6 @@ class WindowControls;
 struct BoxRendering {
     std::shared_ptr<OutputCapture> Raw[2];
     std::shared_ptr<DecodedOutput> Shown[2];
-    // For a front end that shows no decoded output (WindowControls::ShowsDecodedOutput):
-    // the bytes with their line breaks made uniform, shown as captured, and no Shown.
-    std::shared_ptr<OutputCapture> Uniform[2];
     bool Begun = false;    // the boxes show Shown
     bool RawEnded = false; // the run has ended; the boxes end once all is decoded
 

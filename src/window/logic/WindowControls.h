@@ -32,13 +32,9 @@ class WindowControls : public SettingsControls, public FindControls {
     virtual void EndLive(OutputBox box) = 0;
     // As BeginLive, for a stream decoded as it arrives (DecodedOutput.h): the box shows its
     // committed text and its unfinished last line, with their styles; LiveUpdate takes in
-    // what was decoded since, EndLive comes once it is wholly decoded. The default shows
-    // the committed text alone, as a capture (BoxRendering.cpp).
-    virtual void BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> output);
-    // Whether the boxes show decoded outputs (BeginDecoded). A front end that does not yet
-    // keeps this default: its boxes get BeginLive with the bytes' line breaks made uniform,
-    // as before the decoding, and no escape is hidden.
-    virtual bool ShowsDecodedOutput() { return false; }
+    // what was decoded since, EndLive comes once it is wholly decoded. A job's output
+    // always comes this way; BeginLive shows a capture as it stands.
+    virtual void BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> output) = 0;
 
     // The text of a box ("Memo1", "Memo2", "Memo3") exactly as it holds it now, edits
     // included, for a save that reads it in the background while the box goes on.

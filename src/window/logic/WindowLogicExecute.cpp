@@ -44,11 +44,8 @@ class LiveBoxes {
     // `arrived` (however long the window was busy before it got them).
     void Take(int stream, const char* data, std::size_t size,
               ArrivalRecord::Clock::time_point arrived) {
-        if (!run_->Append(stream, data, size) && failure_.empty()) {
+        if (!run_->Append(stream, data, size) && failure_.empty())
             failure_ = captures_[stream]->Error();
-            if (failure_.empty())
-                failure_ = run_->Uniform[stream]->Error();
-        }
         arrivals_->Note(stream, captures_[stream]->Size(), arrived);
     }
     // Why a capture could not keep the output (the disk is full); empty while all is well.

@@ -73,7 +73,6 @@ class TForm1 : public WindowControls {
     std::string InputText() override;
     void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) override;
     void BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> output) override;
-    bool ShowsDecodedOutput() override { return true; }
     void LiveUpdate(OutputBox box) override;
     void EndLive(OutputBox box) override;
     void SetStatusText(const std::string& text) override;

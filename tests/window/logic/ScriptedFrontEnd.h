@@ -58,7 +58,6 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         Boxes[box].Live.Begin(std::move(capture));
         Boxes[box].Decoded.push_back(nullptr);
     }
-    bool ShowsDecodedOutput() override { return true; }
     // A decoded output shows as its committed text does, its tail and styles included.
     void BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> output) override {
         Log.push_back(std::string("begin:") + Name(box));
