@@ -1,4 +1,5 @@
 #include "HistoryFiles.h"
+#include "WholeReadWrite.posix.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -102,16 +103,7 @@ bool PrivateFile::IsOpen() const {
 }
 
 bool PrivateFile::Append(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(int(handle_), data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
+    return WriteAll(int(handle_), data, size);
 }
 
 bool PrivateFile::WriteAt(std::uint64_t offset, const char* data, std::size_t size) {

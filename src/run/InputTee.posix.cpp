@@ -1,4 +1,5 @@
 #include "InputTee.h"
+#include "WholeReadWrite.posix.h"
 
 #include <cerrno>
 #include <csignal>
@@ -18,19 +19,6 @@ struct InputTee::Shared {
 };
 
 namespace {
-
-bool WriteWhole(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
 
 void Copy(const std::shared_ptr<InputTee::Shared>& shared) {
     char buffer[65536];
@@ -53,7 +41,7 @@ void Copy(const std::shared_ptr<InputTee::Shared>& shared) {
                 shared->Record(buffer, std::size_t(got));
         }
         // The job's pipe refuses more once the job has ended and its reader is closed.
-        if (!WriteWhole(shared->PipeWrite, buffer, std::size_t(got)))
+        if (!WriteAll(shared->PipeWrite, buffer, std::size_t(got)))
             break;
     }
     // The end of the input reaches the job.

@@ -18,9 +18,13 @@ bool ReadAll(int fd, std::string& contents) {
 }
 
 bool WriteAll(int fd, const std::string& contents) {
+    return WriteAll(fd, contents.data(), contents.size());
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < contents.size()) {
-        ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
+    while (done < size) {
+        ssize_t put = ::write(fd, data + done, size - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
