@@ -1,6 +1,7 @@
 // The large-text view: its window, the pieces as they show, rows, scrolling and the index
 // built while the message loop runs.
 #include "BigTextView.h"
+#include "WindowOwner.h"
 
 #include "OutputCapture.h"
 #include "RowScroll.h"
@@ -65,21 +66,9 @@ BigTextView* BigTextView::Of(HWND window) {
 }
 
 LRESULT CALLBACK BigTextView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created =
-            static_cast<BigTextView*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        created->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* view = reinterpret_cast<BigTextView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!view)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        view->window_ = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return view->HandleMessage(message, wParam, lParam);
+    BigTextView* owner = WindowOwner(window, message, lParam, &BigTextView::window_);
+    return owner ? owner->HandleMessage(message, wParam, lParam)
+                 : DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT BigTextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

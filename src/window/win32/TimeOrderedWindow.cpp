@@ -1,4 +1,5 @@
 #include "TimeOrderedWindow.h"
+#include "WindowOwner.h"
 
 #include "OutputFind.h"
 #include "WindowControls.h"
@@ -89,21 +90,9 @@ void TimeOrderedWindow::ShowAndRaise() {
 
 LRESULT CALLBACK TimeOrderedWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
                                                LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* view = static_cast<TimeOrderedWindow*>(
-            reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        view->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
-    }
-    auto* view = reinterpret_cast<TimeOrderedWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!view)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        view->window_ = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return view->HandleMessage(message, wParam, lParam);
+    TimeOrderedWindow* owner = WindowOwner(window, message, lParam, &TimeOrderedWindow::window_);
+    return owner ? owner->HandleMessage(message, wParam, lParam)
+                 : DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT TimeOrderedWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 // The main window on Windows: its window procedure, the events forwarded to the window
 // logic, closing, and the message loop with the keys the window handles itself.
 #include "Unit1.h"
+#include "WindowOwner.h"
 
 #include <commctrl.h>
 
@@ -67,20 +68,9 @@ HWND TForm1::RadioItem(const std::string& group, int index) const {
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!form)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        form->window_ = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return form->HandleMessage(message, wParam, lParam);
+    TForm1* owner = WindowOwner(window, message, lParam, &TForm1::window_);
+    return owner ? owner->HandleMessage(message, wParam, lParam)
+                 : DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

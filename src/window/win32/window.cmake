@@ -13,6 +13,7 @@ add_library(velbrask_win32_window STATIC
     OutputBox.cpp
     BigTextView.h
     BigTextView.cpp
+    WindowOwner.h
     BigTextPaint.cpp
     BigTextEdit.cpp
     BigTextCommands.cpp
