@@ -138,6 +138,20 @@ void StyleRunStore::Add(const std::vector<StyleRun>& runs) {
 }
 
 std::size_t StyleRunStore::StyleNumber(const TextStyle& style) {
+    // A stream's runs take turns among a few styles: those used last are found without
+    // hashing.
+    for (const std::size_t recent : recent_)
+        if (recent != SIZE_MAX && styles_[recent] == style)
+            return recent;
+    const std::size_t number = LookUpStyle(style);
+    if (number != SIZE_MAX) {
+        recent_[nextRecent_] = number;
+        nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    }
+    return number;
+}
+
+std::size_t StyleRunStore::LookUpStyle(const TextStyle& style) {
     std::vector<std::uint32_t>& alike = styleIndex_[StyleKey(style)];
     for (std::uint32_t number : alike) {
         if (styles_[number] == style)
