@@ -52,7 +52,10 @@ class StyleRunStore {
         std::size_t PreviousEnd = 0; // where the run before it ended
         std::size_t StoreOffset = 0; // where its bytes start
     };
+    // Joins `run` to the last or writes the last out; Store appends what was written.
+    void Join(const StyleRun& run);
     void Write(const StyleRun& run);
+    void Store();
     std::size_t StyleNumber(const TextStyle& style);
     std::size_t LookUpStyle(const TextStyle& style);
 
@@ -68,6 +71,6 @@ class StyleRunStore {
     std::size_t end_ = 0;   // where the last written run ended
     StyleRun last_;         // not written yet: the next run may join it
     bool hasLast_ = false;
-    std::string encoded_; // reused for each run's bytes
+    std::string encoded_; // runs written and not yet stored
     mutable std::string readBuffer_;
 };
