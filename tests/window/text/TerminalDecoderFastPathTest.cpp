@@ -2,7 +2,7 @@
 // CR LF and cut escapes included) and goes byte by byte otherwise. Fed one byte at a time
 // it nearly always goes byte by byte, so a stream decoded whole, in random pieces and a
 // byte at a time must agree: for a table of streams aimed at the whole-line path's edges,
-// and for seeded random streams made of the same kinds of pieces.
+// and for seeded random streams made of the same kinds of fragments.
 #include "TerminalDecoder.h"
 #include "TerminalTestSupport.h"
 
@@ -108,51 +108,50 @@ INSTANTIATE_TEST_SUITE_P(Streams, WholeLinePath, testing::ValuesIn(LineCases()),
 // Seeded random streams of text, escapes (whole, cut, cancelled), line controls and
 // characters of several bytes, in both line modes and both encodings.
 TEST(WholeLinePath, RandomStreamsDecodeAsByteByByte) {
-    const std::vector<std::string> parts = {"a",
-                                            "text ",
-                                            "\t",
-                                            "\xe6\x97\xa5",
-                                            "\xc3",
-                                            "\x80",
-                                            "\xff",
-                                            "\x93\xfa",
-                                            "\x95\x5c",
-                                            "\r",
-                                            "\n",
-                                            "\r\n",
-                                            "\b",
-                                            "\x01",
-                                            "\x0b",
-                                            "\x7f",
-                                            "\x18",
-                                            "\x1a",
-                                            "\x1b",
-                                            "\x1b[",
-                                            "\x1b[3",
-                                            "m",
-                                            "[",
-                                            "\x1b[31m",
-                                            "\x1b[0m",
-                                            "\x1b[1;38;5;208m",
-                                            "\x1b[38;2;1;2;3m",
-                                            "\x1b[K",
-                                            "\x1b[1K",
-                                            "\x1b[2K",
-                                            "\x1b[?25l",
-                                            "\x1b]0;title\x07",
-                                            "\x1b]8;;x\x1b\\",
-                                            "\x1b\\",
-                                            "\x1b(B",
-                                            "\x1bP",
-                                            "\x1b"
-                                            "7"};
+    const std::vector<std::string> fragments = {"a",
+                                                "text ",
+                                                "\t",
+                                                "\xe6\x97\xa5",
+                                                "\xc3",
+                                                "\x80",
+                                                "\xff",
+                                                "\x93\xfa",
+                                                "\x95\x5c",
+                                                "\r",
+                                                "\n",
+                                                "\r\n",
+                                                "\b",
+                                                "\x01",
+                                                "\x0b",
+                                                "\x7f",
+                                                "\x18",
+                                                "\x1a",
+                                                "\x1b",
+                                                "\x1b[",
+                                                "\x1b[3",
+                                                "m",
+                                                "[",
+                                                "\x1b[31m",
+                                                "\x1b[0m",
+                                                "\x1b[1;38;5;208m",
+                                                "\x1b[38;2;1;2;3m",
+                                                "\x1b[K",
+                                                "\x1b[1K",
+                                                "\x1b[2K",
+                                                "\x1b[?25l",
+                                                "\x1b]0;title\x07",
+                                                "\x1b]8;;x\x1b\\",
+                                                "\x1b\\",
+                                                "\x1b(B",
+                                                "\x1bP",
+                                                "\x1b\x37"};
     std::mt19937 random(20261216);
-    std::uniform_int_distribution<std::size_t> pick(0, parts.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, fragments.size() - 1);
     std::uniform_int_distribution<std::size_t> length(0, 40);
     for (int n = 0; n < 4000; ++n) {
         std::string stream;
         for (std::size_t count = length(random); count > 0; --count)
-            stream += parts[pick(random)];
+            stream += fragments[pick(random)];
         TerminalOptions options;
         options.Overwrite = n % 2 == 0;
         options.Encoding = n % 4 < 2 ? TextEncoding::Utf8 : TextEncoding::Cp932;
