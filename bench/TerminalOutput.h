@@ -1,6 +1,7 @@
 #pragma once
 // The output the terminal and rendering benchmarks decode: lines coloured as a compiler
-// and a test runner colour them, the same lines plain, and a redrawn progress line.
+// and a test runner colour them, the same lines plain, a redrawn progress line, and every
+// byte value in turn.
 #include <cstddef>
 #include <string>
 
@@ -42,6 +43,14 @@ inline std::string ProgressUpdate(std::size_t n) {
     return "\r\x1b[32m" + std::to_string(percent) + "%\x1b[0m [" + std::string(percent / 5, '=') +
            ">" + std::string(20 - percent / 5, ' ') + "] " + std::to_string(n) + " items" +
            (n % 10000 == 9999 ? "\n" : "");
+}
+
+// 256 bytes: 0, 1, ..., 255.
+inline std::string BytePattern(std::size_t) {
+    std::string bytes(256, '\0');
+    for (std::size_t byte = 0; byte < bytes.size(); ++byte)
+        bytes[byte] = static_cast<char>(byte);
+    return bytes;
 }
 
 } // namespace terminal_output

@@ -4,8 +4,9 @@
 // their compact store), the box's text taking in each slice and indexing it (OutputText),
 // and then read back for drawing: a screen's bytes and its style runs at places all over
 // the text. Coloured output against the same lines without their escape sequences (the
-// contender, run side by side: the ratio is what colour costs), and progress lines whose
-// longest slice is what the window's event loop waits at most. Prints figures; asserts
+// contender, run side by side: the ratio is what colour costs), progress lines whose
+// longest slice is what the window's event loop waits at most, and every byte value in
+// turn. Prints figures; asserts
 // nothing. Usage: velbrask_render_bench [MiB] (default 100).
 #include "BenchSupport.h"
 #include "DecodedOutput.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using terminal_output::BytePattern;
 using terminal_output::ColouredLine;
 using terminal_output::ProgressUpdate;
 using terminal_output::WithoutEscapes;
@@ -104,6 +106,9 @@ int main(int argc, char** argv) {
                      RawOutput(size, [](std::size_t n) { return WithoutEscapes(ColouredLine(n)); }),
                      {}});
     kinds.push_back({"progress", RawOutput(size, ProgressUpdate), {}});
+    // The byte pattern the window's benchmark streams (0, 1, ..., 255 over and over):
+    // mostly text, with every control byte and a cut escape in each 256 bytes.
+    kinds.push_back({"pattern", RawOutput(size, BytePattern), {}});
     constexpr int kRounds = 3;
     for (int round = 0; round < kRounds; ++round) // the kinds alternate within each round
         for (Kind& kind : kinds)

@@ -100,6 +100,8 @@ TEST(StreamOrderTest, AlternateWritesArriveInTheOrderWritten) {
             ASSERT_EQ(delivery.lines[i],
                       (stream ? "err " : "out ") + std::to_string(next[stream]++));
         }
+        // Kept in the test's XML report (--gtest_output=xml), to see how often order held.
+        RecordProperty(timed ? "OutOfPlaceTimed" : "OutOfPlacePlain", static_cast<int>(outOfPlace));
         EXPECT_LE(outOfPlace, written.size() / 2);
         EXPECT_TRUE(delivery.timesInOrder);
     }

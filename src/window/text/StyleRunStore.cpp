@@ -120,6 +120,11 @@ StyleRunStore::StyleRunStore(std::size_t memory, std::size_t maxCheckpoints)
 StyleRunStore::~StyleRunStore() = default;
 
 void StyleRunStore::Add(const StyleRun& run) {
+    Join(run);
+    Store();
+}
+
+void StyleRunStore::Join(const StyleRun& run) {
     if (run.Start >= run.End)
         return;
     if (hasLast_ && last_.End == run.Start && last_.Style == run.Style) {
@@ -134,10 +139,33 @@ void StyleRunStore::Add(const StyleRun& run) {
 
 void StyleRunStore::Add(const std::vector<StyleRun>& runs) {
     for (const StyleRun& run : runs)
-        Add(run);
+        Join(run);
+    Store();
+}
+
+void StyleRunStore::Store() {
+    // The runs' bytes go to the store together: one append (and one lock of the store)
+    // for all the runs of a slice rather than one for each.
+    if (!encoded_.empty())
+        bytes_->Append(encoded_.data(), encoded_.size());
+    encoded_.clear();
 }
 
 std::size_t StyleRunStore::StyleNumber(const TextStyle& style) {
+    // A stream's runs take turns among a few styles: those used last are found without
+    // hashing.
+    for (const std::size_t recent : recent_)
+        if (recent != SIZE_MAX && styles_[recent] == style)
+            return recent;
+    const std::size_t number = LookUpStyle(style);
+    if (number != SIZE_MAX) {
+        recent_[nextRecent_] = number;
+        nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    }
+    return number;
+}
+
+std::size_t StyleRunStore::LookUpStyle(const TextStyle& style) {
     std::vector<std::uint32_t>& alike = styleIndex_[StyleKey(style)];
     for (std::uint32_t number : alike) {
         if (styles_[number] == style)
@@ -154,8 +182,7 @@ std::size_t StyleRunStore::StyleNumber(const TextStyle& style) {
 // and the style written out (9 bytes).
 void StyleRunStore::Write(const StyleRun& run) {
     if (count_ % kCheckpointRuns == 0)
-        checkpoints_.Add(Checkpoint{end_, bytes_->Size()});
-    encoded_.clear();
+        checkpoints_.Add(Checkpoint{end_, bytes_->Size() + encoded_.size()});
     PutVarint(encoded_, run.Start - end_);
     PutVarint(encoded_, run.End - run.Start);
     const std::size_t number = StyleNumber(run.Style);
@@ -165,7 +192,6 @@ void StyleRunStore::Write(const StyleRun& run) {
     } else {
         PutVarint(encoded_, number + 1);
     }
-    bytes_->Append(encoded_.data(), encoded_.size());
     end_ = run.End;
     ++count_;
 }

@@ -8,6 +8,7 @@
 #include "Checkpoints.h"
 #include "TextStyle.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,17 +52,25 @@ class StyleRunStore {
         std::size_t PreviousEnd = 0; // where the run before it ended
         std::size_t StoreOffset = 0; // where its bytes start
     };
+    // Joins `run` to the last or writes the last out; Store appends what was written.
+    void Join(const StyleRun& run);
     void Write(const StyleRun& run);
+    void Store();
     std::size_t StyleNumber(const TextStyle& style);
+    std::size_t LookUpStyle(const TextStyle& style);
 
     std::unique_ptr<OutputCapture> bytes_;
     std::vector<TextStyle> styles_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> styleIndex_; // by hash
+
+    // The numbers of the styles looked up last.
+    std::array<std::size_t, 4> recent_{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    std::size_t nextRecent_ = 0;
     Checkpoints<Checkpoint> checkpoints_;
     std::size_t count_ = 0; // runs written
     std::size_t end_ = 0;   // where the last written run ended
     StyleRun last_;         // not written yet: the next run may join it
     bool hasLast_ = false;
-    std::string encoded_; // reused for each run's bytes
+    std::string encoded_; // runs written and not yet stored
     mutable std::string readBuffer_;
 };

@@ -113,11 +113,18 @@ bool TerminalDecoder::WholeLine(const unsigned char*& at, const unsigned char* e
         AddStyleRun(committedStyles_, committedSize_, committedSize_ + size, style_);
         committed_.append(reinterpret_cast<const char*>(text), size);
         committedSize_ += size;
+        if (*at == kCr && at + 1 < end && at[1] == kLf)
+            ++at; // CR LF ends the line in either mode, as LF alone does
         if (*at == kLf) {
             committed_ += '\n';
             ++committedSize_;
             ++at;
             return true;
+        }
+        const std::size_t skipped = ByteWithoutEffect(at, end, committed_.size() == lineStart);
+        if (skipped > 0) {
+            at += skipped;
+            continue;
         }
         const unsigned char* sequence = at + 1;
         if (*at != kEsc || !ControlSequenceAt(sequence, end, true))
@@ -126,6 +133,25 @@ bool TerminalDecoder::WholeLine(const unsigned char*& at, const unsigned char* e
     }
     ReopenLine(lineStart, lineOffset, runsBefore);
     return false;
+}
+
+std::size_t TerminalDecoder::ByteWithoutEffect(const unsigned char* at, const unsigned char* end,
+                                               bool lineEmpty) const {
+    // What the byte-by-byte path would hide or drop without a trace, so that a line of
+    // text keeps to the whole-line path: a hidden control, a CR at the start of a line
+    // being overwritten, and an ESC whose next byte cuts it (CAN and SUB going with it).
+    const unsigned char byte = *at;
+    if (byte == kCr)
+        return options_.Overwrite && lineEmpty ? 1 : 0;
+    if (byte == kEsc) {
+        if (at + 1 == end)
+            return 0;
+        const unsigned char next = at[1];
+        if (next == kCan || next == kSub)
+            return 2;
+        return (next < 0x20 && next != kEsc) || next > 0x7F ? 1 : 0;
+    }
+    return byte == kLf || (byte == kBs && options_.Overwrite) ? 0 : 1;
 }
 
 void TerminalDecoder::ReopenLine(std::size_t lineStart, std::size_t lineOffset,

@@ -81,6 +81,10 @@ class TerminalDecoder {
     void StartSequence(State state);
     bool WholeLine(const unsigned char*& at, const unsigned char* end,
                    const std::array<bool, 256>& endsText);
+    // How many bytes at `at`, a byte that ends a stretch of text, change nothing shown
+    // (0: the byte has an effect, or may have one once more bytes are known).
+    std::size_t ByteWithoutEffect(const unsigned char* at, const unsigned char* end,
+                                  bool lineEmpty) const;
     void ReopenLine(std::size_t lineStart, std::size_t lineOffset, std::size_t runsBefore);
     // A control sequence whole at `at` (after its ESC), ended and skipped; with `onlySgr`,
     // only "select graphic rendition".
