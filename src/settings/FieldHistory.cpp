@@ -35,13 +35,13 @@ std::string TextHash(const std::string& text) {
 // Only names this store makes are followed: an edited file cannot point elsewhere.
 bool IsInputFileName(const std::string& name) {
     const std::string prefix = kInputPrefix, suffix = kInputSuffix;
-    if (name.size() != prefix.size() + 16 + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() != prefix.size() + 16 + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-                       name.end() - static_cast<std::ptrdiff_t>(suffix.size()), [](char c) {
-                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-                       });
+                       name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 int HexDigit(char c) {
@@ -80,7 +80,8 @@ void AddList(std::vector<ProfileEntry>& entries, const std::string& section,
 // Writes `text` to `path` unless a whole copy is there already (the name is its hash): the
 // file made private first, its bytes then put in place in one step.
 bool StoreInputText(const std::string& path, const std::string& text) {
-    if (const std::optional<std::uint64_t> size = RegularFileSize(path); size && *size == text.size())
+    if (const std::optional<std::uint64_t> size = RegularFileSize(path);
+        size && *size == text.size())
         return true;
     if (!MakePrivateFile(path))
         return false;
@@ -178,7 +179,8 @@ bool FieldHistory::Record(const FieldValues& values) {
     if (!values.Input.empty() && values.Input.size() <= kInputHistoryMaxBytes) {
         const std::string inputs = JoinStatePath(folder_, kInputFolder);
         inputName = kInputPrefix + TextHash(values.Input) + kInputSuffix;
-        if (!MakePrivateFolder(inputs) || !StoreInputText(JoinStatePath(inputs, inputName), values.Input)) {
+        if (!MakePrivateFolder(inputs) ||
+            !StoreInputText(JoinStatePath(inputs, inputName), values.Input)) {
             stored = false;
             inputName.clear();
         }
@@ -188,10 +190,10 @@ bool FieldHistory::Record(const FieldValues& values) {
     for (const auto& [field, value] : values.Fields) {
         if (value.empty() || EscapeHistoryValue(value).size() > ProfileValueLimit)
             continue;
-        AddList(entries, field,
-                WithValueFirst(ReadList(field, kFieldHistoryLength, path_), value,
-                               kFieldHistoryLength),
-                kFieldHistoryLength);
+        AddList(
+            entries, field,
+            WithValueFirst(ReadList(field, kFieldHistoryLength, path_), value, kFieldHistoryLength),
+            kFieldHistoryLength);
     }
     std::vector<std::string> dropped;
     if (!inputName.empty()) {

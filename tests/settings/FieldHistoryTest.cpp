@@ -59,8 +59,8 @@ TEST(FieldHistory, ListsAreNewestFirstWithoutRepeatsAndCut) {
     TemporaryFolder folder;
     FieldHistory history(folder.Path());
     for (int i = 1; i <= 25; ++i)
-        ASSERT_TRUE(history.Record({{{"Edit1", "p" + std::to_string(i)}, {"Edit3", ""}},
-                                    "input " + std::to_string(i)}));
+        ASSERT_TRUE(history.Record(
+            {{{"Edit1", "p" + std::to_string(i)}, {"Edit3", ""}}, "input " + std::to_string(i)}));
     EXPECT_EQ(history.Values("Edit1"), Numbered("p", 6, 25));
     EXPECT_TRUE(history.Values("Edit3").empty()); // empty values are not recorded
     std::vector<std::string> firstLines;
@@ -69,8 +69,7 @@ TEST(FieldHistory, ListsAreNewestFirstWithoutRepeatsAndCut) {
     EXPECT_EQ(firstLines, Numbered("input ", 16, 25));
     // The texts that dropped off are gone from the disk: they may hold secrets.
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto& file :
-         std::filesystem::directory_iterator(folder / "inputs"))
+    for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(folder / "inputs"))
         ++files;
     EXPECT_EQ(files, kInputHistoryLength);
 
@@ -101,6 +100,7 @@ TEST(FieldHistory, TwoWritersKeepEachOthersEntries) {
 TEST(FieldHistory, AFileEditedByHandNamesNothingOutsideItsFolder) {
     TemporaryFolder folder;
     WriteWholeFile(folder / "secret.txt", "not an input");
+    std::filesystem::create_directory(folder / "inputs");
     WriteWholeFile(folder / "fields.ini",
                    "[Memo1]\n1=../secret.txt\n2=input-00000000000000zz.txt\n[Edit1]\n1=\\x20x\\\n");
     FieldHistory history(folder.Path());
