@@ -98,7 +98,7 @@ class WindowFieldHistoryTest : public QObject {
                  qPrintable(window_->StatusText()));
     }
 
-    void escapeAndAClickElsewhereLeaveTheFieldUntouched() {
+    void escapeLeavesTheFieldUntouchedAndAClickTakes() {
         Execute(QStringLiteral("-kept"), QString());
         ui().Edit2->setText(QStringLiteral("typed"));
         ui().Edit2->setFocus();
