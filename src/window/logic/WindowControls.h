@@ -22,6 +22,9 @@ class WindowControls : public SettingsControls, public FindControls {
     // The standard-input box's text exactly as it holds it: line breaks as LF on Linux,
     // CR LF on Windows (the job's input keeps the box's line breaks).
     virtual std::string InputText() = 0;
+    // Replaces the standard-input box's whole text (a remembered input taken back), in
+    // the same form, as one step the user can undo where the platform allows.
+    virtual void ReplaceInputText(const std::string& text) = 0;
 
     // An output box shows `capture` from now on, as it grows; it keeps its previous text
     // until the capture first has bytes. A nested run's capture shows until its EndLive.

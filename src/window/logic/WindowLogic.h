@@ -8,9 +8,11 @@
 #include "ArrivalRecord.h"
 #include "BoxRendering.h"
 #include "ControlsWithOptions.h"
+#include "FieldHistory.h"
 #include "JobControl.h"
 #include "JobSettings.h"
 #include "LinkTargets.h"
+#include "TextMatcher.h"
 #include "ViewOptions.h"
 #include "WindowControls.h"
 #include "WindowDescription.h"
@@ -174,7 +176,24 @@ class WindowLogic {
     void SetOverwriteLines(bool on);
     bool OverwriteLines() const { return overwriteLines_; }
 
+    // --- Field histories (WindowLogicFieldHistory.cpp, FieldHistory.h) ---
+    // What a text field's drop-down (Alt+Down, F4) lists: the values "Edit1" to "Edit6" held
+    // at the last Executes, newest first, as stored for the user now. Empty for another
+    // control or when none is remembered: nothing opens then.
+    std::vector<std::string> FieldHistoryFor(const std::string& field);
+    // Value `index` of the list FieldHistoryFor gave last for `field` replaces the field's
+    // text; its change event follows, as for typing.
+    void TakeFieldHistory(const std::string& field, std::size_t index);
+    // The standard-input box's menu "入力の履歴": one text per remembered input, newest
+    // first (its first line, shortened, and its size).
+    std::vector<std::string> InputHistoryItems();
+    // Input `index` of the list InputHistoryItems gave last replaces the box's text.
+    void TakeInputHistory(std::size_t index);
+
   private:
+    // Remembers the fields' values and the input of an Execute about to run; a store that
+    // fails is reported once per window.
+    void RecordFieldHistory(const std::string& input);
     void SaveBoxAs(const std::string& memo);
     void SaveCaptureAs(const std::string& memo, std::shared_ptr<OutputCapture> capture);
     // The save dialog for `key` (what it proposed last), then the save of `text` started.
@@ -229,6 +248,11 @@ class WindowLogic {
     // chosen in that dialog last time.
     std::string openDialogFileNames_[6];
 
+    // The lists the drop-downs and the input menu showed last, which a choice indexes.
+    std::map<std::string, std::vector<std::string>> fieldHistoryShown_;
+    std::vector<InputHistoryEntry> inputHistoryShown_;
+    bool fieldHistoryFailureShown_ = false;
+
     std::unique_ptr<OutputFind> find_;
     // The save running in the background, if any, and when its progress was last shown;
     // the name each box was last saved to, which its save dialog proposes.
@@ -238,6 +262,11 @@ class WindowLogic {
     std::size_t saveBlockBytes_;
     std::size_t copyQuestionBytes_ = kCopyQuestionBytes;
 };
+
+// A remembered input as its menu item shows it: `firstLine` cut to 40 characters of
+// `encoding` ("..." when cut, blanks for control bytes) and the size, "abc (12 バイト)".
+std::string InputHistoryLabel(const std::string& firstLine, std::uint64_t size,
+                              TextEncoding encoding);
 
 // The default error display's text: "." appended when the last character sorts after
 // "." (a byte test serves: every byte of a multi-byte character lies above it).

@@ -101,6 +101,10 @@ std::string SuspendedStatusText(int signal) {
 
 void WindowLogic::Button7Click() {
     const JobSettings job = CurrentJob();
+    const std::string input = controls_.InputText();
+    // Remembered when attempted, before the folder is entered: a value that failed (a
+    // mistyped folder or program) is often the one the user wants back to correct.
+    RecordFieldHistory(input);
     try {
         EnterWorkingFolder(job.Folder);
     } catch (const EFolderError&) {
@@ -111,7 +115,6 @@ void WindowLogic::Button7Click() {
     controls_.SetStatusText(std::string());
     // The run may make or remove the files its output names.
     linkTargets_.Forget();
-    const std::string input = controls_.InputText();
 
     if (!jobs_.Any())
         focusBeforeRun_ = controls_.FocusedControl();

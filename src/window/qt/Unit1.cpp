@@ -120,6 +120,7 @@ void TForm1::ConnectEvents() {
     ui_.StatusBar1->installEventFilter(this);
     statusPanel_->installEventFilter(this);
     ConnectBoxCommands();
+    ConnectFieldHistory();
 }
 
 bool TForm1::event(QEvent* event) {

@@ -25,6 +25,8 @@
 
 class QCloseEvent;
 class QLabel;
+class QLineEdit;
+class TFieldHistoryPopup;
 class QMenu;
 class QPlainTextEdit;
 class QShortcut;
@@ -98,6 +100,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     void SetFlag(SettingKey key, bool value) override;
     void SetCaption(const std::string& caption) override;
     std::string InputText() override;
+    void ReplaceInputText(const std::string& text) override;
     void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) override;
     void BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> output) override;
     void LiveUpdate(OutputBox box) override;
@@ -141,6 +144,12 @@ class TForm1 : public QMainWindow, public WindowControls {
     // The view that shows a box's filtered lines; null while it shows its text.
     TLazyTextView* FilterView(const std::string& box) const;
 
+    // The fields' histories (Unit1FieldHistory.cpp): the popup of the field's remembered
+    // values under it, when it has any; the box menu's "入力の履歴".
+    void OpenFieldHistory(QLineEdit& field);
+    void AddInputHistoryMenu(QMenu& menu);
+    TFieldHistoryPopup* FieldHistoryPopup() const { return fieldHistory_; }
+
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -151,6 +160,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     void ConnectEvents();
     void ConnectBoxCommands();
     void ConnectLinks();
+    void ConnectFieldHistory();
     std::vector<LinkSpan> LinksOfLine(const std::string& line);
     void AddOpenLinkItem(QMenu& menu, TMemo& memo, std::optional<QPoint> at);
     TMemo* Box(OutputBox box) const;
@@ -174,6 +184,8 @@ class TForm1 : public QMainWindow, public WindowControls {
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;
     LinkCache links_; // the output boxes' links, per line text
+    TFieldHistoryPopup* fieldHistory_ = nullptr;
+    std::string fieldHistoryField_; // the field whose values the popup shows
 
     // Asks "終了しますか？" when the desktop session ends; connected as the window is made.
     QMetaObject::Connection ConnectSessionEndQuery();

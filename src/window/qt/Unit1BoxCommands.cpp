@@ -55,6 +55,8 @@ QMenu* TForm1::BoxMenu(QPlainTextEdit* box, std::optional<QPoint> at) {
                                     [this, name] { Raise(name.constData(), WindowEvent::SaveAs); });
     save->setObjectName(QStringLiteral("SaveAs"));
     save->setShortcut(QKeySequence::Save);
+    if (box == ui_.Memo1)
+        AddInputHistoryMenu(*menu);
     if (memo && box != ui_.Memo1) {
         AddOpenLinkItem(*menu, *memo, at);
         // The run's bytes as the program wrote them, escapes and CRs included.

@@ -16,6 +16,7 @@ add_library(velbrask_window STATIC
     LineLinks.h LineLinks.cpp
     Unit1BoxCommands.cpp Unit1Links.cpp
     TimeOrderedWindow.h TimeOrderedWindow.cpp
+    FieldHistoryPopup.h FieldHistoryPopup.cpp Unit1FieldHistory.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc
 )

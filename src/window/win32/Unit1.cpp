@@ -231,7 +231,7 @@ void TForm1::Show(int showCommand) {
 bool TForm1::PreTranslateMessage(MSG& message) {
     if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
         return false;
-    if (FindKey(message) || BoxKey(message))
+    if (FieldHistoryKey(message) || FindKey(message) || BoxKey(message))
         return true;
     if (message.message == WM_KEYDOWN && !ModifierHeld()) {
         // The window has no default button: Enter presses the focused push button.

@@ -6,6 +6,7 @@
 // raw event by the control's name to WindowLogic::ControlEvent, and renders what the logic
 // sets through WindowControls. Texts are bytes in the ANSI code page (the A functions).
 #include "EditMatches.h"
+#include "FieldHistoryList.h"
 #include "FindBarStrip.h"
 #include "OutputBox.h"
 #include "TimeOrderedWindow.h"
@@ -71,6 +72,7 @@ class TForm1 : public WindowControls {
     void SetFlag(SettingKey key, bool value) override;
     void SetCaption(const std::string& caption) override;
     std::string InputText() override;
+    void ReplaceInputText(const std::string& text) override;
     void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) override;
     void BeginDecoded(OutputBox box, std::shared_ptr<DecodedOutput> output) override;
     void LiveUpdate(OutputBox box) override;
@@ -117,6 +119,8 @@ class TForm1 : public WindowControls {
     TimeOrderedWindow* TimeOrdered() const { return timeOrdered_.get(); }
     // The find bar's strip, and the view that shows a box's filtered lines (or nullptr).
     const FindBarStrip& FindBarControls() const { return findBar_; }
+    // The list of a field's remembered values, while open (Unit1FieldHistory.cpp).
+    const FieldHistoryList& FieldHistory() const { return fieldHistory_; }
     BigTextView* FilterView() const { return filterView_.get(); }
 
   private:
@@ -190,6 +194,15 @@ class TForm1 : public WindowControls {
     void SelectItem(ControlEntry& group, int index);
     LiveOutputBox& Box(OutputBox box);
 
+    // The fields' histories (Unit1FieldHistory.cpp).
+    void WireFieldHistory();
+    const char* HistoryFieldOf(HWND window) const;
+    bool FieldHistoryKey(const MSG& message);
+    void OpenFieldHistory(HWND edit, const std::string& field);
+    void TakeFieldHistory(const std::string& field, int row);
+    void AppendInputHistoryMenu(HMENU menu, UINT firstId);
+    void TakeInputHistory(std::size_t index);
+
     // The find bar (Unit1Find.cpp).
     void CreateFindBar();
     void AddTip(HWND control, const char* text);
@@ -246,4 +259,5 @@ class TForm1 : public WindowControls {
     std::string filterBox_;
     bool findTicking_ = false;
     std::unique_ptr<TimeOrderedWindow> timeOrdered_;
+    FieldHistoryList fieldHistory_;
 };

@@ -21,7 +21,8 @@ enum MenuItem : UINT {
     kSaveAs,
     kSaveRawAs,
     kOpenLink,
-    kTimeOrdered
+    kTimeOrdered,
+    kInputHistory = 100 // and one after another for each remembered input
 };
 
 std::string EditText(HWND edit) {
@@ -128,6 +129,8 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
     add(kSelectAll, "すべて選択(&A)");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     add(kSaveAs, "名前を付けて保存...");
+    if (std::string(memo) == "Memo1")
+        AppendInputHistoryMenu(menu, kInputHistory);
     if (std::string(memo) != "Memo1") {
         // The run's bytes as the program wrote them, escapes and CRs included.
         add(kSaveRawAs, "受信したままのバイトを保存...");
@@ -137,7 +140,9 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
         static_cast<MenuItem>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                              place.x, place.y, 0, window_, nullptr));
     DestroyMenu(menu);
-    if (chosen == kOpenLink && output && link)
+    if (chosen >= kInputHistory)
+        TakeInputHistory(chosen - kInputHistory);
+    else if (chosen == kOpenLink && output && link)
         logic_.RunGuarded([&] { logic_.OpenLinkAt(*output, *link); });
     else if (chosen == kSaveAs)
         Raise(memo, WindowEvent::SaveAs);

@@ -167,6 +167,7 @@ void TForm1::CreateControls() {
         });
     }
     WireLinks();
+    WireFieldHistory();
 }
 
 void TForm1::CreateStatusBar() {

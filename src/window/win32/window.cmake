@@ -7,6 +7,9 @@ add_library(velbrask_win32_window STATIC
     Unit1Controls.cpp
     Unit1Layout.cpp
     Unit1Find.cpp
+    Unit1FieldHistory.cpp
+    FieldHistoryList.h
+    FieldHistoryList.cpp
     FindBarStrip.h
     FindBarStrip.cpp
     OutputBox.h

@@ -51,6 +51,10 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     void SetFlag(SettingKey key, bool value) override { Flags[key] = value; }
     void SetCaption(const std::string& caption) override { Caption = caption; }
     std::string InputText() override { return Input; }
+    void ReplaceInputText(const std::string& text) override {
+        Log.push_back("input:" + text);
+        Input = text;
+    }
 
     // The boxes show live outputs as the window's do; their text is the whole capture's.
     void BeginLive(OutputBox box, std::shared_ptr<OutputCapture> capture) override {

@@ -134,14 +134,17 @@ TEST_F(Win32WindowSaveTest, CtrlSSavesWhatEachBoxShows) {
 }
 
 TEST_F(Win32WindowSaveTest, EachBoxMenuHoldsTheEditingCommandsAndSaves) {
-    const std::vector<std::string> input = {
+    const std::vector<std::string> editing = {
         "元に戻す(&U)", "", "切り取り(&T)",   "コピー(&C)", "貼り付け(&P)",
         "削除(&D)",     "", "すべて選択(&A)", "",           "名前を付けて保存..."};
+    // The input box ends with its remembered texts.
+    std::vector<std::string> input = editing;
+    input.push_back("入力の履歴");
     EXPECT_EQ(ContextMenu(form_->Control("Memo1")), input);
     // The output boxes open a link first, and end with the raw save and the window of both
     // streams in order.
     std::vector<std::string> output = {"リンクを開く(&O)\tCtrl+Enter", ""};
-    output.insert(output.end(), input.begin(), input.end());
+    output.insert(output.end(), editing.begin(), editing.end());
     output.push_back("受信したままのバイトを保存...");
     output.push_back("出力（時刻順）");
     EXPECT_EQ(ContextMenu(form_->Control("Memo3")), output);
