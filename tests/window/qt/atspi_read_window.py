@@ -26,7 +26,7 @@ except (ImportError, ValueError) as missing:
     print(f"SKIP: pyatspi is not installed ({missing})")
     sys.exit(77)
 
-DEADLINE_SECONDS = 60
+DEADLINE_SECONDS = 30
 
 # What a screen reader must find: each control by its name and role.
 CONTROLS = [
