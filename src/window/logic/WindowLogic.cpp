@@ -18,8 +18,9 @@ WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& con
       renderings_(controls), find_(std::make_unique<OutputFind>(controls, BoxTextEncoding())),
       saveBlockBytes_(OutputSave::kDefaultBlockBytes) {
     viewOptionsPath_ = ViewStatePath();
-    overwriteLines_ = ReadViewOptions(viewOptionsPath_).OverwriteLines;
-    notifyRunEnd_ = ReadViewOptions(viewOptionsPath_).NotifyRunEnd;
+    const ViewOptions options = ReadViewOptions(viewOptionsPath_);
+    overwriteLines_ = options.OverwriteLines;
+    notifyRunEnd_ = options.NotifyRunEnd;
     runEndNoticeSeconds_ = kRunEndNoticeSeconds;
 }
 
