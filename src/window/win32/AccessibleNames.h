@@ -1,7 +1,7 @@
 #pragma once
 // Names and descriptions for screen readers where a control's own text does not say what
-// it is (the "..." buttons, the フルパス check boxes, the status bar's parts, the large-text
-// view), given through the system's annotation service for standard accessible objects.
+// it is (the "..." buttons, the フルパス check boxes, the status bar's parts), given through
+// the system's annotation service for standard accessible objects.
 // Where the service is missing, the controls keep the names the system gives them.
 #include <windows.h>
 
