@@ -4,6 +4,7 @@
 // ~/.local/state/velbrask; on Windows %LOCALAPPDATA%\Velbrask):
 //   [View]
 //   OverwriteLines=1
+//   NotifyRunEnd=1
 // A missing, unreadable or unparsable file or value means the platform's default.
 #include <string>
 
@@ -11,6 +12,9 @@ struct ViewOptions {
     // A CR not followed by LF returns to the start of the line, which what follows
     // overwrites, as a terminal does; off: every lone CR is a line break.
     bool OverwriteLines;
+    // A long run that ends while the window is in the background is told in a desktop
+    // notification ("終了を通知する").
+    bool NotifyRunEnd = true;
 };
 
 // On by default on Linux, where programs draw progress lines for a terminal; off on

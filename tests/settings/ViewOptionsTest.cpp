@@ -59,10 +59,35 @@ TEST(ViewOptions, WrittenValuesReadBackAndTheFilesOtherLinesStay) {
     const std::string path = folder / "view.ini";
     WriteBytes(path, "; mine\n[View]\nOther=7\nOverwriteLines=1\n[More]\nA=1\n");
     for (const bool on : {false, true, false}) {
-        ASSERT_TRUE(WriteViewOptions(path, ViewOptions{on}));
+        ASSERT_TRUE(WriteViewOptions(path, ViewOptions{on, !on}));
         EXPECT_EQ(ReadViewOptions(path).OverwriteLines, on);
+        EXPECT_EQ(ReadViewOptions(path).NotifyRunEnd, !on);
     }
-    EXPECT_EQ(ReadBytes(path), "; mine\n[View]\nOther=7\nOverwriteLines=0\n[More]\nA=1\n");
+    EXPECT_EQ(ReadBytes(path),
+              "; mine\n[View]\nOther=7\nOverwriteLines=0\nNotifyRunEnd=1\n[More]\nA=1\n");
+}
+
+// "終了を通知する" is on unless the file says otherwise.
+TEST(ViewOptions, TheRunEndNoticeIsOnUnlessTheFileTurnsItOff) {
+    TempFolder folder;
+    const struct {
+        const char* Contents; // nullptr: no file
+        bool Expected;
+    } cases[] = {
+        {nullptr, true},
+        {"[View]\nOverwriteLines=0\n", true},
+        {"[View]\nNotifyRunEnd=0\n", false},
+        {"[View]\nNotifyRunEnd=1\n", true},
+        {"[View]\nNotifyRunEnd=no\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Contents ? c.Contents : "no file");
+        const std::string path = folder / "view.ini";
+        std::filesystem::remove(path);
+        if (c.Contents)
+            WriteBytes(path, c.Contents);
+        EXPECT_EQ(ReadViewOptions(path).NotifyRunEnd, c.Expected);
+    }
 }
 
 TEST(ViewOptions, TheMissingFoldersAreMadeAndABlockedOneFailsTheWrite) {

@@ -85,4 +85,15 @@ class WindowControls : public SettingsControls, public FindControls {
     virtual void EndApplication() = 0;
     // Dispatches the window's pending events (while a job runs).
     virtual void ProcessEvents() = 0;
+
+    // --- The end of a run told (WindowLogicNotify.cpp decides when) ---
+    // Whether the window is the active one, which the user is looking at.
+    virtual bool WindowActive() { return true; }
+    // Screen readers are told `text` (the run panel's, once per run): the panel's change
+    // announced as a live region's.
+    virtual void AnnounceRunEnd(const std::string& text) { static_cast<void>(text); }
+    // A desktop notification saying `text` ("sort: 終了コード 0（12.4 秒）"); clicking it
+    // brings the window forward. The taskbar entry is flagged too. Nothing happens where the
+    // desktop offers no notifications; it never waits for one.
+    virtual void NotifyRunEnd(const std::string& text) { static_cast<void>(text); }
 };

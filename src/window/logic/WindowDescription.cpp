@@ -45,6 +45,17 @@ ControlDescription Disabled(ControlDescription control) {
     return control;
 }
 
+// A label that names `field` for screen readers and the platform's label-to-field focus.
+ControlDescription Naming(ControlDescription label, const char* field) {
+    label.Names = field;
+    return label;
+}
+
+ControlDescription Called(ControlDescription control, const char* accessibleName) {
+    control.AccessibleName = accessibleName;
+    return control;
+}
+
 } // namespace
 
 const std::vector<ControlDescription>& MainWindowControls() {
@@ -59,42 +70,59 @@ const std::vector<ControlDescription>& MainWindowControls() {
     const char* const fullPath = "フルパス";
     static const std::vector<ControlDescription> controls = {
         Row("GroupBox2", K::GroupBox, nullptr, 8, 0, 682, 121, "[基本設定]", FirstGroup),
-        Row("Label1", K::Label, "GroupBox2", 16, 24, 71, 12, "実行ファイル", Label),
-        Row("Label2", K::Label, "GroupBox2", 16, 56, 57, 12, "パラメータ", Label),
-        Row("Label8", K::Label, "GroupBox2", 16, 88, 102, 12, "パラメータファイル", Label),
+        // Each label comes right before the field it names: where a platform's screen
+        // reader names a field after the label before it, that is its label.
+        Naming(Row("Label1", K::Label, "GroupBox2", 16, 24, 71, 12, "実行ファイル", Label),
+               "Edit1"),
         Row("Edit1", K::Edit, "GroupBox2", 120, 24, 433, 23, "", Group, S::ExeFile),
+        Naming(Row("Label2", K::Label, "GroupBox2", 16, 56, 57, 12, "パラメータ", Label), "Edit2"),
         Row("Edit2", K::Edit, "GroupBox2", 120, 56, 433, 23, "", Group, S::Para),
+        Naming(Row("Label8", K::Label, "GroupBox2", 16, 88, 102, 12, "パラメータファイル", Label),
+               "Edit3"),
         Row("Edit3", K::Edit, "GroupBox2", 120, 88, 433, 23, "", Group, S::ParaFile),
-        Row("Button1", K::Button, "GroupBox2", 552, 24, 25, 25, "...", Label),
-        Row("Button3", K::Button, "GroupBox2", 552, 88, 25, 25, "...", Label),
-        Row("CheckBox1", K::CheckBox, "GroupBox2", 584, 24, 81, 25, fullPath, Check,
-            S::FullPathExeFile),
-        Row("CheckBox3", K::CheckBox, "GroupBox2", 584, 88, 81, 25, fullPath, Check,
-            S::FullPathParaFile),
+        Called(Row("Button1", K::Button, "GroupBox2", 552, 24, 25, 25, "...", Label),
+               "実行ファイルを選択"),
+        Called(Row("Button3", K::Button, "GroupBox2", 552, 88, 25, 25, "...", Label),
+               "パラメータファイルを選択"),
+        Called(Row("CheckBox1", K::CheckBox, "GroupBox2", 584, 24, 81, 25, fullPath, Check,
+                   S::FullPathExeFile),
+               "実行ファイルをフルパスで"),
+        Called(Row("CheckBox3", K::CheckBox, "GroupBox2", 584, 88, 81, 25, fullPath, Check,
+                   S::FullPathParaFile),
+               "パラメータファイルをフルパスで"),
 
         Row("GroupBox3", K::GroupBox, nullptr, 8, 128, 682, 89, "[入出力]", Group),
-        Row("Label3", K::Label, "GroupBox3", 16, 24, 71, 12, "入力ファイル", Label),
-        Row("Label4", K::Label, "GroupBox3", 16, 61, 71, 12, "出力ファイル", Label),
+        Naming(Row("Label3", K::Label, "GroupBox3", 16, 24, 71, 12, "入力ファイル", Label),
+               "Edit4"),
         Row("Edit4", K::Edit, "GroupBox3", 120, 24, 433, 23, "", Group, S::InputFile),
+        Naming(Row("Label4", K::Label, "GroupBox3", 16, 61, 71, 12, "出力ファイル", Label),
+               "Edit5"),
         Row("Edit5", K::Edit, "GroupBox3", 120, 57, 433, 23, "", Group, S::OutputFile),
-        Row("Button4", K::Button, "GroupBox3", 552, 24, 25, 25, "...", Label),
-        Row("Button5", K::Button, "GroupBox3", 552, 56, 25, 25, "...", Label),
-        Row("CheckBox4", K::CheckBox, "GroupBox3", 584, 24, 81, 25, fullPath, Check,
-            S::FullPathInputFile),
-        Row("CheckBox5", K::CheckBox, "GroupBox3", 584, 56, 81, 25, fullPath, Check,
-            S::FullPathOutputFile),
+        Called(Row("Button4", K::Button, "GroupBox3", 552, 24, 25, 25, "...", Label),
+               "入力ファイルを選択"),
+        Called(Row("Button5", K::Button, "GroupBox3", 552, 56, 25, 25, "...", Label),
+               "出力ファイルを選択"),
+        Called(Row("CheckBox4", K::CheckBox, "GroupBox3", 584, 24, 81, 25, fullPath, Check,
+                   S::FullPathInputFile),
+               "入力ファイルをフルパスで"),
+        Called(Row("CheckBox5", K::CheckBox, "GroupBox3", 584, 56, 81, 25, fullPath, Check,
+                   S::FullPathOutputFile),
+               "出力ファイルをフルパスで"),
 
         Row("GroupBox4", K::GroupBox, nullptr, 8, 224, 682, 57, "[フォルダ]", Group),
-        Row("Label9", K::Label, "GroupBox4", 16, 29, 89, 12, "カレントフォルダ", Label),
+        Naming(Row("Label9", K::Label, "GroupBox4", 16, 29, 89, 12, "カレントフォルダ", Label),
+               "Edit6"),
         Row("Edit6", K::Edit, "GroupBox4", 120, 25, 433, 23, "", Group, S::Folder),
-        Row("Button6", K::Button, "GroupBox4", 552, 24, 25, 25, "...", Label),
+        Called(Row("Button6", K::Button, "GroupBox4", 552, 24, 25, 25, "...", Label),
+               "カレントフォルダを選択"),
 
         Row("GroupBox1", K::GroupBox, nullptr, 8, 288, 682, 233, "[標準入出力]", Group),
-        Row("Label5", K::Label, "GroupBox1", 16, 24, 56, 13, "標準入力", Check),
-        Row("Label6", K::Label, "GroupBox1", 16, 109, 56, 13, "標準出力", Check),
-        Row("Label7", K::Label, "GroupBox1", 16, 181, 93, 13, "標準エラー出力", Check),
+        Naming(Row("Label5", K::Label, "GroupBox1", 16, 24, 56, 13, "標準入力", Check), "Memo1"),
         Row("Memo1", K::Memo, "GroupBox1", 120, 24, 545, 65, "", Group),
+        Naming(Row("Label6", K::Label, "GroupBox1", 16, 109, 56, 13, "標準出力", Check), "Memo2"),
         Row("Memo2", K::Memo, "GroupBox1", 120, 96, 545, 65, "", Group),
+        Naming(Row("Label7", K::Label, "GroupBox1", 16, 181, 93, 13, "標準エラー出力", Check),
+               "Memo3"),
         // A line break as Windows writes it; a front end with LF line breaks shows LF.
         Row("Memo3", K::Memo, "GroupBox1", 120, 168, 545, 57, "\r\n", Group),
 
@@ -139,6 +167,25 @@ const ControlDescription& SettingControl(SettingKey key) {
     throw std::logic_error("no control holds this setting");
 }
 
+const ControlDescription* LabelOf(const std::string& name) {
+    for (const ControlDescription& control : MainWindowControls()) {
+        if (control.Names && name == control.Names)
+            return &control;
+    }
+    return nullptr;
+}
+
+std::string AccessibleName(const ControlDescription& control) {
+    if (control.AccessibleName)
+        return control.AccessibleName;
+    if (const ControlDescription* label = LabelOf(control.Name))
+        return label->Text;
+    return control.Text;
+}
+
+const char* const kCommandPanelName = "コマンド";
+const char* const kRunPanelName = "実行状態";
+
 const ControlDescription& OptionControl(JobOption option) {
     for (const ControlDescription& control : MainWindowControls()) {
         if (control.Option == option)
@@ -151,6 +198,8 @@ const std::vector<MenuDescription>& MainWindowMenus() {
     static const std::vector<MenuDescription> menus = {
         // Not in the window description: the view options, remembered per user.
         {"N2", "表示(&V)", {{"N3", "行を上書き表示", true}, {"N4", "出力（時刻順）"}}},
+        // Not in the window description: running jobs; "終了を通知する" is remembered per user.
+        {"N6", "実行(&R)", {{"Notify1", "終了を通知する", true}}},
         {"N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}},
     };
     return menus;
@@ -204,6 +253,7 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"About1", E::Click, &L::About1Click},
         {"N4", E::Click, &L::N4Click},
         {"N3", E::Click, &L::N3Click},
+        {"Notify1", E::Click, &L::Notify1Click},
         // The find bar (WindowLogicFind.cpp).
         {"Memo1", E::Find, &L::Memo1Find},
         {"Memo2", E::Find, &L::Memo2Find},

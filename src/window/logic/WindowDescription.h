@@ -43,6 +43,11 @@ struct ControlDescription {
     bool Enabled;    // at start
     // The job's option a check box holds (section [Velbrask]), if any.
     std::optional<JobOption> Option = {};
+    // What a screen reader calls the control where its caption does not say it (the
+    // "..." buttons, the フルパス check boxes), or nullptr; see AccessibleName.
+    const char* AccessibleName = nullptr;
+    // For a label: the control it names (its buddy, which also takes the label's name).
+    const char* Names = nullptr;
 };
 
 // Every control of the main window, in tab order; group boxes come before their contents.
@@ -53,6 +58,15 @@ const ControlDescription* FindControl(const std::string& name);
 const ControlDescription& SettingControl(SettingKey key);
 // The check box that holds the job's `option`.
 const ControlDescription& OptionControl(JobOption option);
+// The label that names the control `name` (its Names), or nullptr.
+const ControlDescription* LabelOf(const std::string& name);
+// The name a screen reader gives the control: its own AccessibleName, else the caption of
+// the label that names it, else its caption.
+std::string AccessibleName(const ControlDescription& control);
+// The status bar's two panels as screen readers name them: panel 0 (the command preview
+// and the status texts) and the run panel.
+extern const char* const kCommandPanelName; // "コマンド"
+extern const char* const kRunPanelName;     // "実行状態"
 
 // The menu bar: its menus in order, each with its items, each item's name and caption.
 // A check item shows a check mark that the logic sets (WindowControls::SetMenuChecked).

@@ -5,6 +5,7 @@
 #include "OutputFind.h"
 #include "OutputSave.h"
 #include "ProgramFolder.h"
+#include "RunEndNotice.h"
 #include "Startup.h"
 #include "ViewOptions.h"
 
@@ -17,7 +18,10 @@ WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& con
       renderings_(controls), find_(std::make_unique<OutputFind>(controls, BoxTextEncoding())),
       saveBlockBytes_(OutputSave::kDefaultBlockBytes) {
     viewOptionsPath_ = ViewStatePath();
-    overwriteLines_ = ReadViewOptions(viewOptionsPath_).OverwriteLines;
+    const ViewOptions options = ReadViewOptions(viewOptionsPath_);
+    overwriteLines_ = options.OverwriteLines;
+    notifyRunEnd_ = options.NotifyRunEnd;
+    runEndNoticeSeconds_ = kRunEndNoticeSeconds;
 }
 
 // A save still running is cancelled: it leaves no file behind; a find stops with the window.
@@ -76,6 +80,7 @@ void WindowLogic::FormCreate() {
     // installed program's empty folder, mean this folder for the whole run.
     StartFolder = CurrentFolderPath();
     controls_.SetMenuChecked("N3", overwriteLines_);
+    controls_.SetMenuChecked("Notify1", notifyRunEnd_);
     const std::vector<std::string> counted = CountedArguments();
     if (counted.size() > 1) {
         dialogs_.ShowMessage("パラメータは一つです");

@@ -92,6 +92,9 @@ class WindowLogic {
     // "行を上書き表示" of the 表示 menu: the view option switched, shown and stored for the
     // user (WindowLogicView.cpp).
     void N3Click();
+    // "終了を通知する" of the 実行 menu: the notification of a long run's end in the
+    // background switched, and stored for the user (WindowLogicNotify.cpp).
+    void Notify1Click();
 
     // The find bar (WindowLogicFind.cpp; what a front end does is in FindControls.h).
     void Memo1Find(); // Ctrl+F in the box: the bar serves it, the focus is in the pattern
@@ -189,6 +192,11 @@ class WindowLogic {
     std::vector<std::string> InputHistoryItems();
     // Input `index` of the list InputHistoryItems gave last replaces the box's text.
     void TakeInputHistory(std::size_t index);
+    // "終了を通知する": whether a run of kRunEndNoticeSeconds or more that ends while the
+    // window is not active is told in a desktop notification. Read from the user's view file.
+    bool NotifyRunEnd() const { return notifyRunEnd_; }
+    // For tests: the shortest run that is told.
+    void SetRunEndNoticeSeconds(double seconds) { runEndNoticeSeconds_ = seconds; }
 
   private:
     // Remembers the fields' values and the input of an Execute about to run; a store that
@@ -207,6 +215,7 @@ class WindowLogic {
     void ShowRunFailure(const std::string& text);
     void ShowRunProgress();
     void ShowRunEnd(const JobResult& result);
+    void TellRunEnd(const JobSettings& job, const JobResult& result);
     void ShowException(const char* message);
     void ShowSettingsNotice(const std::string& notice);
     void OpenFind(const std::string& box);
@@ -243,6 +252,8 @@ class WindowLogic {
     std::string viewOptionsPath_;
     bool overwriteLines_ = DefaultViewOptions().OverwriteLines;
     bool viewStoreFailureShown_ = false;
+    bool notifyRunEnd_ = DefaultViewOptions().NotifyRunEnd;
+    double runEndNoticeSeconds_;
 
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.

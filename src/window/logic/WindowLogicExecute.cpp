@@ -191,6 +191,7 @@ void WindowLogic::Button7Click() {
     live.Update();
     live.End();
     ShowRunEnd(result);
+    TellRunEnd(job, result);
     endOfJob.Now();
 
     if (closeAfterJobs_) {
@@ -255,8 +256,11 @@ void WindowLogic::ShowRunProgress() {
 void WindowLogic::ShowRunEnd(const JobResult& result) {
     // A failure stands out; the described status texts stay in panel 0.
     controls_.SetRunPanel(EndStatusText(result), EndedInFailure(result));
+    // Once per run: the running time's updates before it are not announced.
+    controls_.AnnounceRunEnd(EndStatusText(result));
 }
 
 void WindowLogic::ShowRunFailure(const std::string& text) {
     controls_.SetRunPanel(text, true);
+    controls_.AnnounceRunEnd(text);
 }

@@ -13,7 +13,7 @@ void WindowLogic::N3Click() {
 }
 
 void WindowLogic::StoreViewOptions() {
-    if (WriteViewOptions(viewOptionsPath_, ViewOptions{overwriteLines_}) || viewStoreFailureShown_)
+    if (WriteViewOptions(viewOptionsPath_, ViewOptions{overwriteLines_, notifyRunEnd_}) || viewStoreFailureShown_)
         return;
     viewStoreFailureShown_ = true;
     const std::string where =

@@ -194,6 +194,8 @@ TLazyTextView* TMemo::PrepareView() {
     if (!view_) {
         view_ = new TLazyTextView(this);
         view_->setObjectName(objectName() + QStringLiteral("View"));
+        // Screen readers name the view as the box it stands in for.
+        view_->setAccessibleName(accessibleName());
         view_->setFrameStyle(frameStyle());
         StyleTextBox(view_);
         view_->hide();

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "ElidingLabel.h"
+#include "PanelAccessible.h"
 #include "QtDialogs.h"
 #include "TMemo.h"
 #include "Unit1Layout.h"
@@ -67,11 +68,13 @@ void TForm1::SetUpControls() {
     statusPanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusPanel_->setTextFormat(Qt::PlainText);
     ui_.StatusBar1->addWidget(statusPanel_, 1);
+    NamePanel(*statusPanel_, QString::fromUtf8(kCommandPanelName));
     // A second panel at the right: the running time, then how the last run ended.
     runPanel_ = new QLabel(ui_.StatusBar1);
     runPanel_->setObjectName(QStringLiteral("StatusPanel1"));
     runPanel_->setTextFormat(Qt::PlainText);
     ui_.StatusBar1->addPermanentWidget(runPanel_);
+    NamePanel(*runPanel_, QString::fromUtf8(kRunPanelName));
 
     for (QPlainTextEdit* box :
          std::initializer_list<QPlainTextEdit*>{ui_.Memo1, ui_.Memo2, ui_.Memo3}) {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+class DesktopNotifier;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
@@ -120,6 +121,14 @@ class TForm1 : public QMainWindow, public WindowControls {
     bool OutputLine(OutputBox box, std::size_t offset, std::string& line,
                     std::size_t& lineStart) override;
     void SetMenuChecked(const std::string& item, bool checked) override;
+    // The end of a run told (Unit1Notify.cpp).
+    bool WindowActive() override;
+    void AnnounceRunEnd(const std::string& text) override;
+    void NotifyRunEnd(const std::string& text) override;
+    // The desktop notifications of this window; made at the first one.
+    DesktopNotifier& Notifier();
+    // Brings the window forward, as a click on its notification does.
+    void BringForward();
 
     // The find bar (Unit1Find.cpp; see FindControls.h).
     std::string ControlText(const std::string& name) override;
@@ -180,6 +189,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     QMetaObject::Connection focusFollow_;
     QTimer* timer_ = nullptr; // raises Form1's Timer while the logic wants it
     TTimeOrderedWindow* timeOrderedWindow_ = nullptr;
+    DesktopNotifier* notifier_ = nullptr;
     // The real boxes and dialogs, unless the window was given others.
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;

@@ -223,7 +223,19 @@ Form1Widgets BuildForm1(QMainWindow& window) {
             control->setFocusPolicy(Qt::StrongFocus);
         if (description.Kind == ControlKind::GroupBox)
             groups[description.Name] = control;
+        // A label reads as its caption; what it names takes its caption as its name.
+        if (description.Kind != ControlKind::Label)
+            control->setAccessibleName(Text(AccessibleName(description).c_str()));
         controls.push_back(control);
+    }
+    // A label's mnemonic, where a caption has one, moves the focus to the field it names.
+    for (const ControlDescription& description : MainWindowControls()) {
+        if (!description.Names)
+            continue;
+        auto* label = content->findChild<QLabel*>(Text(description.Name));
+        auto* field = content->findChild<QWidget*>(Text(description.Names));
+        if (label && field)
+            label->setBuddy(field);
     }
     area->setWidget(content);
     window.setCentralWidget(area);

@@ -18,12 +18,16 @@ add_library(velbrask_window STATIC
     TimeOrderedWindow.h TimeOrderedWindow.cpp
     FieldHistoryPopup.h FieldHistoryPopup.cpp Unit1FieldHistory.cpp
     ScreenshotMode.h ScreenshotMode.cpp
+    PanelAccessible.h PanelAccessible.cpp
+    DesktopNotifier.h DesktopNotifier.cpp Unit1Notify.cpp
     resources/velbrask.qrc
 )
 target_include_directories(velbrask_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_window PUBLIC
     velbrask_window_logic velbrask_window_text velbrask_core velbrask_settings velbrask_paths ConsoleRedirect
     Qt6::Widgets velbrask_qt_dialogs)
+# The end of a long run told through the desktop's notification service.
+target_link_libraries(velbrask_window PUBLIC Qt6::DBus)
 
 add_executable(velbrask main.cpp)
 target_link_libraries(velbrask PRIVATE velbrask_window)

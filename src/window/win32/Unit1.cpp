@@ -34,6 +34,7 @@ TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs& dialogs)
     CreateStatusBar();
     CreateTooltip();
     CreateFindBar();
+    NameForScreenReaders();
     ApplyFonts();
     FitClientArea();
     LayOut();
@@ -150,7 +151,12 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_QUERYENDSESSION:
         return logic_.SessionEndRequested() ? TRUE : FALSE;
+    case TrayNotice::kTrayMessage:
+        if (trayNotice_.Handle(wParam, lParam))
+            BringForward();
+        return 0;
     case WM_DESTROY:
+        trayNotice_.Remove();
         // The window closed by the user's agreement ends the program; a window destroyed
         // with its object does not.
         if (closing_)

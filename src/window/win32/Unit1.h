@@ -5,11 +5,13 @@
 // window's behaviour is WindowLogic's: this front end builds the controls, forwards each
 // raw event by the control's name to WindowLogic::ControlEvent, and renders what the logic
 // sets through WindowControls. Texts are bytes in the ANSI code page (the A functions).
+#include "AccessibleNames.h"
 #include "EditMatches.h"
 #include "FieldHistoryList.h"
 #include "FindBarStrip.h"
 #include "OutputBox.h"
 #include "TimeOrderedWindow.h"
+#include "TrayNotice.h"
 #include "WindowControls.h"
 #include "WindowDescription.h"
 #include "WindowLogic.h"
@@ -89,6 +91,14 @@ class TForm1 : public WindowControls {
     std::shared_ptr<const TextSnapshot> BoxSnapshot(const std::string& memo) override;
     void SetTimer(bool on) override;
     void SetMenuChecked(const std::string& item, bool checked) override;
+    // The end of a run told (Unit1Notify.cpp).
+    bool WindowActive() override;
+    void AnnounceRunEnd(const std::string& text) override;
+    void NotifyRunEnd(const std::string& text) override;
+    // Brings the window forward, as a click on its notification does.
+    void BringForward();
+    // The notification's icon in the taskbar's notification area, while it is shown.
+    const TrayNotice& Notice() const { return trayNotice_; }
 
     // Links in the output boxes (Unit1Links.cpp): offsets of the box's text with LF line
     // breaks, whether it shows in its EDIT (CR LF) or its large view.
@@ -246,6 +256,11 @@ class TForm1 : public WindowControls {
     bool layingOut_ = false;
     bool layOutAgain_ = false;
     HWND focusBeforeDeactivation_ = nullptr;
+
+    TrayNotice trayNotice_;
+    // Screen readers' names for what the controls' own texts do not name (Unit1Notify.cpp).
+    std::unique_ptr<AccessibleNames> accessibleNames_;
+    void NameForScreenReaders();
 
     FindBarStrip findBar_;
     std::string findBox_; // the box the bar serves, or ""

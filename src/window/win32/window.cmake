@@ -33,10 +33,17 @@ add_library(velbrask_win32_window STATIC
     EditMatches.cpp
     TimeOrderedWindow.h
     TimeOrderedWindow.cpp
+    TrayNotice.h
+    TrayNotice.cpp
+    AccessibleNames.h
+    AccessibleNames.cpp
+    Unit1Notify.cpp
 )
 target_include_directories(velbrask_win32_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_win32_window PUBLIC velbrask_window_logic velbrask_window_text
     comctl32 user32 gdi32)
+# Notifications in the taskbar's notification area; names for screen readers.
+target_link_libraries(velbrask_win32_window PUBLIC shell32 oleacc ole32 oleaut32)
 
 # velbrask.exe, with its icon, manifest (common controls 6, per-monitor DPI awareness) and
 # version information.

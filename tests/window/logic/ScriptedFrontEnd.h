@@ -175,6 +175,10 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         if (WhileRunning)
             WhileRunning();
     }
+    // The end of a run told: what screen readers hear and what the desktop shows.
+    bool WindowActive() override { return Active; }
+    void AnnounceRunEnd(const std::string& text) override { Announced.push_back(text); }
+    void NotifyRunEnd(const std::string& text) override { Notified.push_back(text); }
 
     // --- The find bar ---
     std::string ControlText(const std::string& name) override { return BarTexts[name]; }
@@ -330,6 +334,9 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     bool EndRequested = false;
     int EventDispatches = 0;
     std::function<void()> WhileRunning; // runs at each event dispatch during a job
+    bool Active = true;                 // the window is the active one
+    std::vector<std::string> Announced; // to screen readers
+    std::vector<std::string> Notified;  // desktop notifications
 
     std::vector<std::string> Messages;
     std::vector<std::string> Errors;

@@ -39,7 +39,7 @@ TEST_F(WindowLogicViewTest, OverwriteLinesIsSwitchedShownAndRememberedForTheUser
     first->Raise("N3", WindowEvent::Click);
     EXPECT_FALSE(first->Logic->OverwriteLines());
     EXPECT_FALSE(first->MenuChecks["N3"]);
-    EXPECT_EQ(ReadWholeFile(ViewFile()), "[View]\nOverwriteLines=0\n");
+    EXPECT_EQ(ReadWholeFile(ViewFile()), "[View]\nOverwriteLines=0\nNotifyRunEnd=1\n");
     EXPECT_TRUE(first->Messages.empty());
 
     // The next window (another job, another settings file) starts as the user left it.

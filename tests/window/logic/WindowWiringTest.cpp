@@ -170,6 +170,56 @@ TEST(WindowDescriptionTest, EachSettingHasOneControlOfItsKind) {
     }
 }
 
+// What a screen reader calls each control: a field after its label, the "..." buttons and
+// the フルパス check boxes after what they serve; every label stands right before the field
+// it names (where a platform names a field after the label before it).
+TEST(WindowDescriptionTest, EveryControlHasTheAccessibleNameOfWhatItServes) {
+    const std::map<std::string, std::string> expected = {
+        {"Edit1", "実行ファイル"},
+        {"Edit2", "パラメータ"},
+        {"Edit3", "パラメータファイル"},
+        {"Edit4", "入力ファイル"},
+        {"Edit5", "出力ファイル"},
+        {"Edit6", "カレントフォルダ"},
+        {"Memo1", "標準入力"},
+        {"Memo2", "標準出力"},
+        {"Memo3", "標準エラー出力"},
+        {"Button1", "実行ファイルを選択"},
+        {"Button3", "パラメータファイルを選択"},
+        {"Button4", "入力ファイルを選択"},
+        {"Button5", "出力ファイルを選択"},
+        {"Button6", "カレントフォルダを選択"},
+        {"CheckBox1", "実行ファイルをフルパスで"},
+        {"CheckBox3", "パラメータファイルをフルパスで"},
+        {"CheckBox4", "入力ファイルをフルパスで"},
+        {"CheckBox5", "出力ファイルをフルパスで"},
+        {"CheckBox9", "カラー出力"},
+        {"Button7", "実行"},
+        {"Button11", "停止"},
+        {"RadioGroup1", "[出力方法]"},
+    };
+    std::set<std::string> names;
+    const std::vector<ControlDescription>& table = MainWindowControls();
+    for (std::size_t place = 0; place < table.size(); ++place) {
+        const ControlDescription& control = table[place];
+        SCOPED_TRACE(control.Name);
+        const std::string name = AccessibleName(control);
+        const auto known = expected.find(control.Name);
+        if (known != expected.end()) {
+            EXPECT_EQ(name, known->second);
+        }
+        if (control.Kind == ControlKind::Label) {
+            ASSERT_NE(control.Names, nullptr);
+            ASSERT_LT(place + 1, table.size());
+            EXPECT_STREQ(table[place + 1].Names ? "" : table[place + 1].Name, control.Names);
+        } else if (control.Kind != ControlKind::GroupBox) {
+            EXPECT_TRUE(names.insert(name).second) << "twice: " << name;
+        }
+    }
+    for (const auto& [control, name] : expected)
+        EXPECT_NE(FindControl(control), nullptr) << control;
+}
+
 // Every wire names a control, menu item or window part that exists, once per event.
 TEST(WindowDescriptionTest, EveryWireNamesSomethingThatRaisesIt) {
     std::set<std::string> names = {"Form1", "StatusBar1"};

@@ -52,3 +52,26 @@ velbrask_window_test(tst_window_links)
 target_compile_definitions(tst_window_links PRIVATE
     HELPER_FAKE_EDITOR="$<TARGET_FILE:helper_fake_editor>")
 add_dependencies(tst_window_links helper_fake_editor)
+
+# The real program on Xvfb read through the accessibility bus as a screen reader reads it,
+# in a session bus of its own (skipped where Xvfb or pyatspi is missing).
+# Debian's own python3, which python3-pyatspi is for (not one earlier on the PATH).
+find_program(VELBRASK_DBUS_RUN_SESSION dbus-run-session)
+find_program(VELBRASK_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(VELBRASK_DBUS_RUN_SESSION AND VELBRASK_SYSTEM_PYTHON)
+    add_test(NAME tst_window_atspi
+             COMMAND ${VELBRASK_DBUS_RUN_SESSION} -- ${VELBRASK_SYSTEM_PYTHON}
+                     ${CMAKE_CURRENT_SOURCE_DIR}/atspi_read_window.py $<TARGET_FILE:velbrask>)
+    set_tests_properties(tst_window_atspi PROPERTIES LABELS "gui;atspi" SKIP_RETURN_CODE 77)
+endif()
+
+# Desktop notifications against a stand-in service, on a session bus of the test's own.
+if(VELBRASK_DBUS_RUN_SESSION)
+    add_executable(tst_window_notify tst_window_notify.cpp tst_window_support.h)
+    target_link_libraries(tst_window_notify PRIVATE velbrask_window Qt6::Test Qt6::DBus)
+    velbrask_use_test_helpers(tst_window_notify)
+    add_test(NAME tst_window_notify
+             COMMAND ${VELBRASK_DBUS_RUN_SESSION} -- $<TARGET_FILE:tst_window_notify>)
+    set_tests_properties(tst_window_notify PROPERTIES LABELS gui ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;${velbrask_test_state}")
+endif()

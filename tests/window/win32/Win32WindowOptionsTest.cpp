@@ -48,9 +48,10 @@ class Win32WindowOptionsTest : public ::testing::Test {
 TEST_F(Win32WindowOptionsTest, TheViewMenuSwitchesAndStoresOverwriteLines) {
     auto form = Open();
     HMENU bar = GetMenu(form->Handle());
-    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
     EXPECT_EQ(MenuText(bar, 0), "表示(&V)");
-    EXPECT_EQ(MenuText(bar, 1), "ヘルプ(&H)");
+    EXPECT_EQ(MenuText(bar, 1), "実行(&R)");
+    EXPECT_EQ(MenuText(bar, 2), "ヘルプ(&H)");
     HMENU view = GetSubMenu(bar, 0);
     EXPECT_EQ(MenuText(view, 0), "行を上書き表示");
     EXPECT_FALSE(Checked(view)); // Windows' default, nothing stored yet
@@ -60,7 +61,7 @@ TEST_F(Win32WindowOptionsTest, TheViewMenuSwitchesAndStoresOverwriteLines) {
     EXPECT_TRUE(Checked(view));
     EXPECT_TRUE(form->Logic().OverwriteLines());
     const std::string file = folder_ / "Velbrask" + "\\view.ini";
-    EXPECT_EQ(ReadWholeFile(file), "[View]\r\nOverwriteLines=1\r\n");
+    EXPECT_EQ(ReadWholeFile(file), "[View]\r\nOverwriteLines=1\r\nNotifyRunEnd=1\r\n");
     form.reset();
 
     // The next window starts as the user left the option.
