@@ -90,6 +90,14 @@ class WindowLogic {
     // "行を上書き表示" of the 表示 menu: the view option switched, shown and stored for the
     // user (WindowLogicView.cpp).
     void N3Click();
+    // "実行履歴..." (N6's History1, Ctrl+H): shows the window of recorded runs
+    // (WindowLogicHistory.cpp).
+    void History1Click();
+    // A recorded run brought back: its settings file loaded as 読込 loads one and its
+    // standard-input text put in the input box; then executed when `execute` says so.
+    // The caption names the recorded file; Save proposes the job's own file again.
+    void LoadJobFromHistory(const std::string& settingsFile, const std::string& inputFile,
+                            bool execute);
 
     // The find bar (WindowLogicFind.cpp; what a front end does is in FindControls.h).
     void Memo1Find(); // Ctrl+F in the box: the bar serves it, the focus is in the pattern

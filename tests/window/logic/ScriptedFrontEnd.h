@@ -135,6 +135,9 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         }
         return true;
     }
+    void ShowHistoryWindow() override { Log.push_back("history:show"); }
+    void HistoryChanged() override { ++HistoryChanges; }
+    void SetInputText(const std::string& text) override { Input = text; }
     void SetMenuChecked(const std::string& item, bool checked) override {
         MenuChecks[item] = checked;
     }
@@ -325,6 +328,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     bool CloseLaterRequested = false;
     bool EndRequested = false;
     int EventDispatches = 0;
+    int HistoryChanges = 0;
     std::function<void()> WhileRunning; // runs at each event dispatch during a job
 
     std::vector<std::string> Messages;
