@@ -16,6 +16,7 @@ add_library(velbrask_window STATIC
     LineLinks.h LineLinks.cpp
     Unit1BoxCommands.cpp Unit1Links.cpp
     TimeOrderedWindow.h TimeOrderedWindow.cpp
+    HistoryWindow.h HistoryWindow.cpp Unit1History.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc
 )
