@@ -307,6 +307,11 @@ TEST_F(HistoryWindowLogicTest, RerunLoadsTheRecordedJobAndInputAndExecutesIt) {
     EXPECT_EQ(main.Texts[SettingKey::Para], "--first 1");
     EXPECT_EQ(main.Input, input);
     EXPECT_FALSE(main.StopEverEnabled); // loaded only
+    // A Save after it goes to the job's own file, never over the history's record.
+    main.Raise("Button8", WindowEvent::Click);
+    ASSERT_EQ(main.FileRequests.size(), 1u);
+    EXPECT_EQ(main.FileRequests[0].FileName.find(HistoryFolder(state_)), std::string::npos)
+        << main.FileRequests[0].FileName;
 
     main.Input = "edited";
     logic_->RerunClick();
@@ -328,6 +333,8 @@ TEST_F(HistoryWindowLogicTest, ClosingCancelsARunningComparison) {
     EXPECT_FALSE(logic_->Comparing());
     EXPECT_TRUE(controls_.Closed);
     EXPECT_TRUE(controls_.Views.empty());
+    for (const auto& item : std::filesystem::directory_iterator(state_))
+        EXPECT_NE(item.path().filename().string().rfind("compare-", 0), 0u) << item.path();
 }
 
 } // namespace
