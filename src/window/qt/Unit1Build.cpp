@@ -182,10 +182,10 @@ void BuildMenu(QMainWindow& window) {
         menu->setObjectName(Text(description.Name));
         for (const MenuItemDescription& itemDescription : description.Items) {
             // A caption "text\tKey" names the item's shortcut after the tab.
-            const QStringList parts = Text(itemDescription.Text).split(QLatin1Char('\t'));
-            auto* item = new QAction(parts.front(), &window);
-            if (parts.size() > 1)
-                item->setShortcut(QKeySequence(parts.back()));
+            const QStringList pieces = Text(itemDescription.Text).split(QLatin1Char('\t'));
+            auto* item = new QAction(pieces.front(), &window);
+            if (pieces.size() > 1)
+                item->setShortcut(QKeySequence(pieces.back()));
             item->setObjectName(Text(itemDescription.Name));
             item->setCheckable(itemDescription.Check);
             menu->addAction(item);
