@@ -133,6 +133,22 @@ OutputCapture::OutputCapture(std::size_t memoryLimit, SpillLimits spillLimits,
                              LineBreaks lineBreaks)
     : state_(new State(memoryLimit, spillLimits, lineBreaks)) {}
 
+std::shared_ptr<OutputCapture> OutputCapture::OfFile(const std::string& path, std::string& error) {
+    auto capture = std::make_shared<OutputCapture>(0, DefaultSpillLimits(), LineBreaks::AsReceived);
+    State& s = *capture->state_;
+    std::uint64_t size = 0;
+    if (!s.file.OpenExisting(path, size, error))
+        return nullptr;
+    if (size > SIZE_MAX) {
+        error = "ファイルが大きすぎます: " + path;
+        return nullptr;
+    }
+    s.spilled = true;
+    s.fileSize = static_cast<std::size_t>(size);
+    s.finished = true;
+    return capture;
+}
+
 OutputCapture::~OutputCapture() {
     delete state_;
 }

@@ -5,6 +5,7 @@
 // never exhausts memory. A view reads it while it grows, also from another thread.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // How far the temporary file may grow. An endless output must not fill the disk (or, where
@@ -37,6 +38,10 @@ class OutputCapture {
                            LineBreaks lineBreaks = LineBreaks::Uniform);
     ~OutputCapture();
     OutputCapture(const OutputCapture&) = delete;
+    // A finished capture over the bytes of an existing file, read where they lie (nothing
+    // is copied): a kept output shown again. Null when the file cannot be opened; `error`
+    // then says why.
+    static std::shared_ptr<OutputCapture> OfFile(const std::string& path, std::string& error);
     OutputCapture& operator=(const OutputCapture&) = delete;
 
     // Takes bytes as they arrive. Uniform: a CR at the end is held until the next byte

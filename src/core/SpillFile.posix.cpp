@@ -59,6 +59,18 @@ std::size_t SpillFile::Write(const char* data, std::size_t size, std::string& er
     return written;
 }
 
+bool SpillFile::OpenExisting(const std::string& path, std::uint64_t& size, std::string& error) {
+    descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat facts {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &facts) != 0) {
+        error = OSErrorMessage(errno);
+        return false;
+    }
+    folder_ = path.substr(0, path.find_last_of('/'));
+    size = static_cast<std::uint64_t>(facts.st_size);
+    return true;
+}
+
 bool SpillFile::ReadAt(std::size_t offset, std::size_t size, char* out, std::string& error) const {
     std::size_t done = 0;
     while (done < size) {

@@ -58,6 +58,29 @@ bool SpillFile::Open(std::string& error) {
     return true;
 }
 
+bool SpillFile::OpenExisting(const std::string& path, std::uint64_t& size, std::string& error) {
+    // Shared for deletion: removing the run it belongs to must not wait for this view.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER length{};
+    if (file == INVALID_HANDLE_VALUE || !GetFileSizeEx(file, &length)) {
+        error = OSErrorMessage(static_cast<int>(GetLastError()));
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        return false;
+    }
+    descriptor_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY | _O_RDONLY);
+    if (descriptor_ < 0) {
+        CloseHandle(file);
+        error = OSErrorMessage(0);
+        return false;
+    }
+    folder_ = path.substr(0, path.find_last_of("\\/"));
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    return true;
+}
+
 std::size_t SpillFile::Write(const char* data, std::size_t size, std::string& error) {
     HANDLE file = SystemHandle(descriptor_);
     std::size_t written = 0;

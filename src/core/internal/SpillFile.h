@@ -15,6 +15,9 @@ class SpillFile {
     // Creates the file in the system's temporary folder ($TMPDIR, else /tmp; on Windows
     // GetTempPathA's, deleted on close). On failure returns false and `error` says why.
     bool Open(std::string& error);
+    // Opens an existing file to read it, not to add to it (a kept output shown again). Its
+    // size in `size`. The file stays where it is; it may be removed while open.
+    bool OpenExisting(const std::string& path, std::uint64_t& size, std::string& error);
     // Adds bytes at the end; returns how many were written. Fewer than `size` means the
     // file could not take more, and `error` says why.
     std::size_t Write(const char* data, std::size_t size, std::string& error);

@@ -61,6 +61,13 @@ class WindowControls : public SettingsControls, public FindControls {
     // Shows the window "出力（時刻順）" (non-modal; raised when already shown). It follows
     // the logic's ShownOutput() by itself. A front end without it keeps this default.
     virtual void ShowTimeOrderedView() {}
+    // Shows the window "実行履歴" (non-modal, one of it; raised when already shown), which
+    // reads the history anew when shown.
+    virtual void ShowHistoryWindow() = 0;
+    // A run of this window ended: an open history window reads the history anew.
+    virtual void HistoryChanged() = 0;
+    // Replaces the standard-input box's text (line breaks as InputText gives them).
+    virtual void SetInputText(const std::string& text) = 0;
     // The check mark of a check item of the menu bar ("N3").
     virtual void SetMenuChecked(const std::string& item, bool checked) = 0;
 

@@ -95,6 +95,14 @@ class WindowLogic {
     // "終了を通知する" of the 実行 menu: the notification of a long run's end in the
     // background switched, and stored for the user (WindowLogicNotify.cpp).
     void Notify1Click();
+    // "実行履歴..." (N6's History1, Ctrl+H): shows the window of recorded runs
+    // (WindowLogicHistory.cpp).
+    void History1Click();
+    // A recorded run brought back: its settings file loaded as 読込 loads one and its
+    // standard-input text put in the input box; then executed when `execute` says so.
+    // The caption names the recorded file; Save proposes the job's own file again.
+    void LoadJobFromHistory(const std::string& settingsFile, const std::string& inputFile,
+                            bool execute);
 
     // The find bar (WindowLogicFind.cpp; what a front end does is in FindControls.h).
     void Memo1Find(); // Ctrl+F in the box: the bar serves it, the focus is in the pattern

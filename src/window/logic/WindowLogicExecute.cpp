@@ -133,6 +133,8 @@ void WindowLogic::Button7Click() {
             Logic.jobs_.End();
             Logic.ShowRunState();
             Logic.FindPoll();
+            // An open history window lists the run just ended.
+            Logic.controls_.HistoryChanged();
         }
         ~EndOfJob() {
             if (Ended)

@@ -31,6 +31,7 @@ TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs* dialogs, 
         ownDialogs_ = std::make_unique<QtDialogs>(this);
         dialogs = ownDialogs_.get();
     }
+    dialogs_ = dialogs;
     ui_ = BuildForm1(*this);
     SetUpControls();
     logic_ = std::make_unique<WindowLogic>(std::move(arguments), *this, *dialogs);

@@ -35,6 +35,7 @@ class QTimer;
 class TFindBar;
 class TLazyTextView;
 class TTimeOrderedWindow;
+class THistoryWindow;
 class TMemo;
 
 class TForm1 : public QMainWindow, public WindowControls {
@@ -150,6 +151,11 @@ class TForm1 : public QMainWindow, public WindowControls {
     // The window "出力（時刻順）", once it has been opened.
     TTimeOrderedWindow* TimeOrderedWindow() const { return timeOrderedWindow_; }
     TFindBar* FindBarWidget() const { return findBar_; }
+    // The window "実行履歴" (Unit1History.cpp), once it has been opened.
+    void ShowHistoryWindow() override;
+    void HistoryChanged() override;
+    void SetInputText(const std::string& text) override;
+    THistoryWindow* HistoryWindow() const { return historyWindow_; }
     // The view that shows a box's filtered lines; null while it shows its text.
     TLazyTextView* FilterView(const std::string& box) const;
 
@@ -190,6 +196,8 @@ class TForm1 : public QMainWindow, public WindowControls {
     QTimer* timer_ = nullptr; // raises Form1's Timer while the logic wants it
     TTimeOrderedWindow* timeOrderedWindow_ = nullptr;
     DesktopNotifier* notifier_ = nullptr;
+    THistoryWindow* historyWindow_ = nullptr;
+    WindowLogicDialogs* dialogs_ = nullptr; // the window's own or the ones it was given
     // The real boxes and dialogs, unless the window was given others.
     std::unique_ptr<WindowLogicDialogs> ownDialogs_;
     std::unique_ptr<WindowLogic> logic_;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,7 +181,11 @@ void BuildMenu(QMainWindow& window) {
         auto* menu = new QMenu(Text(description.Text), bar);
         menu->setObjectName(Text(description.Name));
         for (const MenuItemDescription& itemDescription : description.Items) {
-            auto* item = new QAction(Text(itemDescription.Text), &window);
+            // A caption "text\tKey" names the item's shortcut after the tab.
+            const QStringList pieces = Text(itemDescription.Text).split(QLatin1Char('\t'));
+            auto* item = new QAction(pieces.front(), &window);
+            if (pieces.size() > 1)
+                item->setShortcut(QKeySequence(pieces.back()));
             item->setObjectName(Text(itemDescription.Name));
             item->setCheckable(itemDescription.Check);
             menu->addAction(item);

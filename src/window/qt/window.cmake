@@ -17,6 +17,7 @@ add_library(velbrask_window STATIC
     Unit1BoxCommands.cpp Unit1Links.cpp
     TimeOrderedWindow.h TimeOrderedWindow.cpp
     FieldHistoryPopup.h FieldHistoryPopup.cpp Unit1FieldHistory.cpp
+    HistoryWindow.h HistoryWindow.cpp Unit1History.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     PanelAccessible.h PanelAccessible.cpp
     DesktopNotifier.h DesktopNotifier.cpp Unit1Notify.cpp

@@ -25,7 +25,7 @@ bool ModifierHeld() {
 } // namespace
 
 TForm1::TForm1(std::vector<std::string> arguments, WindowLogicDialogs& dialogs)
-    : logic_(std::move(arguments), *this, dialogs) {
+    : logic_(std::move(arguments), *this, dialogs), dialogs_(dialogs) {
     INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
     CreateMainWindow();
@@ -235,10 +235,18 @@ void TForm1::Show(int showCommand) {
 }
 
 bool TForm1::PreTranslateMessage(MSG& message) {
+    if (history_ && history_->PreTranslateMessage(message))
+        return true;
     if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
         return false;
     if (FieldHistoryKey(message) || FindKey(message) || BoxKey(message))
         return true;
+    // Ctrl+H: the menu item 実行履歴... (the menu shows the key).
+    if (message.message == WM_KEYDOWN && message.wParam == 'H' && GetKeyState(VK_CONTROL) < 0 &&
+        GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+        Raise("History1", WindowEvent::Click);
+        return true;
+    }
     if (message.message == WM_KEYDOWN && !ModifierHeld()) {
         // The window has no default button: Enter presses the focused push button.
         if (message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&

@@ -12,6 +12,7 @@
 #include "OutputBox.h"
 #include "TimeOrderedWindow.h"
 #include "TrayNotice.h"
+#include "HistoryWindow.h"
 #include "WindowControls.h"
 #include "WindowDescription.h"
 #include "WindowLogic.h"
@@ -127,6 +128,11 @@ class TForm1 : public WindowControls {
     void ShowTimeOrderedView() override;
     // The window "出力（時刻順）", once it has been opened.
     TimeOrderedWindow* TimeOrdered() const { return timeOrdered_.get(); }
+    // The window "実行履歴" (Unit1History.cpp), once it has been opened.
+    void ShowHistoryWindow() override;
+    void HistoryChanged() override;
+    void SetInputText(const std::string& text) override;
+    HistoryWindow* History() const { return history_.get(); }
     // The find bar's strip, and the view that shows a box's filtered lines (or nullptr).
     const FindBarStrip& FindBarControls() const { return findBar_; }
     // The list of a field's remembered values, while open (Unit1FieldHistory.cpp).
@@ -275,4 +281,6 @@ class TForm1 : public WindowControls {
     bool findTicking_ = false;
     std::unique_ptr<TimeOrderedWindow> timeOrdered_;
     FieldHistoryList fieldHistory_;
+    WindowLogicDialogs& dialogs_;
+    std::unique_ptr<HistoryWindow> history_;
 };

@@ -38,6 +38,9 @@ add_library(velbrask_win32_window STATIC
     AccessibleNames.h
     AccessibleNames.cpp
     Unit1Notify.cpp
+    HistoryWindow.h
+    HistoryWindow.cpp
+    Unit1History.cpp
 )
 target_include_directories(velbrask_win32_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_win32_window PUBLIC velbrask_window_logic velbrask_window_text

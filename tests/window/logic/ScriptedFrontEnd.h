@@ -139,6 +139,9 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
         }
         return true;
     }
+    void ShowHistoryWindow() override { Log.push_back("history:show"); }
+    void HistoryChanged() override { ++HistoryChanges; }
+    void SetInputText(const std::string& text) override { Input = text; }
     void SetMenuChecked(const std::string& item, bool checked) override {
         MenuChecks[item] = checked;
     }
@@ -333,6 +336,7 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     bool CloseLaterRequested = false;
     bool EndRequested = false;
     int EventDispatches = 0;
+    int HistoryChanges = 0;
     std::function<void()> WhileRunning; // runs at each event dispatch during a job
     bool Active = true;                 // the window is the active one
     std::vector<std::string> Announced; // to screen readers
