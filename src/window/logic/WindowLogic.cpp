@@ -18,6 +18,7 @@ WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& con
       saveBlockBytes_(OutputSave::kDefaultBlockBytes) {
     viewOptionsPath_ = ViewStatePath();
     overwriteLines_ = ReadViewOptions(viewOptionsPath_).OverwriteLines;
+    LoadHistorySwitch();
 }
 
 // A save still running is cancelled: it leaves no file behind; a find stops with the window.
@@ -76,6 +77,7 @@ void WindowLogic::FormCreate() {
     // installed program's empty folder, mean this folder for the whole run.
     StartFolder = CurrentFolderPath();
     controls_.SetMenuChecked("N3", overwriteLines_);
+    controls_.SetMenuChecked("RecordHistory1", recordHistory_);
     const std::vector<std::string> counted = CountedArguments();
     if (counted.size() > 1) {
         dialogs_.ShowMessage("パラメータは一つです");

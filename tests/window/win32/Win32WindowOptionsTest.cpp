@@ -48,9 +48,10 @@ class Win32WindowOptionsTest : public ::testing::Test {
 TEST_F(Win32WindowOptionsTest, TheViewMenuSwitchesAndStoresOverwriteLines) {
     auto form = Open();
     HMENU bar = GetMenu(form->Handle());
-    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
     EXPECT_EQ(MenuText(bar, 0), "表示(&V)");
-    EXPECT_EQ(MenuText(bar, 1), "ヘルプ(&H)");
+    EXPECT_EQ(MenuText(bar, 1), "実行(&R)");
+    EXPECT_EQ(MenuText(bar, 2), "ヘルプ(&H)");
     HMENU view = GetSubMenu(bar, 0);
     EXPECT_EQ(MenuText(view, 0), "行を上書き表示");
     EXPECT_FALSE(Checked(view)); // Windows' default, nothing stored yet
