@@ -102,14 +102,14 @@ TEST_F(LineDiffTest, SmallCasesAreWrittenAsUnifiedHunks) {
         std::string Left, Right, Hunks;
         std::uint64_t Added, Removed;
     };
-    std::string numbers, changed, far, farChanged;
+    std::string numbers, changed, apart, apartChanged;
     for (int i = 1; i <= 9; ++i) {
         numbers += std::to_string(i) + "\n";
         changed += (i == 5 ? std::string("X") : std::to_string(i)) + "\n";
     }
     for (int i = 1; i <= 20; ++i) {
-        far += std::to_string(i) + "\n";
-        farChanged += (i == 2 ? "A" : i == 18 ? "B" : std::to_string(i)) + "\n";
+        apart += std::to_string(i) + "\n";
+        apartChanged += (i == 2 ? "A" : i == 18 ? "B" : std::to_string(i)) + "\n";
     }
     const Case cases[] = {
         {"both empty", "", "", "", 0, 0},
@@ -123,7 +123,7 @@ TEST_F(LineDiffTest, SmallCasesAreWrittenAsUnifiedHunks) {
         {"delete at the end", "a\nb\nc\n", "a\nb\n", "@@ -1,3 +1,2 @@\n a\n b\n-c\n", 0, 1},
         {"a change in the middle", numbers, changed,
          "@@ -2,7 +2,7 @@\n 2\n 3\n 4\n-5\n+X\n 6\n 7\n 8\n", 1, 1},
-        {"changes far apart", far, farChanged,
+        {"changes far apart", apart, apartChanged,
          "@@ -1,5 +1,5 @@\n 1\n-2\n+A\n 3\n 4\n 5\n"
          "@@ -15,6 +15,6 @@\n 15\n 16\n 17\n-18\n+B\n 19\n 20\n",
          2, 2},
