@@ -61,7 +61,7 @@ TEST(LineDiffLargeTest, TwoHundredMegabytesDiffInBoundedMemory) {
     EXPECT_NE(diff.find("\n+Line 000000010 "), std::string::npos);
     EXPECT_NE(diff.find("\n+an added line\n"), std::string::npos);
     EXPECT_NE(diff.find("\n-line 001500000 "), std::string::npos);
-    EXPECT_NE(diff.find("@@ -1999997,3 +1999997,3 @@\n"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("@@ -1999997,4 +1999997,4 @@\n"), std::string::npos) << diff;
     // Each line's hash is kept (16 bytes a line for both files): 32 MB, not 400.
     const std::uint64_t grown = PeakResidentBytes() - before;
     EXPECT_LT(grown, std::uint64_t(80) << 20) << grown;
