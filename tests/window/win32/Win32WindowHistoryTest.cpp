@@ -26,9 +26,7 @@ class Win32WindowHistoryTest : public ::testing::Test {
     static bool Checked(HMENU menu) {
         return (GetMenuState(menu, 0, MF_BYPOSITION) & MF_CHECKED) != 0;
     }
-    std::vector<HistoryEntry> Entries() const {
-        return ListHistory(folder_ / "Velbrask").Entries;
-    }
+    std::vector<HistoryEntry> Entries() const { return ListHistory(folder_ / "Velbrask").Entries; }
     void Execute(TForm1& form, const std::string& parameters) {
         SetWindowTextA(form.Control("Edit1"), HELPER_WRITE_STREAMS);
         SetWindowTextA(form.Control("Edit2"), parameters.c_str());
