@@ -214,11 +214,13 @@ void WindowLogic::Button7Click() {
     }
     if (result.Stopped) {
         controls_.SetStatusText("停止しました");
-        if (record)
-            ReportHistoryProblem(*record);
+        // Output that could not be kept stopped the job: its error says it for the
+        // history too, which lost the same output.
         if (!live.Failure().empty())
             throw std::runtime_error(
                 "出力を一時ファイルに書き込めないため、実行を停止しました。\r\n" + live.Failure());
+        if (record)
+            ReportHistoryProblem(*record);
         return;
     }
     dialogs_.ShowMessage("終了しました");
