@@ -199,7 +199,11 @@ const std::vector<MenuDescription>& MainWindowMenus() {
         // Not in the window description: the view options, remembered per user.
         {"N2", "表示(&V)", {{"N3", "行を上書き表示", true}, {"N4", "出力（時刻順）"}}},
         // Not in the window description: running jobs; "終了を通知する" is remembered per user.
-        {"N6", "実行(&R)", {{"History1", "実行履歴...\tCtrl+H"}, {"Notify1", "終了を通知する", true}}},
+        {"N6",
+         "実行(&R)",
+         {{"History1", "実行履歴...\tCtrl+H"},
+          {"RecordHistory1", "実行履歴を記録する", true},
+          {"Notify1", "終了を通知する", true}}},
         {"N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}},
     };
     return menus;
@@ -255,6 +259,7 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"N3", E::Click, &L::N3Click},
         {"Notify1", E::Click, &L::Notify1Click},
         {"History1", E::Click, &L::History1Click},
+        {"RecordHistory1", E::Click, &L::RecordHistory1Click},
         // The find bar (WindowLogicFind.cpp).
         {"Memo1", E::Find, &L::Memo1Find},
         {"Memo2", E::Find, &L::Memo2Find},

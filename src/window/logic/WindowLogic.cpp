@@ -22,6 +22,7 @@ WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& con
     overwriteLines_ = options.OverwriteLines;
     notifyRunEnd_ = options.NotifyRunEnd;
     runEndNoticeSeconds_ = kRunEndNoticeSeconds;
+    LoadHistorySwitch();
 }
 
 // A save still running is cancelled: it leaves no file behind; a find stops with the window.
@@ -81,6 +82,7 @@ void WindowLogic::FormCreate() {
     StartFolder = CurrentFolderPath();
     controls_.SetMenuChecked("N3", overwriteLines_);
     controls_.SetMenuChecked("Notify1", notifyRunEnd_);
+    controls_.SetMenuChecked("RecordHistory1", recordHistory_);
     const std::vector<std::string> counted = CountedArguments();
     if (counted.size() > 1) {
         dialogs_.ShowMessage("パラメータは一つです");

@@ -34,6 +34,7 @@ struct TextMatch; // TextSearch.h
 class OutputSave;
 class OutputCapture;
 class TextSnapshot;
+class WindowRunRecord;
 
 // One run's two captures with the record of when their bytes arrived: what a view of
 // both streams in arrival order reads. Empty before the first run.
@@ -103,6 +104,10 @@ class WindowLogic {
     // The caption names the recorded file; Save proposes the job's own file again.
     void LoadJobFromHistory(const std::string& settingsFile, const std::string& inputFile,
                             bool execute);
+    // "実行履歴を記録する" of the 実行 menu: every Execute recorded into the history of runs,
+    // or none; the switch is stored for the user (WindowLogicHistory.cpp).
+    void RecordHistory1Click();
+    bool RecordingHistory() const { return recordHistory_; }
 
     // The find bar (WindowLogicFind.cpp; what a front end does is in FindControls.h).
     void Memo1Find(); // Ctrl+F in the box: the bar serves it, the focus is in the pattern
@@ -216,6 +221,10 @@ class WindowLogic {
     void StartSave(const std::string& key, const std::string& title, const std::string& firstName,
                    const std::function<std::shared_ptr<const TextSnapshot>()>& text);
     void StoreViewOptions();
+    void LoadHistorySwitch();
+    std::unique_ptr<WindowRunRecord> StartRunRecord(const JobSettings& job,
+                                                    const std::string& input);
+    void ReportHistoryProblem(const WindowRunRecord& record);
     void ShowSaveProgress();
     void CancelSave();
     void RunSingleChooser(int dialog, SettingKey field, SettingKey fullPath);
@@ -262,6 +271,13 @@ class WindowLogic {
     bool viewStoreFailureShown_ = false;
     bool notifyRunEnd_ = DefaultViewOptions().NotifyRunEnd;
     double runEndNoticeSeconds_;
+
+    // The history of runs: the user's state folder (empty when there is none, and then
+    // why), the recording switch, and whether a failure to record was told already.
+    std::string historyStateFolder_;
+    std::string historyStateProblem_;
+    bool recordHistory_ = true;
+    bool historyProblemShown_ = false;
 
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.

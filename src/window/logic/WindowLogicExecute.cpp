@@ -9,6 +9,7 @@
 #include "OutputCapture.h"
 #include "OutputFind.h"
 #include "ProgramStart.h"
+#include "WindowRunRecord.h"
 
 #include <chrono>
 #include <memory>
@@ -146,16 +147,23 @@ void WindowLogic::Button7Click() {
     ShowRunState();
 
     LiveBoxes live(shownOutput_, renderings_, TerminalOptions{overwriteLines_, BoxTextEncoding()});
+    // Each run, nested ones too, is an entry of its own in the history, written as the
+    // output arrives; what cannot be written is told once the run has ended.
+    std::unique_ptr<WindowRunRecord> record = StartRunRecord(job, input);
     RunHooks hooks;
     // The window has no terminal to lend: a program that would ask on one fails at once.
     hooks.NewSession = true;
-    hooks.OnOutputAt = [&live](const char* bytes, std::size_t size,
-                               std::chrono::steady_clock::time_point at) {
+    hooks.OnOutputAt = [&live, &record](const char* bytes, std::size_t size,
+                                        std::chrono::steady_clock::time_point at) {
         live.Take(0, bytes, size, at);
+        if (record)
+            record->AddOutput(bytes, size);
     };
-    hooks.OnErrorAt = [&live](const char* bytes, std::size_t size,
-                              std::chrono::steady_clock::time_point at) {
+    hooks.OnErrorAt = [&live, &record](const char* bytes, std::size_t size,
+                                       std::chrono::steady_clock::time_point at) {
         live.Take(1, bytes, size, at);
+        if (record)
+            record->AddError(bytes, size);
     };
     // A program suspended by a signal would wait unseen: the panel says so until it goes
     // on (停止 still ends it).
@@ -183,6 +191,10 @@ void WindowLogic::Button7Click() {
     try {
         result = RunJob(job, input, hooks);
     } catch (const EOSError& error) {
+        if (record) {
+            record->FinishStartFailed(error.what());
+            ReportHistoryProblem(*record);
+        }
         // The system's message stays; the line above it names what was tried.
         endOfJob.Failure = "開始できません";
         const std::string program = SplitCommandLine(ComposeCommandLine(job)).front();
@@ -190,6 +202,8 @@ void WindowLogic::Button7Click() {
             "実行できません: " + (program.empty() ? "実行ファイルの指定がありません" : program) +
             "\r\n" + error.what());
     }
+    if (record)
+        record->Finish(result);
     live.Update();
     live.End();
     ShowRunEnd(result);
@@ -206,13 +220,20 @@ void WindowLogic::Button7Click() {
     }
     if (result.Stopped) {
         controls_.SetStatusText("停止しました");
+        // Output that could not be kept stopped the job: its error says it for the
+        // history too, which lost the same output.
         if (!live.Failure().empty())
             throw std::runtime_error(
                 "出力を一時ファイルに書き込めないため、実行を停止しました。\r\n" + live.Failure());
+        if (record)
+            ReportHistoryProblem(*record);
         return;
     }
     dialogs_.ShowMessage("終了しました");
     controls_.SetStatusText("終了しました");
+    // After the run's own end: the history is an aside.
+    if (record)
+        ReportHistoryProblem(*record);
 }
 
 void WindowLogic::SetOverwriteLines(bool on) {

@@ -160,6 +160,7 @@ class WindowPreviewTest : public QObject {
             {"N4", "出力（時刻順）"},
             {"N6", "実行(&R)"},
             {"History1", "実行履歴..."},
+            {"RecordHistory1", "実行履歴を記録する"},
             {"N1", "ヘルプ(&H)"},
             {"Help1", "Velbraskヘルプ(&H)"},
             {"About1", "&About"},

@@ -21,6 +21,7 @@ add_executable(win32_window_tests
     Win32FieldHistoryTest.cpp
     Win32AccessibilityTest.cpp
     HistoryWindowTest.cpp
+    Win32WindowHistoryTest.cpp
 )
 target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window psapi GTest::gtest_main)
 velbrask_use_test_helpers(win32_window_tests)
