@@ -151,6 +151,7 @@ const std::vector<MenuDescription>& MainWindowMenus() {
     static const std::vector<MenuDescription> menus = {
         // Not in the window description: the view options, remembered per user.
         {"N2", "表示(&V)", {{"N3", "行を上書き表示", true}, {"N4", "出力（時刻順）"}}},
+        {"N6", "実行(&R)", {{"Environment1", "実行環境..."}}},
         {"N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}},
     };
     return menus;
@@ -204,6 +205,7 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"About1", E::Click, &L::About1Click},
         {"N4", E::Click, &L::N4Click},
         {"N3", E::Click, &L::N3Click},
+        {"Environment1", E::Click, &L::Environment1Click},
         // The find bar (WindowLogicFind.cpp).
         {"Memo1", E::Find, &L::Memo1Find},
         {"Memo2", E::Find, &L::Memo2Find},
