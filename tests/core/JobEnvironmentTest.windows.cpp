@@ -1,0 +1,54 @@
+// The job's environment on Windows: the block handed to the program is sorted by name
+// without regard to case, as Windows keeps it, a set variable replaces one whose name
+// differs only in case, and the drive entries ("=C:=C:\work") stay.
+#include "ExecuteJob.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <sstream>
+
+namespace {
+
+std::string UpperName(const std::string& entry) {
+    std::string name = entry.substr(0, entry.find('=', 1));
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+TEST(WindowsJobEnvironment, TheBlockIsSortedKeepsDriveEntriesAndIgnoresCase) {
+    EnvironmentKeeper keepMixed("Velbrask_Test_Mixed");
+    RestoreEnvironment("Velbrask_Test_Mixed", "old");
+    ASSERT_TRUE(SetEnvironmentVariableA("=V:", "V:\\velbrask"));
+    JobSettings job;
+    job.ExeFile = HELPER_WRITE_STREAMS;
+    job.Para = "envall";
+    job.Environment.Set = {{"VELBRASK_TEST_MIXED", "new"}, {"aaa_velbrask_first", "1"}};
+    job.Environment.Unset = {"velbrask_test_nothing"};
+    const JobResult result = RunJob(job, "");
+    SetEnvironmentVariableA("=V:", nullptr);
+
+    std::vector<std::string> entries;
+    std::istringstream lines(result.Output);
+    for (std::string line; std::getline(lines, line);)
+        entries.push_back(line);
+    ASSERT_FALSE(entries.empty());
+    int mixed = 0;
+    bool drive = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            EXPECT_LE(UpperName(entries[i - 1]), UpperName(entries[i])) << entries[i];
+        if (UpperName(entries[i]) == "VELBRASK_TEST_MIXED") {
+            ++mixed;
+            EXPECT_EQ(entries[i], "VELBRASK_TEST_MIXED=new");
+        }
+        drive = drive || entries[i] == "=V:=V:\\velbrask";
+    }
+    EXPECT_EQ(mixed, 1);
+    EXPECT_TRUE(drive);
+}
+
+} // namespace
