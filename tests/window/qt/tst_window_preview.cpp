@@ -158,6 +158,8 @@ class WindowPreviewTest : public QObject {
             {"N2", "表示(&V)"},
             {"N3", "行を上書き表示"},
             {"N4", "出力（時刻順）"},
+            {"N6", "実行(&R)"},
+            {"Environment1", "実行環境..."},
             {"N1", "ヘルプ(&H)"},
             {"Help1", "Velbraskヘルプ(&H)"},
             {"About1", "&About"},
