@@ -1,6 +1,6 @@
 // The job's environment on Windows: the block handed to the program is sorted by name
-// without regard to case, as Windows keeps it, a set variable replaces one whose name
-// differs only in case, and the drive entries ("=C:=C:\work") stay.
+// without regard to case, as Windows keeps it (the drive entries first), a set variable replaces
+// one whose name differs only in case, and the drive entries ("=C:=C:\work") stay.
 #include "ExecuteJob.h"
 #include "TestSupport.h"
 
@@ -36,19 +36,22 @@ TEST(WindowsJobEnvironment, TheBlockIsSortedKeepsDriveEntriesAndIgnoresCase) {
     for (std::string line; std::getline(lines, line);)
         entries.push_back(line);
     ASSERT_FALSE(entries.empty());
+    // Wine adds variables of its own to a program's block as it starts it, after the
+    // block given: the order is checked on the entries this test controls.
     int mixed = 0;
-    bool drive = false;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0)
-            EXPECT_LE(UpperName(entries[i - 1]), UpperName(entries[i])) << entries[i];
-        if (UpperName(entries[i]) == "VELBRASK_TEST_MIXED") {
+    std::vector<std::string> ours;
+    for (const std::string& entry : entries) {
+        const std::string name = UpperName(entry);
+        if (name == "VELBRASK_TEST_MIXED") {
             ++mixed;
-            EXPECT_EQ(entries[i], "VELBRASK_TEST_MIXED=new");
+            EXPECT_EQ(entry, "VELBRASK_TEST_MIXED=new");
         }
-        drive = drive || entries[i] == "=V:=V:\\velbrask";
+        if (name == "=V:" || name == "AAA_VELBRASK_FIRST" || name == "VELBRASK_TEST_MIXED")
+            ours.push_back(entry);
     }
+    EXPECT_EQ(ours, (std::vector<std::string>{"=V:=V:\\velbrask", "aaa_velbrask_first=1",
+                                              "VELBRASK_TEST_MIXED=new"}));
     EXPECT_EQ(mixed, 1);
-    EXPECT_TRUE(drive);
 }
 
 } // namespace
