@@ -293,6 +293,21 @@ class StartupRecord {
     bool listed_ = false;
 };
 
+// The block is sorted by name without regard to case, as Windows keeps its own: the
+// drive entries ("=C:=C:\\work") first.
+std::vector<std::string> SortedAsWindowsExpects(std::vector<std::string> entries) {
+    const auto name = [](const std::string& entry) {
+        std::string upper = entry.substr(0, entry.find('=', 1));
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return upper;
+    };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const std::string& a, const std::string& b) { return name(a) < name(b); });
+    return entries;
+}
+
 // The tool's environment changed as `changes` say, as the block CreateProcessA takes
 // (each "NAME=VALUE" ended by a zero, one more zero at the end); empty for no change.
 std::vector<char> EnvironmentBlock(const std::vector<EnvironmentChange>& changes) {
@@ -305,7 +320,8 @@ std::vector<char> EnvironmentBlock(const std::vector<EnvironmentChange>& changes
             entries.emplace_back(entry);
         FreeEnvironmentStringsA(strings);
     }
-    for (const std::string& entry : WithEnvironmentChanges(entries, changes, true)) {
+    for (const std::string& entry :
+         SortedAsWindowsExpects(WithEnvironmentChanges(entries, changes, true))) {
         block.insert(block.end(), entry.begin(), entry.end());
         block.push_back('\0');
     }

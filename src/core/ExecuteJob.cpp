@@ -56,14 +56,21 @@ std::vector<EnvironmentChange> ColorEnvironment() {
     return {{"FORCE_COLOR", "1", false}, {"CLICOLOR_FORCE", "1", false}, {"NO_COLOR", "", true}};
 }
 
+std::vector<EnvironmentChange> JobEnvironmentChanges(const JobSettings& job) {
+    std::vector<EnvironmentChange> changes;
+    if (job.Color)
+        changes = ColorEnvironment();
+    const std::vector<EnvironmentChange> own = EnvironmentChanges(job.Environment);
+    changes.insert(changes.end(), own.begin(), own.end());
+    return changes;
+}
+
 JobResult RunJob(const JobSettings& job, const std::string& inputText, const RunHooks& hooks) {
     JobResult result;
     RunResult run;
     RunHooks jobHooks = hooks;
-    if (job.Color) {
-        const std::vector<EnvironmentChange> color = ColorEnvironment();
-        jobHooks.Environment.insert(jobHooks.Environment.end(), color.begin(), color.end());
-    }
+    const std::vector<EnvironmentChange> changes = JobEnvironmentChanges(job);
+    jobHooks.Environment.insert(jobHooks.Environment.end(), changes.begin(), changes.end());
     RunRedirected(ComposeCommandLine(job), inputText, result.Output, result.Error, jobHooks, &run);
     MakeLineBreaksUniform(result.Output, hooks.ProcessMessages);
     MakeLineBreaksUniform(result.Error, hooks.ProcessMessages);

@@ -40,9 +40,14 @@ struct JobResult {
 // CLICOLOR_FORCE=1 set, NO_COLOR removed.
 std::vector<EnvironmentChange> ColorEnvironment();
 
+// What the job changes in its program's environment: ColorEnvironment() for a job with
+// Color, then the job's own variables (EnvironmentChanges), so that a variable the user
+// names wins.
+std::vector<EnvironmentChange> JobEnvironmentChanges(const JobSettings& job);
+
 // Composes the command line and runs it in the current directory with `inputText` on
-// standard input (and, for a job with Color, ColorEnvironment() after the hooks' own
-// changes). A start failure propagates as EOSError.
+// standard input (and JobEnvironmentChanges(job) after the hooks' own changes). A start
+// failure propagates as EOSError. The time limit is the caller's to keep.
 JobResult RunJob(const JobSettings& job, const std::string& inputText, const RunHooks& hooks = {});
 
 // EnterWorkingFolder(job.Folder) then RunJob.

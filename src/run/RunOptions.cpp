@@ -67,6 +67,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& arguments) {
                 options.Error = "--rerun needs a run's number from --history, not '" + value + "'";
         } else if (IsOption(argument, "--timeout")) {
             const std::string value = OptionValue("--timeout", arguments, i);
+            options.TimeoutGiven = true;
             if (value.empty() && options.Error.empty())
                 options.Error = "--timeout needs a number of seconds";
             else if (!ParseSeconds(value, options.TimeoutSeconds) && options.Error.empty())

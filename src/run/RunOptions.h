@@ -8,6 +8,7 @@ struct RunOptions {
     bool Help = false;
     bool DryRun = false;
     double TimeoutSeconds = 0;    // 0: no time limit
+    bool TimeoutGiven = false;    // --timeout was given: it overrides the job's TimeLimit
     bool Record = false;          // record the run in the history
     bool History = false;         // list the history instead of running a job
     bool Json = false;            // ... as one JSON array
@@ -28,6 +29,6 @@ std::string RunUsageText();
 // Exit statuses of velbrask-run's own; otherwise it ends with the job's.
 constexpr int kExitCannotStart = 127; // the job's program could not be started
 constexpr int kExitRunFailed = 125;   // bad arguments, unreadable job file
-constexpr int kExitTimedOut = 124;    // --timeout stopped the job
+constexpr int kExitTimedOut = 124;    // the time limit (--timeout or the job's) stopped the job
 constexpr int kExitOutputFailed = 74; // the job's output could not be written (EX_IOERR)
 // A stop signal N that velbrask-run received and passed on gives 128 + N.

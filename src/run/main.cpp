@@ -104,8 +104,12 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
     }
 
     InstallStopSignals();
-    if (options.TimeoutSeconds > 0)
-        SetTimeLimit(options.TimeoutSeconds);
+    // --timeout overrides the job's own limit, "--timeout 0" removing it.
+    const double limit = options.TimeoutGiven
+                             ? options.TimeoutSeconds
+                             : static_cast<double>(job.Environment.TimeLimitMilliseconds) / 1000;
+    if (limit > 0)
+        SetTimeLimit(limit);
     EnterWorkingFolder(job.Folder);
     // A stream that was closed at the start fails its first write, as it should.
     OutputStream output(closed.Output ? -1 : STDOUT_FILENO, "standard output");
@@ -127,8 +131,7 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
     }
     hooks.ForegroundTerminal = ForegroundTerminal();
     hooks.EndWithCaller = true; // velbrask-run killed must not leave its job running
-    if (job.Color)
-        hooks.Environment = ColorEnvironment();
+    hooks.Environment = JobEnvironmentChanges(job);
     hooks.OnOutput = [&](const char* data, std::size_t size) {
         output.Write(data, size);
         if (recorder)
@@ -190,6 +193,12 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
     return result.ExitStatus;
 }
 
+// The job file's lines that could not be used, each on standard error.
+void WarnSkipped(const std::string& path, const std::vector<std::string>& skipped) {
+    for (const std::string& line : skipped)
+        Warn(path + ": skipped " + line);
+}
+
 int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& closed) {
     // The job file is read before the working folder changes: its path is taken as given.
     std::string problem = JobFileProblem(options.JobPath);
@@ -201,6 +210,7 @@ int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& close
     JobSettings job;
     JobSettingsControls controls(job);
     LoadSettings(options.JobPath, controls);
+    WarnSkipped(options.JobPath, controls.Skipped);
     return RunLoadedJob(options, closed, job, -1);
 }
 
@@ -242,6 +252,7 @@ int RerunJob(const RunOptions& options, const ClosedStandardDescriptors& closed)
     JobSettings job;
     JobSettingsControls controls(job);
     LoadSettings(run->SettingsFile(), controls);
+    WarnSkipped(run->SettingsFile(), controls.Skipped);
     // Where it ran, whatever the folder field was taken against then.
     job.Folder = run->Facts.Folder;
     const int input = OpenInputFile(run->InputFile());

@@ -85,3 +85,13 @@ void JobSettingsControls::SetOption(JobOption option, bool value) {
     if (option == JobOption::Color)
         job_.Color = value;
 }
+
+std::optional<JobEnvironment> JobSettingsControls::GetEnvironment() {
+    return job_.Environment;
+}
+
+void JobSettingsControls::SetEnvironment(const JobEnvironment& environment,
+                                         const std::vector<std::string>& skipped) {
+    job_.Environment = environment;
+    Skipped = skipped;
+}

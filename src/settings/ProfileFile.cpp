@@ -74,6 +74,11 @@ bool WriteProfileString(const std::string& section, const std::string& key,
 }
 
 bool WriteProfileStrings(const std::vector<ProfileEntry>& entries, const std::string& path) {
+    return WriteProfileStrings(entries, path, {});
+}
+
+bool WriteProfileStrings(const std::vector<ProfileEntry>& entries, const std::string& path,
+                         const std::function<std::string(const std::string&)>& alsoChange) {
     // A line break in a value would end its line and could not be read back; such a value
     // is refused rather than cut, so the caller learns that it was not stored.
     for (const ProfileEntry& entry : entries) {
@@ -85,6 +90,8 @@ bool WriteProfileStrings(const std::vector<ProfileEntry>& entries, const std::st
     if (!file)
         return false;
     std::string contents = WithProfileValues(file->contents, entries);
+    if (alsoChange)
+        contents = alsoChange(contents);
     if (file->exists && contents == file->contents)
         return true;
     return ReplaceFile(*file, contents);

@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "EnvironmentSection.h"
 #include "FileReplace.h"
 #include "ProfileFile.h"
 
@@ -33,6 +34,9 @@ std::string RefusalMessage(const SettingKeyInfo& key, ESettingValueException::Re
 }
 
 } // namespace
+
+EEnvironmentValueException::EEnvironmentValueException(const std::string& message)
+    : EIniFileException(WithMessage{}, message) {}
 
 ESettingValueException::ESettingValueException(const SettingKeyInfo& key, Reason reason)
     : EIniFileException(WithMessage{}, RefusalMessage(key, reason)), Why(reason) {}
@@ -111,7 +115,14 @@ std::string LoadSettings(const std::string& path, SettingsControls& controls) {
         keys.push_back({entry.Section, entry.Name});
     for (const JobOptionInfo& option : JobOptionsTable)
         keys.push_back({option.Section, option.Name});
-    const std::vector<std::optional<std::string>> values = ReadProfileStrings(keys, path);
+    // One read serves the keys and the environment's lines.
+    const std::optional<std::string> contents = ReadRegularFile(path);
+    std::vector<std::optional<std::string>> values(keys.size());
+    if (contents)
+        values = FindProfileValues(*contents, keys);
+    for (std::optional<std::string>& value : values)
+        if (value)
+            value = WithinReadLimit(std::move(*value));
     const std::size_t keyCount = std::size(SettingsTable);
     for (std::size_t i = 0; i < keyCount; ++i) {
         const SettingKeyInfo& entry = SettingsTable[i];
@@ -129,6 +140,9 @@ std::string LoadSettings(const std::string& path, SettingsControls& controls) {
     }
     for (std::size_t i = 0; i < std::size(JobOptionsTable); ++i)
         controls.SetOption(JobOptionsTable[i].Option, IntegerValue(values[keyCount + i]) != 0);
+    std::vector<std::string> skipped;
+    const JobEnvironment environment = ReadJobEnvironment(contents.value_or(""), skipped);
+    controls.SetEnvironment(environment, skipped);
     controls.SetCaption(CaptionFor(path));
     return notice;
 }
@@ -154,6 +168,17 @@ void AddOptionEntries(const std::string& path, SettingsControls& controls,
 
 namespace {
 
+// The holder's environment, refused before the file is touched when it cannot be stored.
+std::optional<JobEnvironment> EnvironmentToWrite(SettingsControls& controls) {
+    std::optional<JobEnvironment> environment = controls.GetEnvironment();
+    if (environment) {
+        const std::string problem = JobEnvironmentProblem(*environment);
+        if (!problem.empty())
+            throw EEnvironmentValueException(problem + " のため保存できません");
+    }
+    return environment;
+}
+
 std::vector<ProfileEntry> KeyEntries(SettingsControls& controls) {
     std::vector<ProfileEntry> entries;
     for (const SettingKeyInfo& entry : SettingsTable)
@@ -172,7 +197,9 @@ std::string NewSettingsFileText(SettingsControls& controls) {
         if (controls.GetOption(option.Option).value_or(false))
             entries.push_back({option.Section, option.Name, "1"});
     }
-    return WithProfileValues("", entries);
+    const std::optional<JobEnvironment> environment = EnvironmentToWrite(controls);
+    const std::string text = WithProfileValues("", entries);
+    return environment ? WithJobEnvironment(text, *environment) : text;
 }
 
 std::string SaveSettings(const std::string& path, SettingsControls& controls) {
@@ -181,8 +208,12 @@ std::string SaveSettings(const std::string& path, SettingsControls& controls) {
     if (IsOverSizeLimit(path))
         throw ESettingsFileTooLarge(path);
     const std::string notice = SettleInterruptedSave(path);
+    const std::optional<JobEnvironment> environment = EnvironmentToWrite(controls);
     AddOptionEntries(path, controls, entries);
-    if (!WriteProfileStrings(entries, path))
+    const auto withEnvironment = [&environment](const std::string& text) {
+        return environment ? WithJobEnvironment(text, *environment) : text;
+    };
+    if (!WriteProfileStrings(entries, path, withEnvironment))
         throw EIniFileException(path);
     controls.SetCaption(CaptionFor(path));
     return notice;

@@ -2,10 +2,13 @@
 // A job's settings file: sections Setting and Flag, twelve keys, handled one at a time
 // in table order so the window can put each value into its control at once; and the
 // job's options in section Velbrask, which only this program reads.
+#include "JobEnvironment.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class JobSettings;
 
@@ -43,6 +46,14 @@ class ESettingValueException : public EIniFileException {
     enum Reason { TooLong, LineBreak };
     ESettingValueException(const SettingKeyInfo& key, Reason reason);
     Reason Why;
+};
+
+// The job's environment holds what a settings file cannot keep (a name or value that the
+// window's dialog would have refused): "[Environment] A B: 名前に空白は使えません のため保存
+// できません". Thrown before the file is touched.
+class EEnvironmentValueException : public EIniFileException {
+  public:
+    explicit EEnvironmentValueException(const std::string& message);
 };
 
 // The profile reader's integer rules: blanks, sign, "$" "x" "X" "0x" "0X" hexadecimal as
@@ -96,6 +107,13 @@ class SettingsControls {
     // file's key as it is.
     virtual std::optional<bool> GetOption(JobOption) { return std::nullopt; }
     virtual void SetOption(JobOption, bool) {}
+    // The job's environment and time limit ([Environment], and Unset and TimeLimit of
+    // [Velbrask]): a holder that keeps none answers nothing, and Save then leaves them as
+    // the file has them. `skipped` names each line of the file that could not be used.
+    virtual std::optional<JobEnvironment> GetEnvironment() { return std::nullopt; }
+    virtual void SetEnvironment(const JobEnvironment&, const std::vector<std::string>& skipped) {
+        static_cast<void>(skipped);
+    }
     virtual std::string GetText(SettingKey key) = 0;
     virtual void SetText(SettingKey key, const std::string& value) = 0;
     virtual int GetInteger(SettingKey key) = 0;
@@ -106,7 +124,8 @@ class SettingsControls {
 };
 
 // Reads the twelve keys from one read of the file and hands them to `controls` in
-// order, then the options; missing or rejected values give empty texts, 0 and false. A text longer
+// order, then the options, then the environment; missing or rejected values give empty
+// texts, 0 and false. A text longer
 // than the read limit comes back cut (see WithinReadLimit). Caption "Velbrask - " + path. A file
 // over the size limit throws ESettingsFileTooLarge, and nothing changes. Before the file is read,
 // what a Save killed part-way left is settled (see CompleteInterruptedReplacements); when that
@@ -144,7 +163,12 @@ class JobSettingsControls : public SettingsControls {
     void SetCaption(const std::string& caption) override { Caption = caption; }
     std::optional<bool> GetOption(JobOption option) override;
     void SetOption(JobOption option, bool value) override;
+    std::optional<JobEnvironment> GetEnvironment() override;
+    void SetEnvironment(const JobEnvironment& environment,
+                        const std::vector<std::string>& skipped) override;
     std::string Caption;
+    // The lines of the file last loaded that could not be used.
+    std::vector<std::string> Skipped;
 
   private:
     JobSettings& job_;

@@ -1,6 +1,7 @@
 // Runs its arguments as steps (see CMakeLists.txt): writes counted bytes to either
 // stream, writes given bytes, reads standard input, sleeps, waits for a file, lists its
 // descriptors.
+#include "EnvironmentList.h"
 #include "OpenDescriptors.h"
 #include "WriteAll.h"
 
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
             WriteAlternately(std::stoull(value), std::stol(value.substr(value.find(',') + 1)));
         else if (step.rfind("env=", 0) == 0)
             PrintVariable(value);
+        else if (step == "envall")
+            ListEnvironment();
         else if (step == "fds")
             ListDescriptors();
         else

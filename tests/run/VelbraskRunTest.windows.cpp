@@ -176,6 +176,32 @@ TEST(WindowsVelbraskRun, TimeoutEndsTheJobAndWhatItStartedWith124) {
     }
 }
 
+// The job's own environment and TimeLimit: set and removed variables (names without
+// regard to case), and the limit stopping the job with 124.
+TEST(WindowsVelbraskRun, HonoursTheJobsEnvironmentAndTimeLimit) {
+    EnvironmentKeeper keepGone("VELBRASK_TEST_GONE"), keepBase("VELBRASK_TEST_BASE");
+    RestoreEnvironment("VELBRASK_TEST_GONE", "here");
+    RestoreEnvironment("VELBRASK_TEST_BASE", "base");
+    TempFolder folder;
+    JobSettings job;
+    job.ExeFile = Helper("write_streams");
+    job.Para = "env=VELBRASK_TEST_SET env=VELBRASK_TEST_GONE";
+    job.Environment.Set = {{"velbrask_test_set", "${VELBRASK_TEST_BASE};x"}};
+    job.Environment.Unset = {"velbrask_test_gone"};
+    JobSettingsControls controls(job);
+    const std::string path = folder / "job.ini";
+    SaveSettings(path, controls);
+    Finished run = RunVelbraskRun(Quoted(path));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "VELBRASK_TEST_SET=base;x\nVELBRASK_TEST_GONE unset\n");
+
+    job.Para = "sleep=60000";
+    job.Environment.TimeLimitMilliseconds = 1000;
+    SaveSettings(path, controls);
+    run = RunVelbraskRun(Quoted(path));
+    EXPECT_EQ(run.status, 124);
+}
+
 // A job folder that cannot be entered runs nothing: the system's reason, exit code 125.
 TEST(WindowsVelbraskRun, AJobFolderThatCannotBeEnteredRunsNothing) {
     TempFolder folder;

@@ -4,6 +4,7 @@
 // is replaced at once (see FileReplace.h).
 #include "ProfileText.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,3 +33,6 @@ bool WriteProfileString(const std::string& section, const std::string& key,
 // Stores every entry with one replacement of the file. False, with the file as it was,
 // when it cannot be written or any name or value cannot be stored on one line.
 bool WriteProfileStrings(const std::vector<ProfileEntry>& entries, const std::string& path);
+// The same, the text then changed further by `alsoChange` within the same replacement.
+bool WriteProfileStrings(const std::vector<ProfileEntry>& entries, const std::string& path,
+                         const std::function<std::string(const std::string&)>& alsoChange);

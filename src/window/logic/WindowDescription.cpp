@@ -201,7 +201,8 @@ const std::vector<MenuDescription>& MainWindowMenus() {
         // Not in the window description: running jobs; "終了を通知する" is remembered per user.
         {"N6",
          "実行(&R)",
-         {{"History1", "実行履歴...\tCtrl+H"},
+         {{"Environment1", "実行環境..."},
+          {"History1", "実行履歴...\tCtrl+H"},
           {"RecordHistory1", "実行履歴を記録する", true},
           {"Notify1", "終了を通知する", true}}},
         {"N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}},
@@ -260,6 +261,7 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"Notify1", E::Click, &L::Notify1Click},
         {"History1", E::Click, &L::History1Click},
         {"RecordHistory1", E::Click, &L::RecordHistory1Click},
+        {"Environment1", E::Click, &L::Environment1Click},
         // The find bar (WindowLogicFind.cpp).
         {"Memo1", E::Find, &L::Memo1Find},
         {"Memo2", E::Find, &L::Memo2Find},

@@ -62,6 +62,7 @@ JobSettings WindowLogic::CurrentJob() {
     job.FullPathInputFile = controls_.GetFlag(SettingKey::FullPathInputFile);
     job.FullPathOutputFile = controls_.GetFlag(SettingKey::FullPathOutputFile);
     job.Color = ColorOutput();
+    job.Environment = environment_;
     return job;
 }
 
@@ -92,8 +93,9 @@ void WindowLogic::FormCreate() {
     }
     if (counted.size() == 1) {
         settingsFile_ = SettingsPathForArgument(counted.front(), ProgramFileFolder(), StartFolder);
-        ControlsWithOptions holder(controls_);
+        ControlsWithEnvironment holder(controls_, environment_);
         ShowSettingsNotice(LoadSettings(settingsFile_, holder));
+        ShowSkippedLines(holder.Skipped);
     }
     ProgramFolder = ProgramFileFolder();
     ProgramFolderReadOnly = !ProgramFolderWritable();

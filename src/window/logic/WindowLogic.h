@@ -7,6 +7,7 @@
 // logic sets.
 #include "ArrivalRecord.h"
 #include "BoxRendering.h"
+#include "ControlsWithEnvironment.h"
 #include "ControlsWithOptions.h"
 #include "FieldHistory.h"
 #include "JobControl.h"
@@ -108,6 +109,9 @@ class WindowLogic {
     // or none; the switch is stored for the user (WindowLogicHistory.cpp).
     void RecordHistory1Click();
     bool RecordingHistory() const { return recordHistory_; }
+    // "実行環境..." of the 実行 menu: the job's environment, time limit and "カラー出力" in
+    // a dialog, checked before anything changes (WindowLogicEnvironment.cpp).
+    void Environment1Click();
 
     // The find bar (WindowLogicFind.cpp; what a front end does is in FindControls.h).
     void Memo1Find(); // Ctrl+F in the box: the bar serves it, the focus is in the pattern
@@ -184,6 +188,9 @@ class WindowLogic {
     // given to Execute.
     bool ColorOutput() const;
     void SetColorOutput(bool on);
+    // The job's environment and time limit: loaded and saved with the settings file,
+    // changed through 実行環境..., given to Execute.
+    const JobEnvironment& Environment() const { return environment_; }
 
     // "行を上書き表示": with it on, a CR not followed by LF returns to the line's start and
     // BS moves back, as in a terminal; off, every lone CR is a line break. Switching it
@@ -235,6 +242,8 @@ class WindowLogic {
     void TellRunEnd(const JobSettings& job, const JobResult& result);
     void ShowException(const char* message);
     void ShowSettingsNotice(const std::string& notice);
+    // The lines of a loaded settings file that could not be used, named in one message.
+    void ShowSkippedLines(const std::vector<std::string>& skipped);
     void OpenFind(const std::string& box);
     void FindPoll();
 
@@ -261,6 +270,8 @@ class WindowLogic {
     // The settings file last loaded or saved (the one the caption names): what Save
     // proposes. Empty until then.
     std::string settingsFile_;
+    // The job's environment and time limit (the settings file's, or the dialog's).
+    JobEnvironment environment_;
     TimedOutput shownOutput_;
     // The boxes' decoded outputs of the running jobs and of runs still being decoded.
     BoxRenderings renderings_;

@@ -97,8 +97,9 @@ void WindowLogic::Button2Click() {
         dialogs_.ShowMessage("ファイル " + path + " がありません");
         return;
     }
-    ControlsWithOptions holder(controls_);
+    ControlsWithEnvironment holder(controls_, environment_);
     ShowSettingsNotice(LoadSettings(path, holder));
+    ShowSkippedLines(holder.Skipped);
     settingsFile_ = path;
 }
 
@@ -110,7 +111,7 @@ void WindowLogic::Button8Click() {
     if (!ChooseSettingsFile(dialogs_, SaveDialog2(),
                             settingsFile_.empty() ? ProposedSettingsFile() : settingsFile_, path))
         return;
-    ControlsWithOptions holder(controls_);
+    ControlsWithEnvironment holder(controls_, environment_);
     ShowSettingsNotice(SaveSettings(path, holder));
     settingsFile_ = path;
 }

@@ -19,6 +19,16 @@ struct FileChoice {
     bool ConfirmOverwrite = false;
 };
 
+// The texts of the 実行環境... dialog, in and out: the variables to set as "NAME=value"
+// lines, the names to remove separated by ";", the time limit in seconds (empty: none),
+// and "カラー出力".
+struct JobEnvironmentChoice {
+    std::string Variables;
+    std::string Unset;
+    std::string TimeLimit;
+    bool Color = false;
+};
+
 class WindowLogicDialogs {
   public:
     virtual ~WindowLogicDialogs() = default;
@@ -40,4 +50,7 @@ class WindowLogicDialogs {
     virtual void ShowHelp(const std::string& helpFile) = 0;
     // The About box, modally.
     virtual void ShowAbout() = 0;
+    // The 実行環境... dialog, modal, showing `choice`: true for "OK" with what the user
+    // entered in `choice`, false for "キャンセル" or close.
+    virtual bool EditJobEnvironment(JobEnvironmentChoice& choice) = 0;
 };

@@ -181,13 +181,23 @@ void WindowLogic::Button7Click() {
         if (suspendedBy == 0)
             ShowRunProgress();
     };
-    hooks.StopRequested = [this, place, &live] {
+    // A job that passes its time limit is stopped as 停止 stops it.
+    const auto limit = std::chrono::milliseconds(job.Environment.TimeLimitMilliseconds);
+    bool timedOut = false;
+    Clock::time_point started;
+    hooks.StopRequested = [this, place, &live, limit, &timedOut, &started] {
         // Output that can no longer be kept stops the job: nothing of it is lost unseen.
         if (!live.Failure().empty())
             jobs_.Stop(place);
+        if (limit.count() > 0 && !timedOut && jobs_.StopAnswer(place) == 0 &&
+            Clock::now() - started >= limit) {
+            timedOut = true;
+            jobs_.Stop(place);
+        }
         return jobs_.StopAnswer(place);
     };
     JobResult result;
+    started = Clock::now();
     try {
         result = RunJob(job, input, hooks);
     } catch (const EOSError& error) {
@@ -206,7 +216,10 @@ void WindowLogic::Button7Click() {
         record->Finish(result);
     live.Update();
     live.End();
-    ShowRunEnd(result);
+    if (timedOut && result.Stopped)
+        ShowRunFailure("時間切れ");
+    else
+        ShowRunEnd(result);
     TellRunEnd(job, result);
     endOfJob.Now();
 

@@ -2,6 +2,7 @@
 // box.
 #include "QtDialogs.h"
 
+#include "EnvironmentDialog.h"
 #include "FieldText.h"
 #include "FolderChooser.h"
 #include "HelpViewer.h"
@@ -92,4 +93,12 @@ void QtDialogs::ShowAbout() {
     box->SetProgramIcon(owner_ != nullptr ? owner_->window()->windowIcon()
                                           : QGuiApplication::windowIcon());
     box->exec();
+}
+
+bool QtDialogs::EditJobEnvironment(JobEnvironmentChoice& choice) {
+    EnvironmentDialog dialog(choice, owner_);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice = dialog.Choice();
+    return true;
 }

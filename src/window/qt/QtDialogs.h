@@ -21,6 +21,7 @@ class QtDialogs : public WindowLogicDialogs {
     bool BrowseForFolder(std::string& folder) override;
     void ShowHelp(const std::string& helpFile) override;
     void ShowAbout() override;
+    bool EditJobEnvironment(JobEnvironmentChoice& choice) override;
 
     // QtFileDialog.cpp: the file choosers.
     bool RunFileDialog(const FileChoice& choice, std::vector<std::string>& chosen) override;

@@ -19,6 +19,7 @@ class ScreenshotDialogs : public WindowLogicDialogs {
     bool BrowseForFolder(std::string&) override { return false; }
     void ShowHelp(const std::string&) override {}
     void ShowAbout() override {}
+    bool EditJobEnvironment(JobEnvironmentChoice&) override { return false; }
 };
 
 // Once the event loop runs: presses Execute, renders the window to `pngPath` and ends

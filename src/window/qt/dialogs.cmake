@@ -21,6 +21,8 @@ add_library(velbrask_qt_dialogs STATIC
     WindowLook.cpp
     FieldText.h
     FieldText.cpp
+    EnvironmentDialog.h
+    EnvironmentDialog.cpp
 )
 target_include_directories(velbrask_qt_dialogs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(velbrask_qt_dialogs PUBLIC

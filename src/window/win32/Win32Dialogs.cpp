@@ -2,6 +2,7 @@
 #include "Win32Dialogs.h"
 
 #include "CentredMessageBox.h"
+#include "EnvironmentBox.h"
 #include "FileDialogText.h"
 #include "FolderBrowser.h"
 #include "HelpBrowser.h"
@@ -101,4 +102,8 @@ void Win32Dialogs::ShowHelp(const std::string& helpFile) {
 void Win32Dialogs::ShowAbout() {
     TAboutBox box;
     box.ShowModal(owner_);
+}
+
+bool Win32Dialogs::EditJobEnvironment(JobEnvironmentChoice& choice) {
+    return TEnvironmentBox().ShowModal(owner_, choice);
 }

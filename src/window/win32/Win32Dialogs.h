@@ -19,6 +19,7 @@ class Win32Dialogs : public WindowLogicDialogs {
     bool BrowseForFolder(std::string& folder) override;
     void ShowHelp(const std::string& helpFile) override;
     void ShowAbout() override;
+    bool EditJobEnvironment(JobEnvironmentChoice& choice) override;
 
   private:
     HWND owner_ = nullptr;

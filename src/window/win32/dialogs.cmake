@@ -17,6 +17,8 @@ add_library(velbrask_win32_dialogs STATIC
     HelpBrowser.cpp
     Unit2.h
     Unit2.cpp
+    EnvironmentBox.h
+    EnvironmentBox.cpp
     Win32Resources.h
 )
 target_include_directories(velbrask_win32_dialogs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -291,6 +291,21 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     }
     void ShowHelp(const std::string& helpFile) override { HelpFiles.push_back(helpFile); }
     void ShowAbout() override { ++AboutShown; }
+    // 実行環境...: each time it opens, what it shows is kept, and the next answer taken
+    // (none left, or nothing: cancelled).
+    bool EditJobEnvironment(JobEnvironmentChoice& choice) override {
+        EnvironmentShown.push_back(choice);
+        if (EnvironmentAnswers.empty())
+            return false;
+        const std::optional<JobEnvironmentChoice> answer = EnvironmentAnswers.front();
+        EnvironmentAnswers.pop_front();
+        if (!answer)
+            return false;
+        choice = *answer;
+        return true;
+    }
+    std::vector<JobEnvironmentChoice> EnvironmentShown;
+    std::deque<std::optional<JobEnvironmentChoice>> EnvironmentAnswers;
     void ShowTimeOrderedView() override { ++TimeOrderedViewShown; }
 
     // The control named `control` raises `event`, as the user's action would.

@@ -1,11 +1,13 @@
 // The real boxes and dialogs of the window's commands, answered from inside their own
 // event loops: the exit question, the file dialogs, the folder chooser, the help viewer
 // and the About box.
+#include "EnvironmentDialog.h"
 #include "HelpViewer.h"
 #include "QtDialogs.h"
 #include "Unit2.h"
 #include "tst_commands_modal.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -99,6 +102,7 @@ class CommandDialogsTest : public QObject {
 
     void aboutBoxTexts();
     void aboutBoxKeys();
+    void environmentDialog();
 
   private:
     QTemporaryDir* folder_ = nullptr;
@@ -628,6 +632,46 @@ void CommandDialogsTest::aboutBoxKeys() {
     WhenModal<TAboutBox>([&](TAboutBox* box) { box->close(); });
     dialogs.ShowAbout();
     QVERIFY(AboutBox != nullptr);
+}
+
+void CommandDialogsTest::environmentDialog() {
+    // It shows the job's texts; what is typed comes back on OK, nothing on キャンセル.
+    const JobEnvironmentChoice shown{"A=1\nPATH=${PATH}:/opt", "LANG;TZ", "2.5", true};
+    JobEnvironmentChoice seen;
+    WhenModal<EnvironmentDialog>([&](EnvironmentDialog* dialog) {
+        seen = dialog->Choice();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("実行環境"));
+        dialog->Variables->setPlainText(QStringLiteral("名前=値=1;2\nB="));
+        dialog->Unset->setText(QStringLiteral("X"));
+        dialog->TimeLimit->clear();
+        QTest::keyClicks(dialog->TimeLimit, QStringLiteral("0.5"));
+        dialog->Color->click();
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK"))
+                ok = button;
+        QVERIFY(ok != nullptr);
+        ok->click();
+    });
+    QtDialogs dialogs(owner_);
+    JobEnvironmentChoice choice = shown;
+    QVERIFY(dialogs.EditJobEnvironment(choice));
+    QCOMPARE(seen.Variables, shown.Variables);
+    QCOMPARE(seen.Unset, shown.Unset);
+    QCOMPARE(seen.TimeLimit, shown.TimeLimit);
+    QCOMPARE(seen.Color, shown.Color);
+    QCOMPARE(choice.Variables, std::string("名前=値=1;2\nB="));
+    QCOMPARE(choice.Unset, std::string("X"));
+    QCOMPARE(choice.TimeLimit, std::string("0.5"));
+    QCOMPARE(choice.Color, false);
+
+    WhenModal<EnvironmentDialog>([](EnvironmentDialog* dialog) {
+        dialog->Unset->setText(QStringLiteral("changed"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    JobEnvironmentChoice kept = shown;
+    QVERIFY(!dialogs.EditJobEnvironment(kept));
+    QCOMPARE(kept.Unset, shown.Unset);
 }
 
 QTEST_MAIN(CommandDialogsTest)

@@ -66,6 +66,7 @@ class AnsweringDialogs : public WindowLogicDialogs {
         HelpFiles << FieldTextFromBytes(helpFile);
     }
     void ShowAbout() override { ++AboutShown; }
+    bool EditJobEnvironment(JobEnvironmentChoice&) override { return false; }
 
     QStringList Messages;
     QStringList Errors;

@@ -161,6 +161,7 @@ class WindowPreviewTest : public QObject {
             {"N6", "実行(&R)"},
             {"History1", "実行履歴..."},
             {"RecordHistory1", "実行履歴を記録する"},
+            {"Environment1", "実行環境..."},
             {"N1", "ヘルプ(&H)"},
             {"Help1", "Velbraskヘルプ(&H)"},
             {"About1", "&About"},

@@ -41,6 +41,7 @@ class ScriptedDialogs : public WindowLogicDialogs {
     bool BrowseForFolder(std::string&) override { return false; }
     void ShowHelp(const std::string&) override {}
     void ShowAbout() override {}
+    bool EditJobEnvironment(JobEnvironmentChoice&) override { return false; }
 
     TForm1* Window = nullptr;
     std::vector<Shown> Messages;

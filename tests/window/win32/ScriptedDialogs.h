@@ -31,6 +31,7 @@ class ScriptedDialogs : public WindowLogicDialogs {
     bool BrowseForFolder(std::string&) override { return false; }
     void ShowHelp(const std::string& helpFile) override { HelpFiles.push_back(helpFile); }
     void ShowAbout() override { ++AboutShown; }
+    bool EditJobEnvironment(JobEnvironmentChoice&) override { return false; }
 
     std::vector<std::string> FileAnswer;
     std::vector<std::string> Messages;

@@ -13,6 +13,7 @@ add_executable(win32_dialogs_tests
     Win32DialogsTest.cpp
     FolderBrowserTest.cpp
     AboutBoxTest.cpp
+    EnvironmentBoxTest.cpp
 )
 target_link_libraries(win32_dialogs_tests PRIVATE velbrask_win32_dialogs GTest::gtest_main)
 if(COMMAND velbrask_windows_display_test)
