@@ -8,3 +8,7 @@
 // the user alone on Linux (0700, folders made on the way too). Empty when it cannot be
 // found or made; `problem`, when given, then says why.
 std::string UserStateFolder(std::string* problem = nullptr);
+
+// The file `name` in that folder (made as above), with the platform's separator; empty
+// when there is no folder, `problem` then saying why.
+std::string UserStateFile(const std::string& name, std::string* problem = nullptr);

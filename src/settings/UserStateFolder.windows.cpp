@@ -41,3 +41,8 @@ std::string UserStateFolder(std::string* problem) {
     }
     return folder;
 }
+
+std::string UserStateFile(const std::string& name, std::string* problem) {
+    const std::string folder = UserStateFolder(problem);
+    return folder.empty() ? folder : folder + "\\" + name;
+}

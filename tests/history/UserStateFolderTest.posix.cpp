@@ -41,6 +41,7 @@ TEST(UserStateFolder, FollowsXdgStateHomeOnlyWhenItIsAFullPathAndIsMadePrivate) 
         EXPECT_EQ(ModeOf(root.Path() + "/home"), 0755u);
         // Found again, as it is.
         EXPECT_EQ(UserStateFolder(), folder);
+        EXPECT_EQ(UserStateFile("view.ini"), folder + "/view.ini");
     }
 }
 
@@ -52,6 +53,7 @@ TEST(UserStateFolder, AFolderThatCannotBeMadeGivesNoneAndSaysWhy) {
     std::string problem;
     EXPECT_EQ(UserStateFolder(&problem), "");
     EXPECT_NE(problem.find(root / "file"), std::string::npos) << problem;
+    EXPECT_EQ(UserStateFile("view.ini"), "");
 }
 
 } // namespace
