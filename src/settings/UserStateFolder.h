@@ -9,6 +9,8 @@
 // found or made; `problem`, when given, then says why.
 std::string UserStateFolder(std::string* problem = nullptr);
 
-// The file `name` in that folder (made as above), with the platform's separator; empty
-// when there is no folder, `problem` then saying why.
+// The file `name` in that folder, with the platform's separator. The folder is made as
+// above where it can be; where it cannot, the path is still given (a write there then
+// fails, naming it). Empty only when no folder is known (no home folder, no
+// LOCALAPPDATA); `problem`, when given, says why the folder is missing.
 std::string UserStateFile(const std::string& name, std::string* problem = nullptr);

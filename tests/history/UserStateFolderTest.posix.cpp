@@ -53,7 +53,8 @@ TEST(UserStateFolder, AFolderThatCannotBeMadeGivesNoneAndSaysWhy) {
     std::string problem;
     EXPECT_EQ(UserStateFolder(&problem), "");
     EXPECT_NE(problem.find(root / "file"), std::string::npos) << problem;
-    EXPECT_EQ(UserStateFile("view.ini"), "");
+    // The file's place is still known, for a message that names it.
+    EXPECT_EQ(UserStateFile("view.ini"), root / "file" + "/velbrask/view.ini");
 }
 
 } // namespace

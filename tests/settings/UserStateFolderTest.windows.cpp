@@ -45,7 +45,9 @@ TEST(UserStateFolder, NoPlaceGivesNoneAndSaysWhy) {
         std::string problem;
         EXPECT_EQ(UserStateFolder(&problem), "");
         EXPECT_NE(problem, "");
-        EXPECT_EQ(UserStateFile("view.ini"), "");
+        // Where a place is named, the file's path is still known, for a message.
+        EXPECT_EQ(UserStateFile("view.ini"),
+                  value ? root.Path() + "\\" + value + "\\Velbrask\\view.ini" : "");
     }
 }
 
