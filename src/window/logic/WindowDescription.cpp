@@ -149,6 +149,15 @@ const ControlDescription& OptionControl(JobOption option) {
 
 const std::vector<MenuDescription>& MainWindowMenus() {
     static const std::vector<MenuDescription> menus = {
+        // Not in the window description: the settings-file commands beside their buttons,
+        // with the files loaded or saved last (their items come from the logic).
+        {"N5",
+         "ファイル(&F)",
+         {{"Open1", "開く..."},
+          {"Save1", "保存..."},
+          {"Recent1", "最近使ったファイル", false, true},
+          {nullptr, nullptr},
+          {"Exit1", "終了(&X)"}}},
         // Not in the window description: the view options, remembered per user.
         {"N2", "表示(&V)", {{"N3", "行を上書き表示", true}, {"N4", "出力（時刻順）"}}},
         {"N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}},
@@ -160,8 +169,10 @@ const std::vector<const MenuItemDescription*>& MainWindowMenuItems() {
     static const std::vector<const MenuItemDescription*> items = [] {
         std::vector<const MenuItemDescription*> all;
         for (const MenuDescription& menu : MainWindowMenus()) {
-            for (const MenuItemDescription& item : menu.Items)
-                all.push_back(&item);
+            for (const MenuItemDescription& item : menu.Items) {
+                if (item.Name != nullptr)
+                    all.push_back(&item);
+            }
         }
         return all;
     }();
@@ -204,6 +215,10 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"About1", E::Click, &L::About1Click},
         {"N4", E::Click, &L::N4Click},
         {"N3", E::Click, &L::N3Click},
+        // The ファイル menu does what the buttons do.
+        {"Open1", E::Click, &L::Button2Click},
+        {"Save1", E::Click, &L::Button8Click},
+        {"Exit1", E::Click, &L::Button10Click},
         // The find bar (WindowLogicFind.cpp).
         {"Memo1", E::Find, &L::Memo1Find},
         {"Memo2", E::Find, &L::Memo2Find},

@@ -5,6 +5,8 @@
 #include "OutputFind.h"
 #include "OutputSave.h"
 #include "ProgramFolder.h"
+#include "RecentFiles.h"
+#include "RecentFilesMenu.h"
 #include "Startup.h"
 #include "ViewOptions.h"
 
@@ -18,6 +20,8 @@ WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& con
       saveBlockBytes_(OutputSave::kDefaultBlockBytes) {
     viewOptionsPath_ = ViewStatePath();
     overwriteLines_ = ReadViewOptions(viewOptionsPath_).OverwriteLines;
+    recentFilesPath_ = RecentFilesPath();
+    recentFiles_ = ReadRecentFiles(recentFilesPath_);
 }
 
 // A save still running is cancelled: it leaves no file behind; a find stops with the window.
@@ -76,6 +80,7 @@ void WindowLogic::FormCreate() {
     // installed program's empty folder, mean this folder for the whole run.
     StartFolder = CurrentFolderPath();
     controls_.SetMenuChecked("N3", overwriteLines_);
+    ShowRecentFiles();
     const std::vector<std::string> counted = CountedArguments();
     if (counted.size() > 1) {
         dialogs_.ShowMessage("パラメータは一つです");
@@ -87,6 +92,8 @@ void WindowLogic::FormCreate() {
         settingsFile_ = SettingsPathForArgument(counted.front(), ProgramFileFolder(), StartFolder);
         ControlsWithOptions holder(controls_);
         ShowSettingsNotice(LoadSettings(settingsFile_, holder));
+        if (!IsMissingFile(settingsFile_))
+            RememberSettingsFile(settingsFile_);
     }
     ProgramFolder = ProgramFileFolder();
     ProgramFolderReadOnly = !ProgramFolderWritable();

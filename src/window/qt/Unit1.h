@@ -117,6 +117,9 @@ class TForm1 : public QMainWindow, public WindowControls {
     bool OutputLine(OutputBox box, std::size_t offset, std::string& line,
                     std::size_t& lineStart) override;
     void SetMenuChecked(const std::string& item, bool checked) override;
+    // The submenus the logic fills (Unit1Menus.cpp).
+    void SetSubmenuItems(const std::string& submenu,
+                         const std::vector<SubmenuItem>& items) override;
 
     // The find bar (Unit1Find.cpp; see FindControls.h).
     std::string ControlText(const std::string& name) override;
@@ -150,6 +153,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     void SetUpControls();
     void ConnectEvents();
     void ConnectBoxCommands();
+    void ConnectMenuOpening();
     void ConnectLinks();
     std::vector<LinkSpan> LinksOfLine(const std::string& line);
     void AddOpenLinkItem(QMenu& menu, TMemo& memo, std::optional<QPoint> at);

@@ -180,6 +180,16 @@ void BuildMenu(QMainWindow& window) {
         auto* menu = new QMenu(Text(description.Text), bar);
         menu->setObjectName(Text(description.Name));
         for (const MenuItemDescription& itemDescription : description.Items) {
+            if (itemDescription.Name == nullptr) {
+                menu->addSeparator();
+                continue;
+            }
+            // Its items come from the logic (TForm1::SetSubmenuItems).
+            if (itemDescription.Submenu) {
+                menu->addMenu(Text(itemDescription.Text))
+                    ->setObjectName(Text(itemDescription.Name));
+                continue;
+            }
             auto* item = new QAction(Text(itemDescription.Text), &window);
             item->setObjectName(Text(itemDescription.Name));
             item->setCheckable(itemDescription.Check);

@@ -15,6 +15,7 @@ add_library(velbrask_window STATIC
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp LazyTextMenu.cpp LazyTextLinks.cpp
     LineLinks.h LineLinks.cpp
     Unit1BoxCommands.cpp Unit1Links.cpp
+    Unit1Menus.cpp
     TimeOrderedWindow.h TimeOrderedWindow.cpp
     ScreenshotMode.h ScreenshotMode.cpp
     resources/velbrask.qrc

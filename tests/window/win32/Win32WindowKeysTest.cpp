@@ -71,11 +71,11 @@ TEST_F(Win32WindowKeysTest, EnterPressesOnlyPushButtonsAndEscNothingWhileIdle) {
 }
 
 TEST_F(Win32WindowKeysTest, TheMenuAndTheStatusBarReachTheirHandlers) {
-    // 表示 comes first, then ヘルプ.
-    HMENU help = GetSubMenu(GetMenu(form_->Handle()), 1);
+    // ファイル and 表示 come first, then ヘルプ.
+    HMENU help = MenuNamed(form_->Handle(), "N1");
     ASSERT_NE(help, nullptr);
     char text[64] = {};
-    GetMenuStringA(GetMenu(form_->Handle()), 1, text, sizeof text, MF_BYPOSITION);
+    GetMenuStringA(GetMenu(form_->Handle()), 2, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "ヘルプ(&H)");
     GetMenuStringA(help, 0, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "Velbraskヘルプ(&H)");

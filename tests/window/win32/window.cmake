@@ -18,6 +18,7 @@ add_executable(win32_window_tests
     Win32OutputLinksTest.cpp
     TimeOrderedWindowTest.cpp
     Win32DecodedOutputTest.cpp
+    Win32WindowFilesTest.cpp
 )
 target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window psapi GTest::gtest_main)
 velbrask_use_test_helpers(win32_window_tests)
