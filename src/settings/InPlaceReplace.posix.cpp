@@ -3,9 +3,9 @@
 #include "CompanionFormat.h"
 #include "Descriptor.posix.h"
 #include "TemporaryFile.posix.h"
+#include "UserStateFolder.h"
 #include "WholeReadWrite.posix.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
@@ -23,24 +23,6 @@ void FlushFolder(const std::string& folder) {
         ::fsync(fd.Get());
 }
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : std::string();
-}
-
-// The state folder, made (0700) when missing; empty when there is none.
-std::string MadeStateFolder() {
-    const std::string folder = StateFolderFor(Environment("XDG_STATE_HOME"), Environment("HOME"));
-    if (folder.empty())
-        return folder;
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-         slash = folder.find('/', slash + 1))
-        ::mkdir(folder.substr(0, slash).c_str(), 0700);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    return folder;
-}
-
 // Opens a new companion for `target`: beside it, else (a folder that takes no new file)
 // in the user's state folder. `folder` receives the folder it is in.
 int OpenCompanion(const std::string& target, std::string& path, std::string& folder) {
@@ -48,7 +30,7 @@ int OpenCompanion(const std::string& target, std::string& path, std::string& fol
     int fd = CreateTemporaryBeside(target, TemporaryKind::Companion, S_IRUSR | S_IWUSR, path);
     if (fd >= 0)
         return fd;
-    folder = MadeStateFolder();
+    folder = UserStateFolder();
     return folder.empty() ? -1 : CreateCompanionIn(folder, path);
 }
 
@@ -96,14 +78,6 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 } // namespace
-
-std::string StateFolderFor(const std::string& stateHome, const std::string& home) {
-    if (!stateHome.empty() && stateHome.front() == '/')
-        return stateHome + "/velbrask";
-    if (!home.empty())
-        return home + "/.local/state/velbrask";
-    return {};
-}
 
 bool ReplaceInPlace(const FileForRewrite& file, const std::string& contents) {
     struct stat info {};
@@ -198,8 +172,7 @@ bool CompleteInterruptedReplacements(const std::string& path) {
     RemoveStaleTemporaries(target);
     const FileIdentity identity = IdentityOf(target);
     std::vector<std::string> companions = LeftCompanions(FolderOf(target));
-    const std::string stateFolder =
-        StateFolderFor(Environment("XDG_STATE_HOME"), Environment("HOME"));
+    const std::string stateFolder = UserStateFolder();
     if (!stateFolder.empty()) {
         for (std::string& companion : LeftCompanions(stateFolder))
             companions.push_back(std::move(companion));

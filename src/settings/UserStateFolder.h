@@ -8,3 +8,9 @@
 // the user alone on Linux (0700, folders made on the way too). Empty when it cannot be
 // found or made; `problem`, when given, then says why.
 std::string UserStateFolder(std::string* problem = nullptr);
+
+// The file `name` in that folder, with the platform's separator. The folder is made as
+// above where it can be; where it cannot, the path is still given (a write there then
+// fails, naming it). Empty only when no folder is known (no home folder, no
+// LOCALAPPDATA); `problem`, when given, says why the folder is missing.
+std::string UserStateFile(const std::string& name, std::string* problem = nullptr);

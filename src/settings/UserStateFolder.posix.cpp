@@ -34,9 +34,8 @@ int MakeFolders(const std::string& path) {
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
-} // namespace
-
-std::string UserStateFolder(std::string* problem) {
+// Where the folder is, made or not; empty when no home folder is known.
+std::string StateFolderPath(std::string* problem) {
     std::string base;
     const char* state = std::getenv("XDG_STATE_HOME");
     // A relative value is to be ignored: it would move with the current directory.
@@ -53,11 +52,26 @@ std::string UserStateFolder(std::string* problem) {
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    const std::string folder = (base == "/" ? "" : base) + "/velbrask";
+    return (base == "/" ? "" : base) + "/velbrask";
+}
+
+} // namespace
+
+std::string UserStateFolder(std::string* problem) {
+    const std::string folder = StateFolderPath(problem);
+    if (folder.empty())
+        return folder;
     if (int error = MakeFolders(folder)) {
         if (problem != nullptr)
             *problem = folder + ": " + std::strerror(error);
         return {};
     }
     return folder;
+}
+
+std::string UserStateFile(const std::string& name, std::string* problem) {
+    // Made where it can be; where not, writing the file fails and names it.
+    UserStateFolder(problem);
+    const std::string folder = StateFolderPath(nullptr);
+    return folder.empty() ? folder : folder + "/" + name;
 }

@@ -20,9 +20,8 @@ bool MakeFolders(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-} // namespace
-
-std::string UserStateFolder(std::string* problem) {
+// Where the folder is, made or not; empty when LOCALAPPDATA names none.
+std::string StateFolderPath(std::string* problem) {
     char value[MAX_PATH * 2];
     const DWORD length = ::GetEnvironmentVariableA("LOCALAPPDATA", value, sizeof value);
     if (length == 0 || length >= sizeof value) {
@@ -33,11 +32,26 @@ std::string UserStateFolder(std::string* problem) {
     std::string folder(value, length);
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
-    folder += "\\Velbrask";
+    return folder + "\\Velbrask";
+}
+
+} // namespace
+
+std::string UserStateFolder(std::string* problem) {
+    const std::string folder = StateFolderPath(problem);
+    if (folder.empty())
+        return folder;
     if (!MakeFolders(folder)) {
         if (problem != nullptr)
             *problem = folder + " cannot be made (error " + std::to_string(::GetLastError()) + ")";
         return {};
     }
     return folder;
+}
+
+std::string UserStateFile(const std::string& name, std::string* problem) {
+    // Made where it can be; where not, writing the file fails and names it.
+    UserStateFolder(problem);
+    const std::string folder = StateFolderPath(nullptr);
+    return folder.empty() ? folder : folder + "\\" + name;
 }

@@ -2,6 +2,7 @@
 
 #include "ProfileFile.h"
 #include "SettingsFile.h"
+#include "UserStateFolder.h"
 
 #include <optional>
 
@@ -24,6 +25,10 @@ std::optional<bool> ReadSwitch(const char* key, const std::string& path) {
 // The platform's: makes the folders that lead to the file `path` where they are missing
 // (only the user may enter the ones made); false when one cannot be made.
 bool MakeFoldersFor(const std::string& path);
+
+std::string ViewStatePath() {
+    return UserStateFile("view.ini");
+}
 
 ViewOptions ReadViewOptions(const std::string& path) {
     ViewOptions options = DefaultViewOptions();

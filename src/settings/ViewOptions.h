@@ -21,10 +21,8 @@ struct ViewOptions {
 // Windows, where a lone CR has always been a line break in these boxes.
 ViewOptions DefaultViewOptions();
 
-// The user's state folder, without a trailing separator; empty when the environment
-// names none.
-std::string ViewStateFolder();
-// The view file in that folder; empty when there is no folder.
+// The view file in the user's state folder (UserStateFolder.h); empty when there is no
+// such folder.
 std::string ViewStatePath();
 
 // The options stored in `path`, the defaults for each one it does not hold.

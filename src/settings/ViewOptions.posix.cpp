@@ -1,27 +1,9 @@
 #include "ViewOptions.h"
-#include "InPlaceReplace.posix.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
-
-namespace {
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : std::string();
-}
-} // namespace
 
 ViewOptions DefaultViewOptions() {
     return ViewOptions{true};
-}
-
-std::string ViewStateFolder() {
-    return StateFolderFor(Environment("XDG_STATE_HOME"), Environment("HOME"));
-}
-
-std::string ViewStatePath() {
-    const std::string folder = ViewStateFolder();
-    return folder.empty() ? folder : folder + "/view.ini";
 }
 
 bool MakeFoldersFor(const std::string& path) {

@@ -1,22 +1,9 @@
 #include "ViewOptions.h"
 
-#include <cstdlib>
 #include <windows.h>
 
 ViewOptions DefaultViewOptions() {
     return ViewOptions{false};
-}
-
-std::string ViewStateFolder() {
-    const char* base = std::getenv("LOCALAPPDATA");
-    if (base == nullptr || *base == '\0')
-        return {};
-    return std::string(base) + "\\Velbrask";
-}
-
-std::string ViewStatePath() {
-    const std::string folder = ViewStateFolder();
-    return folder.empty() ? folder : folder + "\\view.ini";
 }
 
 bool MakeFoldersFor(const std::string& path) {

@@ -41,6 +41,7 @@ TEST(UserStateFolder, FollowsXdgStateHomeOnlyWhenItIsAFullPathAndIsMadePrivate) 
         EXPECT_EQ(ModeOf(root.Path() + "/home"), 0755u);
         // Found again, as it is.
         EXPECT_EQ(UserStateFolder(), folder);
+        EXPECT_EQ(UserStateFile("view.ini"), folder + "/view.ini");
     }
 }
 
@@ -52,6 +53,8 @@ TEST(UserStateFolder, AFolderThatCannotBeMadeGivesNoneAndSaysWhy) {
     std::string problem;
     EXPECT_EQ(UserStateFolder(&problem), "");
     EXPECT_NE(problem.find(root / "file"), std::string::npos) << problem;
+    // The file's place is still known, for a message that names it.
+    EXPECT_EQ(UserStateFile("view.ini"), root / "file" + "/velbrask/view.ini");
 }
 
 } // namespace

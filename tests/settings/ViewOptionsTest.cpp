@@ -4,6 +4,7 @@
 #include "ViewOptions.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
+#include "UserStateFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST(ViewOptions, TheFileLiesInTheUsersStateFolder) {
     RestoreEnvironment(kStateVariable, (folder / "state").c_str());
     const std::string path = ViewStatePath();
     const std::string expectedFolder = folder / "state" + kPathSeparator + kOurFolder;
-    EXPECT_EQ(ViewStateFolder(), expectedFolder);
+    EXPECT_EQ(UserStateFolder(), expectedFolder);
     EXPECT_EQ(path, expectedFolder + kPathSeparator + "view.ini");
     ASSERT_TRUE(WriteViewOptions(path, ViewOptions{!kOverwriteByDefault}));
     EXPECT_TRUE(std::filesystem::is_directory(expectedFolder));

@@ -9,11 +9,6 @@
 
 #include <string>
 
-// The user's state folder: $XDG_STATE_HOME/velbrask (when absolute), else
-// $HOME/.local/state/velbrask; empty when neither is known. `stateHome` and `home` are
-// the two variables' values.
-std::string StateFolderFor(const std::string& stateHome, const std::string& home);
-
 // Rewrites `file.target` in place with `contents` behind a companion. Without any place
 // for a companion (no state folder can be made) the file is still rewritten, its room
 // reserved first. False when a step fails; the file then holds its old contents, or the

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class DecodedOutput;
 class OutputCapture;
@@ -16,6 +17,13 @@ class TextSnapshot;
 
 // The two output boxes: standard output (Memo2) and standard error (Memo3).
 enum class OutputBox { Output, Error };
+
+// An item of a submenu that the logic fills (MenuItemDescription::Submenu): its caption,
+// "&" marking the access key as in the table, and whether it can be chosen.
+struct SubmenuItem {
+    std::string Text;
+    bool Enabled;
+};
 
 class WindowControls : public SettingsControls, public FindControls {
   public:
@@ -70,6 +78,10 @@ class WindowControls : public SettingsControls, public FindControls {
     virtual void SetInputText(const std::string& text) = 0;
     // The check mark of a check item of the menu bar ("N3").
     virtual void SetMenuChecked(const std::string& item, bool checked) = 0;
+    // The items of the submenu `submenu` ("Recent1"), in order, replacing those it had.
+    // Choosing one calls WindowLogic::SubmenuItemClick with its place.
+    virtual void SetSubmenuItems(const std::string& submenu,
+                                 const std::vector<SubmenuItem>& items) = 0;
 
     // Panel 0 of the status bar: the command preview and the described status texts.
     virtual void SetStatusText(const std::string& text) = 0;

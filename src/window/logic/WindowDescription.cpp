@@ -196,6 +196,15 @@ const ControlDescription& OptionControl(JobOption option) {
 
 const std::vector<MenuDescription>& MainWindowMenus() {
     static const std::vector<MenuDescription> menus = {
+        // Not in the window description: the settings-file commands beside their buttons,
+        // with the files loaded or saved last (their items come from the logic).
+        {"N5",
+         "ファイル(&F)",
+         {{"Open1", "開く..."},
+          {"Save1", "保存..."},
+          {"Recent1", "最近使ったファイル", false, true},
+          {nullptr, nullptr},
+          {"Exit1", "終了(&X)"}}},
         // Not in the window description: the view options, remembered per user.
         {"N2", "表示(&V)", {{"N3", "行を上書き表示", true}, {"N4", "出力（時刻順）"}}},
         // Not in the window description: running jobs; "終了を通知する" is remembered per user.
@@ -214,8 +223,10 @@ const std::vector<const MenuItemDescription*>& MainWindowMenuItems() {
     static const std::vector<const MenuItemDescription*> items = [] {
         std::vector<const MenuItemDescription*> all;
         for (const MenuDescription& menu : MainWindowMenus()) {
-            for (const MenuItemDescription& item : menu.Items)
-                all.push_back(&item);
+            for (const MenuItemDescription& item : menu.Items) {
+                if (item.Name != nullptr)
+                    all.push_back(&item);
+            }
         }
         return all;
     }();
@@ -262,6 +273,10 @@ const std::vector<EventWire>& MainWindowWiring() {
         {"History1", E::Click, &L::History1Click},
         {"RecordHistory1", E::Click, &L::RecordHistory1Click},
         {"Environment1", E::Click, &L::Environment1Click},
+        // The ファイル menu does what the buttons do.
+        {"Open1", E::Click, &L::Button2Click},
+        {"Save1", E::Click, &L::Button8Click},
+        {"Exit1", E::Click, &L::Button10Click},
         // The find bar (WindowLogicFind.cpp).
         {"Memo1", E::Find, &L::Memo1Find},
         {"Memo2", E::Find, &L::Memo2Find},

@@ -70,10 +70,13 @@ extern const char* const kRunPanelName;     // "実行状態"
 
 // The menu bar: its menus in order, each with its items, each item's name and caption.
 // A check item shows a check mark that the logic sets (WindowControls::SetMenuChecked).
+// A submenu's items are given by the logic at run time (WindowControls::SetSubmenuItems).
+// An item without a name is a separator line.
 struct MenuItemDescription {
     const char* Name;
     const char* Text;
     bool Check = false;
+    bool Submenu = false;
 };
 struct MenuDescription {
     const char* Name;
@@ -81,7 +84,8 @@ struct MenuDescription {
     std::vector<MenuItemDescription> Items;
 };
 const std::vector<MenuDescription>& MainWindowMenus();
-// Every item of every menu, in menu order: an item's place here is its number.
+// Every item of every menu, in menu order, separators left out: an item's place here is
+// its number.
 const std::vector<const MenuItemDescription*>& MainWindowMenuItems();
 
 // The find bar (FindBarDescription.cpp): one strip that serves one text box at a time

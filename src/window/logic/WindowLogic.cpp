@@ -6,6 +6,8 @@
 #include "OutputSave.h"
 #include "ProgramFolder.h"
 #include "RunEndNotice.h"
+#include "RecentFiles.h"
+#include "RecentFilesMenu.h"
 #include "Startup.h"
 #include "ViewOptions.h"
 
@@ -23,6 +25,8 @@ WindowLogic::WindowLogic(std::vector<std::string> arguments, WindowControls& con
     notifyRunEnd_ = options.NotifyRunEnd;
     runEndNoticeSeconds_ = kRunEndNoticeSeconds;
     LoadHistorySwitch();
+    recentFilesPath_ = RecentFilesPath();
+    recentFiles_ = ReadRecentFiles(recentFilesPath_);
 }
 
 // A save still running is cancelled: it leaves no file behind; a find stops with the window.
@@ -84,6 +88,7 @@ void WindowLogic::FormCreate() {
     controls_.SetMenuChecked("N3", overwriteLines_);
     controls_.SetMenuChecked("Notify1", notifyRunEnd_);
     controls_.SetMenuChecked("RecordHistory1", recordHistory_);
+    ShowRecentFiles();
     const std::vector<std::string> counted = CountedArguments();
     if (counted.size() > 1) {
         dialogs_.ShowMessage("パラメータは一つです");
@@ -96,6 +101,8 @@ void WindowLogic::FormCreate() {
         ControlsWithEnvironment holder(controls_, environment_);
         ShowSettingsNotice(LoadSettings(settingsFile_, holder));
         ShowSkippedLines(holder.Skipped);
+        if (!IsMissingFile(settingsFile_))
+            RememberSettingsFile(settingsFile_);
     }
     ProgramFolder = ProgramFileFolder();
     ProgramFolderReadOnly = !ProgramFolderWritable();

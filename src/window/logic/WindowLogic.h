@@ -176,6 +176,16 @@ class WindowLogic {
     // Opens a link's file in the editor at its line; a failure is shown in a message.
     void OpenLink(const OutputLink& link);
 
+    // --- The ファイル menu's recent settings files (WindowLogicRecent.cpp) ---
+    // A menu of the bar is about to open: for "N5" the list is read anew from the user's
+    // file, so that another window's files show and a file gone since shows greyed.
+    void MenuOpening(const std::string& menu);
+    // The item at `index` of a submenu the logic fills was chosen ("Recent1": that file is
+    // loaded as 読込 loads it; a missing one is named in a message and taken off the list).
+    void SubmenuItemClick(const std::string& submenu, std::size_t index);
+    // The files the ファイル menu lists, newest first.
+    const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
+
     // JobSettings as the controls show it at this moment.
     JobSettings CurrentJob();
     // The arguments after the program name that count (see Startup.h).
@@ -244,6 +254,11 @@ class WindowLogic {
     void ShowSettingsNotice(const std::string& notice);
     // The lines of a loaded settings file that could not be used, named in one message.
     void ShowSkippedLines(const std::vector<std::string>& skipped);
+    void LoadSettingsFile(const std::string& path);
+    void RememberSettingsFile(const std::string& path);
+    void ForgetSettingsFile(const std::string& path);
+    void StoredRecentFiles(bool stored);
+    void ShowRecentFiles();
     void OpenFind(const std::string& box);
     void FindPoll();
 
@@ -289,6 +304,12 @@ class WindowLogic {
     std::string historyStateProblem_;
     bool recordHistory_ = true;
     bool historyProblemShown_ = false;
+
+    // The user's list of recent settings files, as last read or stored, and whether a
+    // failed store was reported.
+    std::string recentFilesPath_;
+    std::vector<std::string> recentFiles_;
+    bool recentStoreFailureShown_ = false;
 
     // FileName of OpenDialog1, 3, 4 and 5, by number: empty at first, then the name
     // chosen in that dialog last time.

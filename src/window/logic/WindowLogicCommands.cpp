@@ -9,12 +9,12 @@
 #include "EditorCommand.h"
 #include "ExecuteJob.h"
 #include "ProgramStart.h"
+#include "RecentFilesMenu.h"
 #include "SettingsFile.h"
 #include "Startup.h"
 
 #include <cerrno>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -75,12 +75,6 @@ bool ChooseSettingsFile(WindowLogicDialogs& dialogs, FileChoice choice, const st
     return true;
 }
 
-// Nothing exists under `path` (as opposed to a file that exists but cannot be read).
-bool IsMissingFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
 } // namespace
 
 // --- Settings files ---
@@ -91,6 +85,10 @@ void WindowLogic::Button2Click() {
     std::string path;
     if (!ChooseSettingsFile(dialogs_, OpenDialog(2), ProposedSettingsFile(), path))
         return;
+    LoadSettingsFile(path);
+}
+
+void WindowLogic::LoadSettingsFile(const std::string& path) {
     // The dialog takes typed names of files that do not exist; a mistyped one must not
     // wipe the job.
     if (IsMissingFile(path)) {
@@ -101,6 +99,7 @@ void WindowLogic::Button2Click() {
     ShowSettingsNotice(LoadSettings(path, holder));
     ShowSkippedLines(holder.Skipped);
     settingsFile_ = path;
+    RememberSettingsFile(path);
 }
 
 void WindowLogic::Button8Click() {
@@ -114,6 +113,7 @@ void WindowLogic::Button8Click() {
     ControlsWithEnvironment holder(controls_, environment_);
     ShowSettingsNotice(SaveSettings(path, holder));
     settingsFile_ = path;
+    RememberSettingsFile(path);
 }
 
 void WindowLogic::ShowSettingsNotice(const std::string& notice) {

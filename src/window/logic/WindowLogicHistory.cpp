@@ -19,8 +19,9 @@ void WindowLogic::LoadJobFromHistory(const std::string& settingsFile, const std:
     const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         throw std::runtime_error("記録された標準入力を読めません: " + inputFile);
-    ControlsWithOptions holder(controls_);
+    ControlsWithEnvironment holder(controls_, environment_);
     ShowSettingsNotice(LoadSettings(settingsFile, holder));
+    ShowSkippedLines(holder.Skipped);
     controls_.SetInputText(input);
     // The recorded file belongs to the history: a Save goes to the job's own file.
     settingsFile_.clear();

@@ -116,11 +116,14 @@ void TForm1::ConnectEvents() {
     connect(stopKey_, &QShortcut::activated, this,
             [this] { Raise("Button11", WindowEvent::Click); });
     for (const MenuItemDescription* item : MainWindowMenuItems()) {
+        if (item->Submenu)
+            continue;
         const char* name = item->Name;
         connect(findChild<QAction*>(QString::fromUtf8(name)), &QAction::triggered, this,
                 [this, name] { Raise(name, WindowEvent::Click); });
     }
 
+    ConnectMenuOpening();
     ui_.StatusBar1->installEventFilter(this);
     statusPanel_->installEventFilter(this);
     ConnectBoxCommands();

@@ -130,6 +130,9 @@ class TForm1 : public QMainWindow, public WindowControls {
     DesktopNotifier& Notifier();
     // Brings the window forward, as a click on its notification does.
     void BringForward();
+    // The submenus the logic fills (Unit1Menus.cpp).
+    void SetSubmenuItems(const std::string& submenu,
+                         const std::vector<SubmenuItem>& items) override;
 
     // The find bar (Unit1Find.cpp; see FindControls.h).
     std::string ControlText(const std::string& name) override;
@@ -174,6 +177,7 @@ class TForm1 : public QMainWindow, public WindowControls {
     void SetUpControls();
     void ConnectEvents();
     void ConnectBoxCommands();
+    void ConnectMenuOpening();
     void ConnectLinks();
     void ConnectFieldHistory();
     std::vector<LinkSpan> LinksOfLine(const std::string& line);

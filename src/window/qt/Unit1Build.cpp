@@ -181,6 +181,16 @@ void BuildMenu(QMainWindow& window) {
         auto* menu = new QMenu(Text(description.Text), bar);
         menu->setObjectName(Text(description.Name));
         for (const MenuItemDescription& itemDescription : description.Items) {
+            if (itemDescription.Name == nullptr) {
+                menu->addSeparator();
+                continue;
+            }
+            // Its items come from the logic (TForm1::SetSubmenuItems).
+            if (itemDescription.Submenu) {
+                menu->addMenu(Text(itemDescription.Text))
+                    ->setObjectName(Text(itemDescription.Name));
+                continue;
+            }
             // A caption "text\tKey" names the item's shortcut after the tab.
             const QStringList pieces = Text(itemDescription.Text).split(QLatin1Char('\t'));
             auto* item = new QAction(pieces.front(), &window);

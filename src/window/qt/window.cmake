@@ -15,6 +15,7 @@ add_library(velbrask_window STATIC
     LazyTextView.h LazyTextView.cpp LazyTextEdit.cpp LazyTextMenu.cpp LazyTextLinks.cpp
     LineLinks.h LineLinks.cpp
     Unit1BoxCommands.cpp Unit1Links.cpp
+    Unit1Menus.cpp
     TimeOrderedWindow.h TimeOrderedWindow.cpp
     FieldHistoryPopup.h FieldHistoryPopup.cpp Unit1FieldHistory.cpp
     HistoryWindow.h HistoryWindow.cpp Unit1History.cpp

@@ -82,10 +82,16 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const int item = LOWORD(wParam) - kFirstMenuItemId;
             if (item >= 0 && item < static_cast<int>(items.size()))
                 Raise(items[static_cast<std::size_t>(item)]->Name, WindowEvent::Click);
+            else
+                OnSubmenuCommand(LOWORD(wParam));
         } else {
             OnCommand(LOWORD(wParam), HIWORD(wParam));
         }
         return 0;
+    case WM_INITMENUPOPUP:
+        if (OnMenuOpening(reinterpret_cast<HMENU>(wParam)))
+            return 0;
+        break;
     case WM_CONTEXTMENU:
         if (ShowBoxMenu(reinterpret_cast<HWND>(wParam), lParam))
             return 0;

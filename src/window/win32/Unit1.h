@@ -100,6 +100,9 @@ class TForm1 : public WindowControls {
     void BringForward();
     // The notification's icon in the taskbar's notification area, while it is shown.
     const TrayNotice& Notice() const { return trayNotice_; }
+    // The submenus the logic fills (Unit1Menus.cpp).
+    void SetSubmenuItems(const std::string& submenu,
+                         const std::vector<SubmenuItem>& items) override;
 
     // Links in the output boxes (Unit1Links.cpp): offsets of the box's text with LF line
     // breaks, whether it shows in its EDIT (CR LF) or its large view.
@@ -185,6 +188,14 @@ class TForm1 : public WindowControls {
     void CreateMainWindow();
     void CreateControls();
     void CreateMenuBar();
+    // The menu bar's items and the submenus the logic fills (Unit1Menus.cpp): an item of
+    // the table, numbered after kFirstMenuItemId; a submenu's items take a block of
+    // identifiers of their own after kFirstSubmenuItemId, apart from the table's.
+    void AppendMenuItem(HMENU popup, const MenuItemDescription& item, std::size_t& number);
+    void OnSubmenuCommand(int id);
+    bool OnMenuOpening(HMENU popup);
+    static constexpr int kFirstSubmenuItemId = 1000;
+    static constexpr int kSubmenuItemIds = 100;
     void CreateStatusBar();
     void CreateTooltip();
     HFONT Font(const FontStyle& style);
@@ -242,6 +253,9 @@ class TForm1 : public WindowControls {
     HWND statusBar_ = nullptr;
     HWND tooltip_ = nullptr;
     HMENU menu_ = nullptr;
+    // The menu bar's menus, and the submenus the logic fills, each with its name.
+    std::vector<std::pair<HMENU, const char*>> menuPopups_;
+    std::vector<std::pair<HMENU, const char*>> submenus_;
     std::vector<ControlEntry> controls_;
     std::map<std::pair<int, bool>, HFONT> fonts_;
     HFONT runPanelFailureFont_ = nullptr;

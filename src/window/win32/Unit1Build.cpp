@@ -84,9 +84,9 @@ void TForm1::CreateMenuBar() {
     for (const MenuDescription& description : MainWindowMenus()) {
         HMENU popup = CreatePopupMenu();
         for (const MenuItemDescription& item : description.Items)
-            AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuItemId) + number++,
-                        item.Text);
+            AppendMenuItem(popup, item, number);
         AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), description.Text);
+        menuPopups_.push_back({popup, description.Name});
     }
     SetMenu(window_, menu_);
 }

@@ -24,6 +24,7 @@ add_library(velbrask_win32_window STATIC
     BigTextLinks.cpp
     Unit1BoxCommands.cpp
     Unit1Links.cpp
+    Unit1Menus.cpp
     EditLines.h
     EditLines.cpp
     BigTextFind.cpp

@@ -142,6 +142,10 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     void ShowHistoryWindow() override { Log.push_back("history:show"); }
     void HistoryChanged() override { ++HistoryChanges; }
     void SetInputText(const std::string& text) override { Input = text; }
+    void SetSubmenuItems(const std::string& submenu,
+                         const std::vector<SubmenuItem>& items) override {
+        Submenus[submenu] = items;
+    }
     void SetMenuChecked(const std::string& item, bool checked) override {
         MenuChecks[item] = checked;
     }
@@ -377,6 +381,8 @@ class ScriptedFrontEnd : public WindowControls, public WindowLogicDialogs {
     std::map<std::string, std::string> BarTexts;
     std::map<std::string, bool> BarChecks;
     std::map<std::string, bool> MenuChecks; // the menu bar's check items
+    // The items the logic gave each submenu.
+    std::map<std::string, std::vector<SubmenuItem>> Submenus;
     std::string FindStatus;
     bool FindStatusError = false;
     std::map<std::string, std::size_t> Carets;

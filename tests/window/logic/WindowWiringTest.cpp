@@ -108,6 +108,11 @@ TEST_F(WindowWiringTest, EachEventCallsItsHandlerAndNoOther) {
         {"Help1", E::Click, "Help1Click"},
         {"About1", E::Click, "About1Click"},
         {"N4", E::Click, "N4Click"},
+        // The ファイル menu does what the buttons do.
+        {"Open1", E::Click, "Button2Click"},
+        {"Save1", E::Click, "Button8Click"},
+        {"Exit1", E::Click, "Button10Click"},
+        {"Recent1", E::Click, nullptr},
         // A check box holds a flag and calls nothing; a label raises nothing.
         {"CheckBox1", E::Click, nullptr},
         {"Label1", E::Click, nullptr},

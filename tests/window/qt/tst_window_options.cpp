@@ -62,10 +62,11 @@ class WindowOptionsTest : public QObject {
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         const QList<QAction*> menus = window_->menuBar()->actions();
-        QCOMPARE(menus.size(), 3);
-        QCOMPARE(menus[0]->text(), QStringLiteral("表示(&V)"));
-        QCOMPARE(menus[1]->text(), QStringLiteral("実行(&R)"));
-        QCOMPARE(menus[2]->text(), QStringLiteral("ヘルプ(&H)"));
+        QCOMPARE(menus.size(), 4);
+        QCOMPARE(menus[0]->text(), QStringLiteral("ファイル(&F)"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("表示(&V)"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("実行(&R)"));
+        QCOMPARE(menus[3]->text(), QStringLiteral("ヘルプ(&H)"));
         QVERIFY(Overwrite()->isCheckable());
         QCOMPARE(Overwrite()->text(), QStringLiteral("行を上書き表示"));
         QVERIFY(Overwrite()->isChecked()); // Linux's default, nothing stored yet

@@ -29,6 +29,7 @@ velbrask_window_test(tst_window_options)
 velbrask_window_test(tst_window_fieldhistory)
 velbrask_window_test(tst_window_history)
 velbrask_window_test(tst_window_recording)
+velbrask_window_test(tst_window_files)
 # Once more on a 1280x1024 screen, and at scale 2 (the platform's 800x600 screen is then
 # 400x300, smaller than the window).
 add_test(NAME tst_window_desktop_1280x1024 COMMAND tst_window_desktop)

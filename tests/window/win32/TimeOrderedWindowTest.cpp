@@ -13,7 +13,7 @@ namespace {
 class TimeOrderedWindowTest : public ShownWindowTest {
   protected:
     void OpenFromMenu() {
-        HMENU view = GetSubMenu(GetMenu(form_->Handle()), 0);
+        HMENU view = MenuNamed(form_->Handle(), "N2");
         ASSERT_NE(view, nullptr);
         // 行を上書き表示 comes first, then 出力（時刻順）.
         SendMessageA(form_->Handle(), WM_COMMAND, GetMenuItemID(view, 1), 0);
@@ -51,9 +51,9 @@ class TimeOrderedWindowTest : public ShownWindowTest {
 
 TEST_F(TimeOrderedWindowTest, OpensFromTheMenuAndShowsBothStreamsInOrder) {
     char text[64] = {};
-    GetMenuStringA(GetMenu(form_->Handle()), 0, text, sizeof text, MF_BYPOSITION);
+    GetMenuStringA(GetMenu(form_->Handle()), 1, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "表示(&V)");
-    GetMenuStringA(GetSubMenu(GetMenu(form_->Handle()), 0), 1, text, sizeof text, MF_BYPOSITION);
+    GetMenuStringA(MenuNamed(form_->Handle(), "N2"), 1, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "出力（時刻順）");
     OpenFromMenu();
     TimeOrderedWindow* view = form_->TimeOrdered();

@@ -34,7 +34,7 @@ class Win32DecodedOutputTest : public ::testing::Test {
     }
     // The "行を上書き表示" item of the 表示 menu, chosen as a click does.
     void SwitchOverwriteLines() {
-        HMENU view = GetSubMenu(GetMenu(form_->Handle()), 0);
+        HMENU view = MenuNamed(form_->Handle(), "N2");
         for (int i = 0; i < GetMenuItemCount(view); ++i) {
             char text[64] = {};
             GetMenuStringA(view, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);

@@ -72,9 +72,9 @@ TEST_F(Win32WindowKeysTest, EnterPressesOnlyPushButtonsAndEscNothingWhileIdle) {
 
 TEST_F(Win32WindowKeysTest, TheMenuAndTheStatusBarReachTheirHandlers) {
     // ヘルプ comes last.
-    const int last = GetMenuItemCount(GetMenu(form_->Handle())) - 1;
-    HMENU help = GetSubMenu(GetMenu(form_->Handle()), last);
+    HMENU help = MenuNamed(form_->Handle(), "N1");
     ASSERT_NE(help, nullptr);
+    const int last = GetMenuItemCount(GetMenu(form_->Handle())) - 1;
     char text[64] = {};
     GetMenuStringA(GetMenu(form_->Handle()), static_cast<UINT>(last), text, sizeof text,
                    MF_BYPOSITION);

@@ -48,11 +48,12 @@ class Win32WindowOptionsTest : public ::testing::Test {
 TEST_F(Win32WindowOptionsTest, TheViewMenuSwitchesAndStoresOverwriteLines) {
     auto form = Open();
     HMENU bar = GetMenu(form->Handle());
-    ASSERT_EQ(GetMenuItemCount(bar), 3);
-    EXPECT_EQ(MenuText(bar, 0), "表示(&V)");
-    EXPECT_EQ(MenuText(bar, 1), "実行(&R)");
-    EXPECT_EQ(MenuText(bar, 2), "ヘルプ(&H)");
-    HMENU view = GetSubMenu(bar, 0);
+    ASSERT_EQ(GetMenuItemCount(bar), 4);
+    EXPECT_EQ(MenuText(bar, 0), "ファイル(&F)");
+    EXPECT_EQ(MenuText(bar, 1), "表示(&V)");
+    EXPECT_EQ(MenuText(bar, 2), "実行(&R)");
+    EXPECT_EQ(MenuText(bar, 3), "ヘルプ(&H)");
+    HMENU view = MenuNamed(form->Handle(), "N2");
     EXPECT_EQ(MenuText(view, 0), "行を上書き表示");
     EXPECT_FALSE(Checked(view)); // Windows' default, nothing stored yet
     EXPECT_FALSE(form->Logic().OverwriteLines());
@@ -66,7 +67,7 @@ TEST_F(Win32WindowOptionsTest, TheViewMenuSwitchesAndStoresOverwriteLines) {
 
     // The next window starts as the user left the option.
     form = Open();
-    view = GetSubMenu(GetMenu(form->Handle()), 0);
+    view = MenuNamed(form->Handle(), "N2");
     EXPECT_TRUE(Checked(view));
     EXPECT_TRUE(form->Logic().OverwriteLines());
     EXPECT_TRUE(dialogs_.Messages.empty());

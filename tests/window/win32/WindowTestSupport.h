@@ -15,6 +15,16 @@
 #include <thread>
 #include <vector>
 
+// The menu of the menu bar named `name` in the table ("N2"), found by its place there.
+inline HMENU MenuNamed(HWND window, const std::string& name) {
+    const std::vector<MenuDescription>& menus = MainWindowMenus();
+    for (std::size_t place = 0; place < menus.size(); ++place) {
+        if (name == menus[place].Name)
+            return GetSubMenu(GetMenu(window), static_cast<int>(place));
+    }
+    return nullptr;
+}
+
 inline std::string TextOf(HWND control) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
     text.resize(static_cast<std::size_t>(

@@ -22,6 +22,7 @@ add_executable(win32_window_tests
     Win32AccessibilityTest.cpp
     HistoryWindowTest.cpp
     Win32WindowHistoryTest.cpp
+    Win32WindowFilesTest.cpp
 )
 target_link_libraries(win32_window_tests PRIVATE velbrask_win32_window psapi GTest::gtest_main)
 velbrask_use_test_helpers(win32_window_tests)
