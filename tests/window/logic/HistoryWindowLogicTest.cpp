@@ -101,6 +101,8 @@ class HistoryWindowLogicTest : public ::testing::Test {
     }
 
     TemporaryFolder folder_;
+    // A rerun enters the job's folder; the next test must not start in a removed one.
+    CurrentFolderKeeper folderKeeper_;
     std::string state_;
     FakeHistoryControls controls_;
     ScriptedFrontEnd dialogs_; // its dialogs only
@@ -242,7 +244,7 @@ TEST_F(HistoryWindowLogicTest, OutputsShowFromTheirFilesAndTwoRunsCompareInTheBa
         std::string TitleEnd;
     };
     for (const Case& c : std::vector<Case>{
-             {0, {" one", "-two", "+2", " three", "+four"}, "(+2 -1)"}, {1, {" same"}, "(同一)"}}) {
+             {0, {" one", "-two", "+2", " three", "+four"}, "(+2 -1)"}, {1, {}, "(同一)"}}) {
         controls_.Views.clear();
         controls_.Choices["CompareChoice"] = c.Stream;
         controls_.Selected = {0, 1};

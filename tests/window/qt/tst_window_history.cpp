@@ -130,15 +130,17 @@ class WindowHistoryTest : public QObject {
         ui().Memo1->setPlainText(QStringLiteral("edited"));
         Find<QPushButton>(history, "RerunButton")->click();
         QTRY_COMPARE(TForm1::BoxText(*ui().Memo2), QStringLiteral("recorded input\n"));
+        // The rerun is recorded too, as the newest run; the kept one is now second.
+        QTRY_COMPARE(history->Table()->model()->rowCount(), 2);
 
-        Choose(history, 0);
+        Choose(history, 1);
         Find<QPushButton>(history, "OutputButton")->click();
         auto* view = history->findChild<TLazyTextView*>(QStringLiteral("HistoryTextView"));
         QVERIFY(view);
         QVERIFY(view->IsReadOnly());
         QCOMPARE(QString::fromStdString(view->ReadAll()), QStringLiteral("kept output\n"));
 
-        Choose(history, 0);
+        Choose(history, 1);
         dialogs_.ConfirmAnswer = false;
         QTest::keyClick(history->Table(), Qt::Key_Delete);
         QCOMPARE(dialogs_.Questions.size(), 1);
@@ -146,7 +148,7 @@ class WindowHistoryTest : public QObject {
         dialogs_.ConfirmAnswer = true;
         Find<QPushButton>(history, "DeleteButton")->click();
         QVERIFY(!std::filesystem::exists(entry.Folder));
-        QCOMPARE(history->Table()->model()->rowCount(), 0);
+        QCOMPARE(history->Table()->model()->rowCount(), 1);
         QVERIFY(dialogs_.Errors.empty());
 
         QTest::keyClick(history, Qt::Key_Escape);
