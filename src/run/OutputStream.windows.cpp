@@ -3,6 +3,7 @@
 // until the reader takes the bytes; the system offers no way to give up on it from here,
 // so a stop that comes meanwhile is acted on once it returns.
 #include "OutputStream.h"
+#include "Translate.h"
 
 #include <io.h>
 #include <windows.h>
@@ -45,7 +46,7 @@ void OutputStream::Put(const char* data, std::size_t size) {
 }
 
 std::string OutputStream::ErrorText() const {
-    return "cannot write " + name_ + ": " + SystemErrorText(static_cast<DWORD>(error_));
+    return name_ + ": " + SystemErrorText(static_cast<DWORD>(error_));
 }
 
 void WriteAllTo(int fd, const std::string& text) {

@@ -1,4 +1,5 @@
 #include "StandardStreams.h"
+#include "Translate.h"
 
 #include <cerrno>
 #include <cstring>
@@ -43,7 +44,7 @@ std::string JobFileProblem(const std::string& path) {
     ::close(fd);
     if (regular)
         return {};
-    return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : VT_("通常のファイルではありません");
 }
 
 int OpenInputFile(const std::string& path) {

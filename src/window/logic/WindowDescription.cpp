@@ -2,6 +2,7 @@
 #include "WindowDescription.h"
 
 #include "Startup.h"
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include <stdexcept>
@@ -56,12 +57,12 @@ const std::vector<ControlDescription>& MainWindowControls() {
     constexpr FontStyle Small = {-11, true};
     constexpr FontStyle Check = {-13, true};
     constexpr FontStyle Command = {-15, true};
-    const char* const fullPath = "フルパス";
+    const char* const fullPath = VT_("フルパス");
     static const std::vector<ControlDescription> controls = {
-        Row("GroupBox2", K::GroupBox, nullptr, 8, 0, 682, 121, "[基本設定]", FirstGroup),
-        Row("Label1", K::Label, "GroupBox2", 16, 24, 71, 12, "実行ファイル", Label),
-        Row("Label2", K::Label, "GroupBox2", 16, 56, 57, 12, "パラメータ", Label),
-        Row("Label8", K::Label, "GroupBox2", 16, 88, 102, 12, "パラメータファイル", Label),
+        Row("GroupBox2", K::GroupBox, nullptr, 8, 0, 682, 121, VT_("[基本設定]"), FirstGroup),
+        Row("Label1", K::Label, "GroupBox2", 16, 24, 71, 12, VT_("実行ファイル"), Label),
+        Row("Label2", K::Label, "GroupBox2", 16, 56, 57, 12, VT_("パラメータ"), Label),
+        Row("Label8", K::Label, "GroupBox2", 16, 88, 102, 12, VT_("パラメータファイル"), Label),
         Row("Edit1", K::Edit, "GroupBox2", 120, 24, 433, 23, "", Group, S::ExeFile),
         Row("Edit2", K::Edit, "GroupBox2", 120, 56, 433, 23, "", Group, S::Para),
         Row("Edit3", K::Edit, "GroupBox2", 120, 88, 433, 23, "", Group, S::ParaFile),
@@ -72,9 +73,9 @@ const std::vector<ControlDescription>& MainWindowControls() {
         Row("CheckBox3", K::CheckBox, "GroupBox2", 584, 88, 81, 25, fullPath, Check,
             S::FullPathParaFile),
 
-        Row("GroupBox3", K::GroupBox, nullptr, 8, 128, 682, 89, "[入出力]", Group),
-        Row("Label3", K::Label, "GroupBox3", 16, 24, 71, 12, "入力ファイル", Label),
-        Row("Label4", K::Label, "GroupBox3", 16, 61, 71, 12, "出力ファイル", Label),
+        Row("GroupBox3", K::GroupBox, nullptr, 8, 128, 682, 89, VT_("[入出力]"), Group),
+        Row("Label3", K::Label, "GroupBox3", 16, 24, 71, 12, VT_("入力ファイル"), Label),
+        Row("Label4", K::Label, "GroupBox3", 16, 61, 71, 12, VT_("出力ファイル"), Label),
         Row("Edit4", K::Edit, "GroupBox3", 120, 24, 433, 23, "", Group, S::InputFile),
         Row("Edit5", K::Edit, "GroupBox3", 120, 57, 433, 23, "", Group, S::OutputFile),
         Row("Button4", K::Button, "GroupBox3", 552, 24, 25, 25, "...", Label),
@@ -84,15 +85,15 @@ const std::vector<ControlDescription>& MainWindowControls() {
         Row("CheckBox5", K::CheckBox, "GroupBox3", 584, 56, 81, 25, fullPath, Check,
             S::FullPathOutputFile),
 
-        Row("GroupBox4", K::GroupBox, nullptr, 8, 224, 682, 57, "[フォルダ]", Group),
-        Row("Label9", K::Label, "GroupBox4", 16, 29, 89, 12, "カレントフォルダ", Label),
+        Row("GroupBox4", K::GroupBox, nullptr, 8, 224, 682, 57, VT_("[フォルダ]"), Group),
+        Row("Label9", K::Label, "GroupBox4", 16, 29, 89, 12, VT_("カレントフォルダ"), Label),
         Row("Edit6", K::Edit, "GroupBox4", 120, 25, 433, 23, "", Group, S::Folder),
         Row("Button6", K::Button, "GroupBox4", 552, 24, 25, 25, "...", Label),
 
-        Row("GroupBox1", K::GroupBox, nullptr, 8, 288, 682, 233, "[標準入出力]", Group),
-        Row("Label5", K::Label, "GroupBox1", 16, 24, 56, 13, "標準入力", Check),
-        Row("Label6", K::Label, "GroupBox1", 16, 109, 56, 13, "標準出力", Check),
-        Row("Label7", K::Label, "GroupBox1", 16, 181, 93, 13, "標準エラー出力", Check),
+        Row("GroupBox1", K::GroupBox, nullptr, 8, 288, 682, 233, VT_("[標準入出力]"), Group),
+        Row("Label5", K::Label, "GroupBox1", 16, 24, 56, 13, VT_("標準入力"), Check),
+        Row("Label6", K::Label, "GroupBox1", 16, 109, 56, 13, VT_("標準出力"), Check),
+        Row("Label7", K::Label, "GroupBox1", 16, 181, 93, 13, VT_("標準エラー出力"), Check),
         Row("Memo1", K::Memo, "GroupBox1", 120, 24, 545, 65, "", Group),
         Row("Memo2", K::Memo, "GroupBox1", 120, 96, 545, 65, "", Group),
         // A line break as Windows writes it; a front end with LF line breaks shows LF.
@@ -100,25 +101,25 @@ const std::vector<ControlDescription>& MainWindowControls() {
 
         // Not in the window description: the job's "カラー出力" option, above パラメータ編集.
         HoldingOption(
-            WithTip(Row("CheckBox9", K::CheckBox, nullptr, 696, 48, 97, 25, "カラー出力", Check),
-                    "出力先がパイプでも色付きの出力を求めます (FORCE_COLOR, "
-                    "CLICOLOR_FORCE)"),
+            WithTip(Row("CheckBox9", K::CheckBox, nullptr, 696, 48, 97, 25, VT_("カラー出力"), Check),
+                    VT_("出力先がパイプでも色付きの出力を求めます (FORCE_COLOR, "
+                        "CLICOLOR_FORCE)")),
             JobOption::Color),
-        Row("Button9", K::Button, nullptr, 695, 80, 81, 41, "パラメータ編集", Small),
-        WithItems(Row("RadioGroup2", K::RadioGroup, nullptr, 696, 128, 81, 41, "[入力区切]", Small,
+        Row("Button9", K::Button, nullptr, 695, 80, 81, 41, VT_("パラメータ編集"), Small),
+        WithItems(Row("RadioGroup2", K::RadioGroup, nullptr, 696, 128, 81, 41, VT_("[入力区切]"), Small,
                       S::InMode),
-                  {"空白", nullptr}, {"+　", nullptr}),
-        WithItems(Row("RadioGroup1", K::RadioGroup, nullptr, 696, 176, 81, 41, "[出力方法]", Small,
+                  {VT_("空白"), nullptr}, {"+　", nullptr}),
+        WithItems(Row("RadioGroup1", K::RadioGroup, nullptr, 696, 176, 81, 41, VT_("[出力方法]"), Small,
                       S::OutMode),
-                  {" 通常", nullptr},
-                  {" >", "プログラムは「>」と出力ファイル名をそのまま引数として受け取ります"
-                         "（シェルを通さないので、リダイレクトにはなりません）"}),
-        Row("Button2", K::Button, nullptr, 696, 304, 81, 41, "読込", Command),
-        Row("Button8", K::Button, nullptr, 695, 360, 81, 41, "保存", Command),
-        Row("Button7", K::Button, nullptr, 696, 416, 81, 41, "実行", Command),
-        Disabled(WithTip(Row("Button11", K::Button, nullptr, 696, 240, 81, 41, "停止", Command),
-                         "実行中のプログラムを停止します (Esc)")),
-        Row("Button10", K::Button, nullptr, 695, 480, 81, 41, "終了", Command),
+                  {VT_(" 通常"), nullptr},
+                  {" >", VT_("プログラムは「>」と出力ファイル名をそのまま引数として受け取ります"
+                             "（シェルを通さないので、リダイレクトにはなりません）")}),
+        Row("Button2", K::Button, nullptr, 696, 304, 81, 41, VT_("読込"), Command),
+        Row("Button8", K::Button, nullptr, 695, 360, 81, 41, VT_("保存"), Command),
+        Row("Button7", K::Button, nullptr, 696, 416, 81, 41, VT_("実行"), Command),
+        Disabled(WithTip(Row("Button11", K::Button, nullptr, 696, 240, 81, 41, VT_("停止"), Command),
+                         VT_("実行中のプログラムを停止します (Esc)"))),
+        Row("Button10", K::Button, nullptr, 695, 480, 81, 41, VT_("終了"), Command),
     };
     return controls;
 }
@@ -150,8 +151,8 @@ const ControlDescription& OptionControl(JobOption option) {
 const std::vector<MenuDescription>& MainWindowMenus() {
     static const std::vector<MenuDescription> menus = {
         // Not in the window description: the view options, remembered per user.
-        {"N2", "表示(&V)", {{"N3", "行を上書き表示", true}, {"N4", "出力（時刻順）"}}},
-        {"N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}},
+        {"N2", VT_("表示(&V)"), {{"N3", VT_("行を上書き表示"), true}, {"N4", VT_("出力（時刻順）")}}},
+        {"N1", VT_("ヘルプ(&H)"), {{"Help1", VT_("Velbraskヘルプ(&H)")}, {"About1", "&About"}}},
     };
     return menus;
 }

@@ -1,5 +1,6 @@
 // The window logic: start-up, the command preview, closing, and the handler guard.
 #include "WindowLogic.h"
+#include "Translate.h"
 
 #include "CommandLine.h"
 #include "OutputFind.h"
@@ -78,7 +79,7 @@ void WindowLogic::FormCreate() {
     controls_.SetMenuChecked("N3", overwriteLines_);
     const std::vector<std::string> counted = CountedArguments();
     if (counted.size() > 1) {
-        dialogs_.ShowMessage("パラメータは一つです");
+        dialogs_.ShowMessage(VT_("パラメータは一つです"));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         controls_.EndApplication();
         return;

@@ -2,6 +2,7 @@
 // end it, and the run panel says how long it has run and how it ended. The described
 // texts and the order of the end (boxes, "終了しました" box, status text) stay as they were.
 #include "WindowLogic.h"
+#include "Translate.h"
 
 #include "ArrivalRecord.h"
 #include "CommandLine.h"
@@ -94,7 +95,7 @@ class LiveBoxes {
 
 // "一時停止中: シグナル 19 (停止 で終了します)"
 std::string SuspendedStatusText(int signal) {
-    return "一時停止中: シグナル " + std::to_string(signal) + " (停止 で終了します)";
+    return Substitute(VT_("一時停止中: シグナル %1 (停止 で終了します)"), {std::to_string(signal)});
 }
 
 } // namespace
@@ -105,7 +106,7 @@ void WindowLogic::Button7Click() {
         EnterWorkingFolder(job.Folder);
     } catch (const EFolderError&) {
         // The panel tells what became of this Execute, never what an earlier one did.
-        ShowRunFailure("フォルダに移動できません");
+        ShowRunFailure(VT_("フォルダに移動できません"));
         throw;
     }
     controls_.SetStatusText(std::string());
@@ -121,7 +122,7 @@ void WindowLogic::Button7Click() {
     // without a result says so in the panel, which then never keeps the running time.
     struct EndOfJob {
         WindowLogic& Logic;
-        const char* Failure = "中断しました";
+        const char* Failure = VT_("中断しました");
         bool Ended = false;
         void Now() {
             if (Ended)
@@ -179,10 +180,11 @@ void WindowLogic::Button7Click() {
         result = RunJob(job, input, hooks);
     } catch (const EOSError& error) {
         // The system's message stays; the line above it names what was tried.
-        endOfJob.Failure = "開始できません";
+        endOfJob.Failure = VT_("開始できません");
         const std::string program = SplitCommandLine(ComposeCommandLine(job)).front();
         throw std::runtime_error(
-            "実行できません: " + (program.empty() ? "実行ファイルの指定がありません" : program) +
+            Substitute(VT_("実行できません: %1"),
+                       {program.empty() ? VT_("実行ファイルの指定がありません") : program}) +
             "\r\n" + error.what());
     }
     live.Update();
@@ -199,14 +201,15 @@ void WindowLogic::Button7Click() {
         return;
     }
     if (result.Stopped) {
-        controls_.SetStatusText("停止しました");
+        controls_.SetStatusText(VT_("停止しました"));
         if (!live.Failure().empty())
             throw std::runtime_error(
-                "出力を一時ファイルに書き込めないため、実行を停止しました。\r\n" + live.Failure());
+                std::string(VT_("出力を一時ファイルに書き込めないため、実行を停止しました。")) +
+                "\r\n" + live.Failure());
         return;
     }
-    dialogs_.ShowMessage("終了しました");
-    controls_.SetStatusText("終了しました");
+    dialogs_.ShowMessage(VT_("終了しました"));
+    controls_.SetStatusText(VT_("終了しました"));
 }
 
 void WindowLogic::SetOverwriteLines(bool on) {
