@@ -557,19 +557,19 @@ Try 'velbrask-run --help'.</translation>
         </message>
         <message>
             <source>標準入力</source>
-            <translation>Standard input</translation>
+            <translation>Input</translation>
         </message>
         <message>
             <source>標準出力</source>
-            <translation>Standard output</translation>
+            <translation>Output</translation>
         </message>
         <message>
             <source>標準エラー出力</source>
-            <translation>Standard error</translation>
+            <translation>Error output</translation>
         </message>
         <message>
             <source>カラー出力</source>
-            <translation>Colour output</translation>
+            <translation>Colour</translation>
         </message>
         <message>
             <source>出力先がパイプでも色付きの出力を求めます (FORCE_COLOR, CLICOLOR_FORCE)</source>
@@ -814,6 +814,156 @@ Try 'velbrask-run --help'.</translation>
         <message>
             <source>正規表現が複雑すぎるため、検索を途中でやめました</source>
             <translation>The regular expression is too complex; the search stopped part way</translation>
+        </message>
+        <message>
+            <source>使い方: velbrask [ジョブ.ini]
+コンソールプログラムを実行してその出力を表示するウィンドウを開きます。
+
+  ジョブ.ini  ウィンドウが現れる前に読み込む設定ファイル。フォーカスは 実行 に
+              あり、Enter でジョブを実行します。"/" のない名前は、カレント
+              ディレクトリにあればそのファイル、なければプログラムのフォルダの
+              ファイルです。
+  --help      この説明を表示します
+  --version   バージョンを表示します
+
+相対パスのカレントフォルダは velbrask を起動したフォルダから取ります。空なら
+velbrask のフォルダ、そこに書き込めない場所にインストールされていれば
+velbrask を起動したフォルダです。
+</source>
+            <translation>Usage: velbrask [JOB.ini]
+Opens the window that runs a console program and shows its output.
+
+  JOB.ini    a settings file to load before the window appears; the focus is then
+             on Execute, so Enter runs the job. A name without "/" is the file in
+             the current directory when there is one, else the program's own
+             folder's.
+  --help     show this text
+  --version  show the version
+
+A relative working folder is taken against the folder velbrask was started in.
+An empty one is velbrask's own folder, or, installed where that folder cannot be
+written, the folder velbrask was started in.
+</translation>
+        </message>
+        <message>
+            <source>Velbraskヘルプ</source>
+            <translation>Velbrask Help</translation>
+        </message>
+        <message>
+            <source>ファイルが見つかりません。</source>
+            <translation>The file does not exist.</translation>
+        </message>
+        <message>
+            <source>ファイルではありません。</source>
+            <translation>It is not a file.</translation>
+        </message>
+        <message>
+            <source>ヘルプファイルを開けません</source>
+            <translation>Cannot open the help file</translation>
+        </message>
+        <message>
+            <source>元に戻す(&amp;U)</source>
+            <translation>&amp;Undo</translation>
+        </message>
+        <message>
+            <source>切り取り(&amp;T)</source>
+            <translation>Cu&amp;t</translation>
+        </message>
+        <message>
+            <source>コピー(&amp;C)</source>
+            <translation>&amp;Copy</translation>
+        </message>
+        <message>
+            <source>貼り付け(&amp;P)</source>
+            <translation>&amp;Paste</translation>
+        </message>
+        <message>
+            <source>削除(&amp;D)</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>すべて選択(&amp;A)</source>
+            <translation>Select &amp;All</translation>
+        </message>
+        <message>
+            <source>確認</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>終了しますか？</source>
+            <translation>Exit?</translation>
+        </message>
+        <message>
+            <source>キャンセル</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>実行可能ファイル (*)</source>
+            <translation>Programs (*)</translation>
+        </message>
+        <message>
+            <source>開く</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>時刻</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>出力</source>
+            <translation>Output</translation>
+        </message>
+        <message>
+            <source>時刻なし</source>
+            <translation>No time</translation>
+        </message>
+        <message>
+            <source>経過時間 (ms)</source>
+            <translation>Elapsed (ms)</translation>
+        </message>
+        <message>
+            <source>時刻欄:</source>
+            <translation>Time column:</translation>
+        </message>
+        <message>
+            <source>名前を付けて保存...</source>
+            <translation>Save As...</translation>
+        </message>
+        <message>
+            <source>受信したままのバイトを保存...</source>
+            <translation>Save the bytes as received...</translation>
+        </message>
+        <message>
+            <source>リンクを開く</source>
+            <translation>Open link</translation>
+        </message>
+        <message>
+            <source>フォルダを選択してください。</source>
+            <translation>Choose a folder.</translation>
+        </message>
+        <message>
+            <source>バージョン情報</source>
+            <translation>About</translation>
+        </message>
+        <message>
+            <source>プロダクト名        Velbrask</source>
+            <translation>Product name    Velbrask</translation>
+        </message>
+        <message>
+            <source>バージョン番号    1.2</source>
+            <translation>Version    1.2</translation>
+        </message>
+        <message>
+            <source>ヘルプを表示できません。</source>
+            <translation>Cannot show the help.</translation>
+        </message>
+        <message>
+            <source>ヘルプは HTML のファイルです。ブラウザで開いてください:</source>
+            <translation>The help is an HTML file. Open it in a web browser:</translation>
+        </message>
+        <message>
+            <source>リンクを開く(&amp;O)	Ctrl+Enter</source>
+            <translation>&amp;Open link	Ctrl+Enter</translation>
         </message>
     </context>
 </TS>

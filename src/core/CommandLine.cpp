@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+
 #include "Translate.h"
 
 std::string OutputToken(int outMode) {

@@ -1,8 +1,8 @@
 #include "ExecuteJob.h"
-#include "Translate.h"
 
 #include "CommandLine.h"
 #include "ProgramFolder.h"
+#include "Translate.h"
 #include "WorkingFolder.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "JobControl.h"
-#include "Translate.h"
 
 #include "ExecuteJob.h"
+#include "Translate.h"
 
 #include <csignal>
 #include <cstdio>

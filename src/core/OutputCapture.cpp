@@ -1,7 +1,7 @@
 #include "OutputCapture.h"
-#include "Translate.h"
 
 #include "SpillFile.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,8 +112,9 @@ bool OutputCapture::State::RoomForPending() {
     const std::uint64_t keep =
         std::max(limits.MinimumFreeBytes, total / 100 * limits.MinimumFreePercent);
     if (available < pending.size() || available - pending.size() < keep) {
-        error = Substitute(VT_("フォルダ %1 の空き容量が %2 を下回るため、これ以上書き込みません。"),
-                           {file.Folder(), SizeText(keep)});
+        error =
+            Substitute(VT_("フォルダ %1 の空き容量が %2 を下回るため、これ以上書き込みません。"),
+                       {file.Folder(), SizeText(keep)});
         return false;
     }
     return true;

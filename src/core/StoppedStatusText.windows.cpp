@@ -1,8 +1,8 @@
 // A stopped job's processes were ended through their job object, which gave the program
 // its exit code; Windows has no signals to speak of.
 #include "ExecuteJob.h"
-#include "Translate.h"
 #include "JobControl.h"
+#include "Translate.h"
 
 #include <cstdio>
 

@@ -1,4 +1,5 @@
 #include "InputTee.h"
+
 #include "Translate.h"
 
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 #include "OutputStream.h"
-#include "Translate.h"
 
 #include "ConsoleRedirect.h"
 #include "StopSignals.h"
+#include "Translate.h"
 
 #include <cerrno>
 #include <chrono>

@@ -3,6 +3,7 @@
 // until the reader takes the bytes; the system offers no way to give up on it from here,
 // so a stop that comes meanwhile is acted on once it returns.
 #include "OutputStream.h"
+
 #include "Translate.h"
 
 #include <io.h>

@@ -1,7 +1,7 @@
 #include "ProgramLookup.h"
-#include "Translate.h"
 
 #include "ProgramStart.h"
+#include "Translate.h"
 
 #include <windows.h>
 

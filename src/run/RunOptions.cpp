@@ -1,4 +1,5 @@
 #include "RunOptions.h"
+
 #include "Translate.h"
 
 #include <cmath>

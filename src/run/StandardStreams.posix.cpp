@@ -1,4 +1,5 @@
 #include "StandardStreams.h"
+
 #include "Translate.h"
 
 #include <cerrno>

@@ -1,6 +1,7 @@
 // velbrask-run's standard input and job file on Windows, looked at through the system's
 // handles.
 #include "StandardStreams.h"
+
 #include "Translate.h"
 
 #include <fcntl.h>

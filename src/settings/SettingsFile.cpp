@@ -1,8 +1,8 @@
 #include "SettingsFile.h"
-#include "Translate.h"
 
 #include "FileReplace.h"
 #include "ProfileFile.h"
+#include "Translate.h"
 
 #include <iterator>
 #include <string>
@@ -20,8 +20,9 @@ bool IsOverSizeLimit(const std::string& path) {
 }
 
 ESettingsFileTooLarge::ESettingsFileTooLarge(const std::string& path)
-    : EIniFileException(WithMessage{},
-                        Substitute(VT_("%1 は 64 MiB を超えるため、設定ファイルとして扱えません"), {path})) {}
+    : EIniFileException(
+          WithMessage{},
+          Substitute(VT_("%1 は 64 MiB を超えるため、設定ファイルとして扱えません"), {path})) {}
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "EditorCommand.h"
+
 #include "Translate.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "OutputFind.h"
-#include "Translate.h"
 
 #include "OutputCapture.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <cstring>

@@ -100,25 +100,26 @@ const std::vector<ControlDescription>& MainWindowControls() {
         Row("Memo3", K::Memo, "GroupBox1", 120, 168, 545, 57, "\r\n", Group),
 
         // Not in the window description: the job's "カラー出力" option, above パラメータ編集.
-        HoldingOption(
-            WithTip(Row("CheckBox9", K::CheckBox, nullptr, 696, 48, 97, 25, VT_("カラー出力"), Check),
-                    VT_("出力先がパイプでも色付きの出力を求めます (FORCE_COLOR, "
-                        "CLICOLOR_FORCE)")),
-            JobOption::Color),
+        HoldingOption(WithTip(Row("CheckBox9", K::CheckBox, nullptr, 696, 48, 97, 25,
+                                  VT_("カラー出力"), Check),
+                              VT_("出力先がパイプでも色付きの出力を求めます (FORCE_COLOR, "
+                                  "CLICOLOR_FORCE)")),
+                      JobOption::Color),
         Row("Button9", K::Button, nullptr, 695, 80, 81, 41, VT_("パラメータ編集"), Small),
-        WithItems(Row("RadioGroup2", K::RadioGroup, nullptr, 696, 128, 81, 41, VT_("[入力区切]"), Small,
-                      S::InMode),
+        WithItems(Row("RadioGroup2", K::RadioGroup, nullptr, 696, 128, 81, 41, VT_("[入力区切]"),
+                      Small, S::InMode),
                   {VT_("空白"), nullptr}, {"+　", nullptr}),
-        WithItems(Row("RadioGroup1", K::RadioGroup, nullptr, 696, 176, 81, 41, VT_("[出力方法]"), Small,
-                      S::OutMode),
+        WithItems(Row("RadioGroup1", K::RadioGroup, nullptr, 696, 176, 81, 41, VT_("[出力方法]"),
+                      Small, S::OutMode),
                   {VT_(" 通常"), nullptr},
                   {" >", VT_("プログラムは「>」と出力ファイル名をそのまま引数として受け取ります"
                              "（シェルを通さないので、リダイレクトにはなりません）")}),
         Row("Button2", K::Button, nullptr, 696, 304, 81, 41, VT_("読込"), Command),
         Row("Button8", K::Button, nullptr, 695, 360, 81, 41, VT_("保存"), Command),
         Row("Button7", K::Button, nullptr, 696, 416, 81, 41, VT_("実行"), Command),
-        Disabled(WithTip(Row("Button11", K::Button, nullptr, 696, 240, 81, 41, VT_("停止"), Command),
-                         VT_("実行中のプログラムを停止します (Esc)"))),
+        Disabled(
+            WithTip(Row("Button11", K::Button, nullptr, 696, 240, 81, 41, VT_("停止"), Command),
+                    VT_("実行中のプログラムを停止します (Esc)"))),
         Row("Button10", K::Button, nullptr, 695, 480, 81, 41, VT_("終了"), Command),
     };
     return controls;
@@ -151,7 +152,9 @@ const ControlDescription& OptionControl(JobOption option) {
 const std::vector<MenuDescription>& MainWindowMenus() {
     static const std::vector<MenuDescription> menus = {
         // Not in the window description: the view options, remembered per user.
-        {"N2", VT_("表示(&V)"), {{"N3", VT_("行を上書き表示"), true}, {"N4", VT_("出力（時刻順）")}}},
+        {"N2",
+         VT_("表示(&V)"),
+         {{"N3", VT_("行を上書き表示"), true}, {"N4", VT_("出力（時刻順）")}}},
         {"N1", VT_("ヘルプ(&H)"), {{"Help1", VT_("Velbraskヘルプ(&H)")}, {"About1", "&About"}}},
     };
     return menus;

@@ -1,12 +1,12 @@
 // The window logic: start-up, the command preview, closing, and the handler guard.
 #include "WindowLogic.h"
-#include "Translate.h"
 
 #include "CommandLine.h"
 #include "OutputFind.h"
 #include "OutputSave.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
+#include "Translate.h"
 #include "ViewOptions.h"
 
 #include <chrono>

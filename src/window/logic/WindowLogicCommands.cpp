@@ -1,8 +1,8 @@
 // The window's commands around the job (load, save, edit the parameter file, exit, the
 // command preview, help, About) and its choosers (the four file choosers and the folder
 // chooser).
-#include "WindowLogic.h"
 #include "Translate.h"
+#include "WindowLogic.h"
 
 #include "ChooserFolder.h"
 #include "ChooserRules.h"

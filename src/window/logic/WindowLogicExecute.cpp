@@ -1,8 +1,8 @@
 // Execute: the job runs with its output shown in the boxes as it arrives, 停止 and Esc
 // end it, and the run panel says how long it has run and how it ended. The described
 // texts and the order of the end (boxes, "終了しました" box, status text) stay as they were.
-#include "WindowLogic.h"
 #include "Translate.h"
+#include "WindowLogic.h"
 
 #include "ArrivalRecord.h"
 #include "CommandLine.h"

@@ -1,6 +1,6 @@
 // Links to files in the output boxes: which text is one, and opening it in the editor.
-#include "WindowLogic.h"
 #include "Translate.h"
+#include "WindowLogic.h"
 
 #include "LinkEditor.h"
 #include "ProgramFolder.h"

@@ -1,8 +1,8 @@
 // "名前を付けて保存..." of the three boxes and the copy question. The box's text as it stood
 // when the save began is written in the background; the window's timer shows the progress
 // in panel 0 and the end. 停止 (and Esc) cancels a save; a failure says which file and why.
-#include "WindowLogic.h"
 #include "Translate.h"
+#include "WindowLogic.h"
 
 #include "OutputCapture.h"
 #include "OutputSave.h"
@@ -139,8 +139,9 @@ void WindowLogic::FormTimer() {
         return;
     default:
         controls_.SetStatusText(VT_("保存できませんでした"));
-        throw std::runtime_error(Substitute(VT_("ファイル %1 に保存できません。"), {ended->Path()}) + "\r\n" +
-                                 ended->Error());
+        throw std::runtime_error(
+            Substitute(VT_("ファイル %1 に保存できません。"), {ended->Path()}) + "\r\n" +
+            ended->Error());
     }
 }
 
@@ -160,6 +161,6 @@ void WindowLogic::ShowSaveProgress() {
 bool WindowLogic::CopyConfirmed(std::size_t bytes) {
     if (bytes <= copyQuestionBytes_)
         return true;
-    return dialogs_.Confirm(
-        Substitute(VT_("コピーする文字列は %1 あります。クリップボードに入れますか？"), {Megabytes(bytes)}));
+    return dialogs_.Confirm(Substitute(
+        VT_("コピーする文字列は %1 あります。クリップボードに入れますか？"), {Megabytes(bytes)}));
 }

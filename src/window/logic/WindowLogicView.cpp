@@ -1,8 +1,8 @@
 // The 表示 menu's view options and the job's "カラー出力" check box. The view options are
 // the user's, not the job's: each switch is stored at once in the user's view file, and a
 // file that cannot be written is reported once per window, not at every switch.
-#include "WindowLogic.h"
 #include "Translate.h"
+#include "WindowLogic.h"
 
 #include "ViewOptions.h"
 

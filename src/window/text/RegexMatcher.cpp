@@ -1,4 +1,5 @@
 #include "RegexMatcher.h"
+
 #include "Translate.h"
 
 #define BOOST_REGEX_STANDALONE

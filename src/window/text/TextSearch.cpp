@@ -1,8 +1,8 @@
 #include "TextSearch.h"
-#include "Translate.h"
 
 #include "OutputText.h"
 #include "RegexMatcher.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <cstdint>
