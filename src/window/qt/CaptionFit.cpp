@@ -24,8 +24,9 @@ int NeededWidth(QWidget& control) {
                TextWidth(control, check->text()) + 2;
     }
     if (auto* button = qobject_cast<QPushButton*>(&control)) {
-        const int margin = control.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &control);
-        return TextWidth(control, button->text()) + 2 * margin;
+        const int frame =
+            control.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &control);
+        return TextWidth(control, button->text()) + 2 * frame;
     }
     if (auto* group = qobject_cast<QGroupBox*>(&control))
         return TextWidth(control, group->title()) + 16;

@@ -4,9 +4,11 @@
 // the English is longer than the described place.
 #include "tst_window_support.h"
 
+#include "CaptionFit.h"
 #include "InterfaceLanguage.h"
 #include "Startup.h"
 #include "Unit2.h"
+#include "WindowDescription.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -97,6 +99,32 @@ class WindowLanguageTest : public QObject {
         QCOMPARE(text.contains("<html lang=\"ja\">"), !english_);
     }
 
+    // The growth rule on its own: a caption longer than its place widens the control to
+    // the caption's width; one that fits leaves the control as it is.
+    void longCaptionsGrowTheirControl() {
+        QWidget parent;
+        const QString longText = QStringLiteral("A caption far longer than its place");
+        auto* label = new QLabel(longText, &parent);
+        auto* box = new QCheckBox(longText, &parent);
+        auto* button = new QPushButton(longText, &parent);
+        auto* group = new QGroupBox(longText, &parent);
+        const int frame =
+            button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const struct {
+            QWidget* control;
+            int parts;
+        } cases[] = {{label, 0}, {box, IndicatorParts(*box)}, {button, 2 * frame}, {group, 16}};
+        for (const auto& c : cases) {
+            c.control->setGeometry(10, 10, 40, 20);
+            WidenToFitCaption(*c.control);
+            QVERIFY(c.control->width() >= CaptionWidth(*c.control, longText, c.parts));
+            QCOMPARE(c.control->geometry().topLeft(), QPoint(10, 10));
+            c.control->setGeometry(10, 10, 1000, 20);
+            WidenToFitCaption(*c.control);
+            QCOMPARE(c.control->width(), 1000);
+        }
+    }
+
     void everyCaptionFitsItsControl() {
         QStringList cut;
         const auto check = [&cut](const QWidget& control, int needed) {
@@ -106,22 +134,25 @@ class WindowLanguageTest : public QObject {
                            .arg(needed)
                            .arg(control.width());
         };
-        for (const QLabel* label : window_->findChildren<QLabel*>()) {
-            if (!label->text().isEmpty() && label->parent() != window_->statusBar() &&
-                !label->objectName().isEmpty())
+        // The described controls (the find bar keeps its own places), each radio item.
+        for (const ControlDescription& description : MainWindowControls()) {
+            QWidget* control = window_->findChild<QWidget*>(QString::fromUtf8(description.Name));
+            QVERIFY2(control, description.Name);
+            if (auto* label = qobject_cast<QLabel*>(control)) {
                 check(*label, CaptionWidth(*label, label->text(), 2 * label->margin()));
+            } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+                check(*box, CaptionWidth(*box, box->text(), IndicatorParts(*box)));
+            } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+                // The caption within the button's frame.
+                const int frame =
+                    button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+                check(*button, CaptionWidth(*button, button->text(), 2 * frame));
+            } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+                check(*group, CaptionWidth(*group, group->title(), 16));
+                for (const QRadioButton* item : group->findChildren<QRadioButton*>())
+                    check(*item, CaptionWidth(*item, item->text(), IndicatorParts(*item)));
+            }
         }
-        for (const QCheckBox* box : window_->findChildren<QCheckBox*>())
-            check(*box, CaptionWidth(*box, box->text(), IndicatorParts(*box)));
-        for (const QRadioButton* item : window_->findChildren<QRadioButton*>())
-            check(*item, CaptionWidth(*item, item->text(), IndicatorParts(*item)));
-        for (const QPushButton* button : window_->findChildren<QPushButton*>()) {
-            const int margin =
-                button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-            check(*button, CaptionWidth(*button, button->text(), 2 * margin));
-        }
-        for (const QGroupBox* group : window_->findChildren<QGroupBox*>())
-            check(*group, CaptionWidth(*group, group->title(), 16));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 };
