@@ -26,7 +26,7 @@ int CaptionWidth(HWND control, const ControlDescription& description) {
         // The box, the gap after it and the focus rectangle around the caption.
         return GetSystemMetrics(SM_CXMENUCHECK) + 3 * edge + TextWidth(control, description.Text);
     case ControlKind::Button:
-        return 4 * edge + TextWidth(control, description.Text);
+        return 2 * edge + TextWidth(control, description.Text);
     case ControlKind::GroupBox:
     case ControlKind::RadioGroup:
         return 8 * edge + TextWidth(control, description.Text);

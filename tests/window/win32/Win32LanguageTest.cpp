@@ -71,7 +71,7 @@ TEST(Win32Language, CaptionsFollowTheUiLanguageAndFit) {
             parts = GetSystemMetrics(SM_CXMENUCHECK) + 3 * edge;
             break;
         case ControlKind::Button:
-            parts = 4 * edge;
+            parts = 2 * edge;
             break;
         case ControlKind::GroupBox:
         case ControlKind::RadioGroup:

@@ -31,7 +31,8 @@ add_executable(helper_write_progress write_progress.cpp)
 velbrask_windows_display_test(win32_window_tests)
 
 # The window in each UI language: Wine's is Japanese, as the tests' locale, and English for
-# the second run (its messages' locale C.UTF-8; the ANSI code page stays 932).
+# the second run (its messages' locale C, which Wine takes as an English UI language; the
+# ANSI code page stays 932).
 add_executable(win32_language_tests Win32LanguageTest.cpp ScriptedDialogs.h WindowTestSupport.h)
 target_link_libraries(win32_language_tests PRIVATE velbrask_win32_window GTest::gtest_main)
 set_target_properties(win32_language_tests PROPERTIES
@@ -42,4 +43,4 @@ add_test(NAME win32_language_tests_english COMMAND win32_language_tests)
 set_tests_properties(win32_language_tests PROPERTIES LABELS "wine;display" RUN_SERIAL TRUE
     ENVIRONMENT "VELBRASK_EXPECTED_LANGUAGE=ja")
 set_tests_properties(win32_language_tests_english PROPERTIES LABELS "wine;display" RUN_SERIAL TRUE
-    ENVIRONMENT "VELBRASK_WINE_MESSAGES=C.UTF-8;VELBRASK_EXPECTED_LANGUAGE=en")
+    ENVIRONMENT "VELBRASK_WINE_MESSAGES=C;VELBRASK_EXPECTED_LANGUAGE=en")
