@@ -15,7 +15,8 @@
                      プログラム名が指すファイルを示します（PATH より先にジョブの
                      フォルダを探します）。何も実行しません
   --timeout 秒       ジョブがこの時間を超えたら停止し、124 で終わります（10 や
-                     0.5 のような10進数。0 は制限なし）
+                     0.5 のような10進数。0 は制限なし）。ジョブ自身の TimeLimit より
+                     優先します
   --record           実行を実行履歴に記録します（下記）
   --rerun N          履歴の実行 N をやり直します: そのジョブを、実行したフォルダで、
                      記録された標準入力とともに
@@ -36,6 +37,12 @@
 標準出力と標準エラー出力は届いたとおりにそのまま渡します。velbrask-run が端末の
 フォアグラウンドで動くとき、ジョブは実行中その端末を持ち（プログラムがパスワードを
 尋ねることがあります）、終わると velbrask-run が取り戻します。
+
+ジョブ自身の環境と時間制限が使われます: [Environment] セクションの変数を設定し
+（値の ${NAME} は velbrask-run 自身の NAME、$$ は $ 一つ）、
+[Velbrask] の Unset に ; 区切りで挙げた変数を取り除き、[Velbrask] の TimeLimit
+（秒）で --timeout と同じようにジョブを停止します。ジョブファイルの使えない行は
+読み飛ばし、標準エラー出力に示します。
 
 ジョブはプログラムが終わるまで続きます。プログラムが残して出力を持ち続ける
 プロセスは待ちません。SIGINT, SIGTERM, SIGHUP, SIGQUIT はジョブ（プログラムと
@@ -62,7 +69,7 @@ $XDG_STATE_HOME/velbrask/history/（既定は ~/.local/state/velbrask/history/�
          読み手がいない、開始時に閉じていた）。ジョブを停止し、理由を標準エラー
          出力に示します
   128+N  シグナル N がジョブのプログラムを一時停止し、ジョブを終了した
-  124    --timeout がジョブを停止した
+  124    時間制限（--timeout かジョブの TimeLimit）がジョブを停止した
   127    ジョブのプログラムを開始できなかった
   125    velbrask-run がジョブを実行できなかった（引数の誤り、読めないか 64 MiB を
          超えるジョブファイル）
@@ -80,7 +87,8 @@ without the window.
                      standard error the file its program name leads to (the
                      job's folder is searched before PATH); run nothing
   --timeout SECONDS  stop the job once it has run this long (a decimal number,
-                     such as 10 or 0.5; 0 means no limit), and end with 124
+                     such as 10 or 0.5; 0 means no limit), and end with 124;
+                     overrides the job's own TimeLimit
   --record           record the run in the history of runs (see below)
   --rerun N          run run N of the history again: its job, in the folder it
                      ran in, with its recorded standard input
@@ -102,6 +110,12 @@ Its standard output and standard error are passed on unchanged as they come.
 When velbrask-run runs in the foreground of a terminal, the job holds the
 terminal while it runs (a program may ask for a password there), and
 velbrask-run takes it back afterwards.
+
+The job's own environment and time limit apply: the variables of its
+[Environment] section are set (${NAME} in a value is velbrask-run's own NAME,
+$$ one $), those named in [Velbrask] Unset (separated by ;) are removed, and
+[Velbrask] TimeLimit (seconds) stops the job as --timeout does. Lines of the
+job file that cannot be used are skipped and named on standard error.
 
 The job runs until its program ends; a process the program leaves behind
 holding its output is not waited for. SIGINT, SIGTERM, SIGHUP and SIGQUIT are
@@ -128,7 +142,7 @@ Exit status, the first that applies:
          disk, an I/O error, a reader that has gone, a stream closed at the
          start); the job is stopped and the reason is printed on standard error
   128+N  signal N stopped the job's program, and the job was ended
-  124    --timeout stopped the job
+  124    the time limit (--timeout or the job's TimeLimit) stopped the job
   127    the job's program could not be started
   125    velbrask-run could not run the job (bad arguments, a job file that
          cannot be read or is over 64 MiB)
@@ -146,7 +160,8 @@ Exit status, the first that applies:
   --dry-run          ジョブが実行するコマンドラインを表示し、標準エラー出力に
                      プログラム名が指すファイルを示します。何も実行しません
   --timeout 秒       ジョブがこの時間を超えたら停止し、124 で終わります（10 や
-                     0.5 のような10進数。0 は制限なし）
+                     0.5 のような10進数。0 は制限なし）。ジョブ自身の TimeLimit より
+                     優先します
   --record           実行を実行履歴に記録します（下記）
   --rerun N          履歴の実行 N をやり直します: そのジョブを、実行したフォルダで、
                      記録された標準入力とともに
@@ -163,6 +178,12 @@ Exit status, the first that applies:
 空です。入力の最後のバイトの後にバイト 0x1A を送り、入力を閉じます。プログラムは
 ジョブのフォルダで、それが空なら velbrask-run のフォルダで実行します。
 標準出力と標準エラー出力は届いたとおりにそのまま渡します。
+
+ジョブ自身の環境と時間制限が使われます: [Environment] セクションの変数を設定し
+（値の ${NAME} は velbrask-run 自身の NAME、$$ は $ 一つ。名前の大文字小文字は区別しません）、
+[Velbrask] の Unset に ; 区切りで挙げた変数を取り除き、[Velbrask] の TimeLimit
+（秒）で --timeout と同じようにジョブを停止します。ジョブファイルの使えない行は
+読み飛ばし、標準エラー出力に示します。
 
 ジョブはプログラムが終わるまで続きます。プログラムが残して出力を持ち続ける
 プロセスは待ちません。Ctrl+C、Ctrl+Break、コンソールウィンドウを閉じることは
@@ -184,7 +205,7 @@ Exit status, the first that applies:
   143    コンソールウィンドウを閉じた（ログオフ、シャットダウン）ため停止した
   74     標準出力か標準エラー出力に書き込めなかった（ディスクが一杯、I/O エラー、
          読み手がいない）。ジョブを停止し、理由を標準エラー出力に示します
-  124    --timeout がジョブを停止した
+  124    時間制限（--timeout かジョブの TimeLimit）がジョブを停止した
   127    ジョブのプログラムを開始できなかった
   125    velbrask-run がジョブを実行できなかった（引数の誤り、読めないか 64 MiB を
          超えるジョブファイル）
@@ -202,7 +223,8 @@ without the window.
                      standard error the file its program name leads to; run
                      nothing
   --timeout SECONDS  stop the job once it has run this long (a decimal number,
-                     such as 10 or 0.5; 0 means no limit), and end with 124
+                     such as 10 or 0.5; 0 means no limit), and end with 124;
+                     overrides the job's own TimeLimit
   --record           record the run in the history of runs (see below)
   --rerun N          run run N of the history again: its job, in the folder it
                      ran in, with its recorded standard input
@@ -220,6 +242,13 @@ program's input is empty. After the last byte of the input the byte 0x1A is
 sent, and then the input is closed. The program runs in the job's folder, or
 in velbrask-run's own folder when that is empty. Its standard output and
 standard error are passed on unchanged as they come.
+
+The job's own environment and time limit apply: the variables of its
+[Environment] section are set (${NAME} in a value is velbrask-run's own NAME,
+$$ one $; names without regard to case), those named in [Velbrask] Unset
+(separated by ;) are removed, and [Velbrask] TimeLimit (seconds) stops the job
+as --timeout does. Lines of the job file that cannot be used are skipped and
+named on standard error.
 
 The job runs until its program ends; a process the program leaves behind
 holding its output is not waited for. Ctrl+C, Ctrl+Break and closing the
@@ -242,7 +271,7 @@ Exit status, the first that applies:
   74     its standard output or standard error could not be written (a full
          disk, an I/O error, a reader that has gone); the job is stopped and
          the reason is printed on standard error
-  124    --timeout stopped the job
+  124    the time limit (--timeout or the job's TimeLimit) stopped the job
   127    the job's program could not be started
   125    velbrask-run could not run the job (bad arguments, a job file that
          cannot be read or is over 64 MiB)
@@ -964,6 +993,238 @@ written, the folder velbrask was started in.
         <message>
             <source>リンクを開く(&amp;O)	Ctrl+Enter</source>
             <translation>&amp;Open link	Ctrl+Enter</translation>
+        </message>
+        <message>
+            <source>終了コード </source>
+            <translation>exit code </translation>
+        </message>
+        <message>
+            <source>シグナル </source>
+            <translation>signal </translation>
+        </message>
+        <message>
+            <source>起動失敗</source>
+            <translation>failed to start</translation>
+        </message>
+        <message>
+            <source>中断</source>
+            <translation>interrupted</translation>
+        </message>
+        <message>
+            <source>実行中</source>
+            <translation>running</translation>
+        </message>
+        <message>
+            <source>絞り込み:</source>
+            <translation>Filter:</translation>
+        </message>
+        <message>
+            <source>全て|失敗|成功</source>
+            <translation>All|Failed|Succeeded</translation>
+        </message>
+        <message>
+            <source>再実行</source>
+            <translation>Run again</translation>
+        </message>
+        <message>
+            <source>比較</source>
+            <translation>Compare</translation>
+        </message>
+        <message>
+            <source>標準出力|標準エラー出力</source>
+            <translation>Output|Error output</translation>
+        </message>
+        <message>
+            <source>削除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>最大件数:</source>
+            <translation>Max runs:</translation>
+        </message>
+        <message>
+            <source>最大サイズ (MiB):</source>
+            <translation>Max size (MiB):</translation>
+        </message>
+        <message>
+            <source>適用</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>閉じる</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>開始</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>プログラム</source>
+            <translation>Program</translation>
+        </message>
+        <message>
+            <source>時間</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>出力サイズ</source>
+            <translation>Output size</translation>
+        </message>
+        <message>
+            <source>「名前=値」の形ではありません</source>
+            <translation>not of the form NAME=value</translation>
+        </message>
+        <message>
+            <source> 行目: </source>
+            <translation>: </translation>
+        </message>
+        <message>
+            <source>削除する変数: </source>
+            <translation>Variables to remove: </translation>
+        </message>
+        <message>
+            <source>時間制限: 秒数として読めません: </source>
+            <translation>Time limit: not a number of seconds: </translation>
+        </message>
+        <message>
+            <source>（なし）</source>
+            <translation>(none)</translation>
+        </message>
+        <message>
+            <source>実行ファイルを選択</source>
+            <translation>Choose the program</translation>
+        </message>
+        <message>
+            <source>パラメータファイルを選択</source>
+            <translation>Choose the parameter file</translation>
+        </message>
+        <message>
+            <source>実行ファイルをフルパスで</source>
+            <translation>Program with full path</translation>
+        </message>
+        <message>
+            <source>パラメータファイルをフルパスで</source>
+            <translation>Parameter file with full path</translation>
+        </message>
+        <message>
+            <source>入力ファイルを選択</source>
+            <translation>Choose the input files</translation>
+        </message>
+        <message>
+            <source>出力ファイルを選択</source>
+            <translation>Choose the output file</translation>
+        </message>
+        <message>
+            <source>入力ファイルをフルパスで</source>
+            <translation>Input files with full path</translation>
+        </message>
+        <message>
+            <source>出力ファイルをフルパスで</source>
+            <translation>Output file with full path</translation>
+        </message>
+        <message>
+            <source>カレントフォルダを選択</source>
+            <translation>Choose the working folder</translation>
+        </message>
+        <message>
+            <source>ファイル(&amp;F)</source>
+            <translation>&amp;File</translation>
+        </message>
+        <message>
+            <source>開く...</source>
+            <translation>Open...</translation>
+        </message>
+        <message>
+            <source>保存...</source>
+            <translation>Save...</translation>
+        </message>
+        <message>
+            <source>最近使ったファイル</source>
+            <translation>Recent files</translation>
+        </message>
+        <message>
+            <source>終了(&amp;X)</source>
+            <translation>E&amp;xit</translation>
+        </message>
+        <message>
+            <source>実行(&amp;R)</source>
+            <translation>&amp;Run</translation>
+        </message>
+        <message>
+            <source>実行環境...</source>
+            <translation>Environment...</translation>
+        </message>
+        <message>
+            <source>実行履歴...	Ctrl+H</source>
+            <translation>Run history...	Ctrl+H</translation>
+        </message>
+        <message>
+            <source>実行履歴を記録する</source>
+            <translation>Record run history</translation>
+        </message>
+        <message>
+            <source>終了を通知する</source>
+            <translation>Notify when a run ends</translation>
+        </message>
+        <message>
+            <source>設定ファイルの次の行は使えないため読み飛ばしました:</source>
+            <translation>These lines of the settings file could not be used and were skipped:</translation>
+        </message>
+        <message>
+            <source>時間切れ</source>
+            <translation>Time limit reached</translation>
+        </message>
+        <message>
+            <source>(空の行)</source>
+            <translation>(empty line)</translation>
+        </message>
+        <message>
+            <source> バイト)</source>
+            <translation> bytes)</translation>
+        </message>
+        <message>
+            <source>入力の履歴を読めません: </source>
+            <translation>Cannot read the input history: </translation>
+        </message>
+        <message>
+            <source>入力の履歴を保存できません: </source>
+            <translation>Cannot save the input history: </translation>
+        </message>
+        <message>
+            <source>記録された標準入力を読めません: </source>
+            <translation>Cannot read the recorded standard input: </translation>
+        </message>
+        <message>
+            <source>ファイル </source>
+            <translation>The file </translation>
+        </message>
+        <message>
+            <source> がありません</source>
+            <translation> is not there</translation>
+        </message>
+        <message>
+            <source>最近使ったファイルの一覧を保存できません: </source>
+            <translation>Cannot save the list of recent files: </translation>
+        </message>
+        <message>
+            <source>実行履歴の設定を保存できません: </source>
+            <translation>Cannot save the run history setting: </translation>
+        </message>
+        <message>
+            <source>&#13;
+今回の切り替えはこのウィンドウを閉じるまで有効です</source>
+            <translation>&#13;
+The change holds until this window is closed</translation>
+        </message>
+        <message>
+            <source>この実行は実行履歴に記録できませんでした (実行には影響しません): </source>
+            <translation>This run could not be recorded in the run history (the run itself is not affected): </translation>
+        </message>
+        <message>
+            <source>&#13;
+以後、このウィンドウでは記録の失敗を知らせません</source>
+            <translation>&#13;
+This window will not report further recording failures</translation>
         </message>
     </context>
 </TS>

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-const char* const kWindowFontFace = VT_("ＭＳ Ｐゴシック");
+const char* const kWindowFontFace = "ＭＳ Ｐゴシック";
 
 const char* MainWindowCaption() {
     return ProductName;
@@ -76,10 +76,12 @@ const std::vector<ControlDescription>& MainWindowControls() {
         Naming(Row("Label1", K::Label, "GroupBox2", 16, 24, 71, 12, VT_("実行ファイル"), Label),
                "Edit1"),
         Row("Edit1", K::Edit, "GroupBox2", 120, 24, 433, 23, "", Group, S::ExeFile),
-        Naming(Row("Label2", K::Label, "GroupBox2", 16, 56, 57, 12, VT_("パラメータ"), Label), "Edit2"),
+        Naming(Row("Label2", K::Label, "GroupBox2", 16, 56, 57, 12, VT_("パラメータ"), Label),
+               "Edit2"),
         Row("Edit2", K::Edit, "GroupBox2", 120, 56, 433, 23, "", Group, S::Para),
-        Naming(Row("Label8", K::Label, "GroupBox2", 16, 88, 102, 12, VT_("パラメータファイル"), Label),
-               "Edit3"),
+        Naming(
+            Row("Label8", K::Label, "GroupBox2", 16, 88, 102, 12, VT_("パラメータファイル"), Label),
+            "Edit3"),
         Row("Edit3", K::Edit, "GroupBox2", 120, 88, 433, 23, "", Group, S::ParaFile),
         Called(Row("Button1", K::Button, "GroupBox2", 552, 24, 25, 25, "...", Label),
                VT_("実行ファイルを選択")),
@@ -118,9 +120,11 @@ const std::vector<ControlDescription>& MainWindowControls() {
                VT_("カレントフォルダを選択")),
 
         Row("GroupBox1", K::GroupBox, nullptr, 8, 288, 682, 233, VT_("[標準入出力]"), Group),
-        Naming(Row("Label5", K::Label, "GroupBox1", 16, 24, 56, 13, VT_("標準入力"), Check), "Memo1"),
+        Naming(Row("Label5", K::Label, "GroupBox1", 16, 24, 56, 13, VT_("標準入力"), Check),
+               "Memo1"),
         Row("Memo1", K::Memo, "GroupBox1", 120, 24, 545, 65, "", Group),
-        Naming(Row("Label6", K::Label, "GroupBox1", 16, 109, 56, 13, VT_("標準出力"), Check), "Memo2"),
+        Naming(Row("Label6", K::Label, "GroupBox1", 16, 109, 56, 13, VT_("標準出力"), Check),
+               "Memo2"),
         Row("Memo2", K::Memo, "GroupBox1", 120, 96, 545, 65, "", Group),
         Naming(Row("Label7", K::Label, "GroupBox1", 16, 181, 93, 13, VT_("標準エラー出力"), Check),
                "Memo3"),
@@ -136,12 +140,12 @@ const std::vector<ControlDescription>& MainWindowControls() {
         Row("Button9", K::Button, nullptr, 695, 80, 81, 41, VT_("パラメータ編集"), Small),
         WithItems(Row("RadioGroup2", K::RadioGroup, nullptr, 696, 128, 81, 41, VT_("[入力区切]"),
                       Small, S::InMode),
-                  {VT_("空白"), nullptr}, {VT_("+　"), nullptr}),
+                  {VT_("空白"), nullptr}, {"+　", nullptr}),
         WithItems(Row("RadioGroup1", K::RadioGroup, nullptr, 696, 176, 81, 41, VT_("[出力方法]"),
                       Small, S::OutMode),
                   {VT_(" 通常"), nullptr},
                   {" >", VT_("プログラムは「>」と出力ファイル名をそのまま引数として受け取ります"
-                             VT_("（シェルを通さないので、リダイレクトにはなりません）"))}),
+                             "（シェルを通さないので、リダイレクトにはなりません）")}),
         Row("Button2", K::Button, nullptr, 696, 304, 81, 41, VT_("読込"), Command),
         Row("Button8", K::Button, nullptr, 695, 360, 81, 41, VT_("保存"), Command),
         Row("Button7", K::Button, nullptr, 696, 416, 81, 41, VT_("実行"), Command),
@@ -185,8 +189,8 @@ std::string AccessibleName(const ControlDescription& control) {
     return control.Text;
 }
 
-const char* const kCommandPanelName = VT_("コマンド");
-const char* const kRunPanelName = VT_("実行状態");
+const char* const kCommandPanelName = "コマンド";
+const char* const kRunPanelName = "実行状態";
 
 const ControlDescription& OptionControl(JobOption option) {
     for (const ControlDescription& control : MainWindowControls()) {
@@ -208,7 +212,9 @@ const std::vector<MenuDescription>& MainWindowMenus() {
           {nullptr, nullptr},
           {"Exit1", VT_("終了(&X)")}}},
         // Not in the window description: the view options, remembered per user.
-        {"N2", VT_("表示(&V)"), {{"N3", VT_("行を上書き表示"), true}, {"N4", VT_("出力（時刻順）")}}},
+        {"N2",
+         VT_("表示(&V)"),
+         {{"N3", VT_("行を上書き表示"), true}, {"N4", VT_("出力（時刻順）")}}},
         // Not in the window description: running jobs; "終了を通知する" is remembered per user.
         {"N6",
          VT_("実行(&R)"),

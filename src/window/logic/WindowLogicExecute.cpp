@@ -219,7 +219,7 @@ void WindowLogic::Button7Click() {
     live.Update();
     live.End();
     if (timedOut && result.Stopped)
-        ShowRunFailure("時間切れ");
+        ShowRunFailure(VT_("時間切れ"));
     else
         ShowRunEnd(result);
     TellRunEnd(job, result);
