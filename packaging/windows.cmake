@@ -6,6 +6,7 @@ if(TARGET velbrask)
 endif()
 install(TARGETS velbrask-run RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/help/velbrask.html DESTINATION . RENAME velbrask.hlp)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/help/velbrask.en.html DESTINATION . RENAME velbrask.en.hlp)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

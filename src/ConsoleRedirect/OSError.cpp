@@ -1,4 +1,5 @@
 #include "ConsoleRedirect.h"
+#include "Translate.h"
 
 #include "SystemErrorText.h"
 
@@ -6,9 +7,9 @@
 
 std::string OSErrorMessage(int errorCode) {
     if (errorCode == 0)
-        return "OS 機能呼び出しの失敗";
-    char head[64];
-    std::snprintf(head, sizeof head, "システムエラー。コード：%d.\r\n", errorCode);
+        return VT_("OS 機能呼び出しの失敗");
+    const std::string head =
+        Substitute(VT_("システムエラー。コード：%1."), {std::to_string(errorCode)}) + "\r\n";
     std::string text = SystemErrorText(errorCode);
     // Trailing control characters, blanks and full stops are cut, as the message box
     // adds its own full stop.

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Translate.h"
+
 std::string OutputToken(int outMode) {
     return outMode == 1 ? " > " : "";
 }
@@ -22,5 +24,5 @@ std::string ComposeCommandLine(const JobSettings& job) {
 }
 
 std::string ComposePreviewLine(const JobSettings& job) {
-    return " [コマンド] " + ComposeCommandLine(job);
+    return VT_(" [コマンド] ") + ComposeCommandLine(job);
 }

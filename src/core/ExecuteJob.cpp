@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "ProgramFolder.h"
+#include "Translate.h"
 #include "WorkingFolder.h"
 
 #include <functional>
@@ -36,7 +37,7 @@ void MakeLineBreaksUniform(std::string& text, const std::function<void()>& betwe
 } // namespace
 
 EFolderError::EFolderError(const std::string& folder, int errorCode)
-    : std::runtime_error("フォルダ " + folder + " に移動できません。\r\n" +
+    : std::runtime_error(Substitute(VT_("フォルダ %1 に移動できません。"), {folder}) + "\r\n" +
                          OSErrorMessage(errorCode)),
       Folder(folder), ErrorCode(errorCode) {}
 

@@ -1,6 +1,7 @@
 #include "JobControl.h"
 
 #include "ExecuteJob.h"
+#include "Translate.h"
 
 #include <csignal>
 #include <cstdio>
@@ -43,21 +44,22 @@ double RunningJobs::InnermostSeconds() const {
         .count();
 }
 
-std::string RunningStatusText(double seconds) {
+std::string OneDecimal(double seconds) {
     char text[64];
-    std::snprintf(text, sizeof text, "実行中 %.1f 秒", seconds);
+    std::snprintf(text, sizeof text, "%.1f", seconds);
     return text;
 }
 
+std::string RunningStatusText(double seconds) {
+    return Substitute(VT_("実行中 %1 秒"), {OneDecimal(seconds)});
+}
+
 std::string ExitStatusText(const JobResult& result) {
-    char text[128];
     if (result.Signal != 0)
-        std::snprintf(text, sizeof text, "シグナル %d で終了（%.1f 秒）", result.Signal,
-                      result.Seconds);
-    else
-        std::snprintf(text, sizeof text, "終了コード %d（%.1f 秒）", result.ExitStatus,
-                      result.Seconds);
-    return text;
+        return Substitute(VT_("シグナル %1 で終了（%2 秒）"),
+                          {std::to_string(result.Signal), OneDecimal(result.Seconds)});
+    return Substitute(VT_("終了コード %1（%2 秒）"),
+                      {std::to_string(result.ExitStatus), OneDecimal(result.Seconds)});
 }
 
 std::string EndStatusText(const JobResult& result) {

@@ -42,6 +42,8 @@ std::string RunningStatusText(double seconds);
 // How a run ended, for the status bar: the exit code or the signal, whether it was
 // stopped, and how long it ran, e.g. "終了コード 0（1.2 秒）".
 std::string EndStatusText(const JobResult& result);
+// Seconds with one decimal, as the run panel shows them ("12.4").
+std::string OneDecimal(double seconds);
 // The exit code or the signal and how long the program ran, without a word on stopping.
 std::string ExitStatusText(const JobResult& result);
 // EndStatusText of a stopped run, in the system's own words: what stopping a job is

@@ -1,6 +1,7 @@
 #include "OutputCapture.h"
 
 #include "SpillFile.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +20,7 @@ std::string SizeText(std::uint64_t bytes) {
         return std::to_string(bytes >> 30) + " GiB";
     if (bytes != 0 && bytes % (std::uint64_t(1) << 20) == 0)
         return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " バイト";
+    return Substitute(VT_("%1 バイト"), {std::to_string(bytes)});
 }
 
 } // namespace
@@ -100,9 +101,9 @@ bool OutputCapture::State::Store(const char* data, std::size_t size) {
 bool OutputCapture::State::RoomForPending() {
     const SpillLimits& limits = spillLimits;
     if (fileSize + pending.size() > limits.FileLimit) {
-        error = "一時ファイルが上限の " + SizeText(limits.FileLimit) + " に達しました (フォルダ " +
-                file.Folder() + ")。上限は環境変数 " + kSpillLimitVariable +
-                " に MiB 単位で指定できます。";
+        error = Substitute(VT_("一時ファイルが上限の %1 に達しました (フォルダ %2)。上限は環境変数 "
+                               "%3 に MiB 単位で指定できます。"),
+                           {SizeText(limits.FileLimit), file.Folder(), kSpillLimitVariable});
         return false;
     }
     std::uint64_t available = 0, total = 0;
@@ -111,8 +112,9 @@ bool OutputCapture::State::RoomForPending() {
     const std::uint64_t keep =
         std::max(limits.MinimumFreeBytes, total / 100 * limits.MinimumFreePercent);
     if (available < pending.size() || available - pending.size() < keep) {
-        error = "フォルダ " + file.Folder() + " の空き容量が " + SizeText(keep) +
-                " を下回るため、これ以上書き込みません。";
+        error =
+            Substitute(VT_("フォルダ %1 の空き容量が %2 を下回るため、これ以上書き込みません。"),
+                       {file.Folder(), SizeText(keep)});
         return false;
     }
     return true;
@@ -234,7 +236,8 @@ bool OutputCapture::ReadChecked(std::size_t offset, std::size_t size, char* out,
         std::string reason;
         if (!s.file.ReadAt(offset - inMemory, part, out, reason)) {
             std::memset(out, 0, part);
-            error = "出力の一時ファイル (フォルダ " + s.file.Folder() + ") を読めません: " + reason;
+            error = Substitute(VT_("出力の一時ファイル (フォルダ %1) を読めません: %2"),
+                               {s.file.Folder(), reason});
             whole = false;
         }
         offset += part;

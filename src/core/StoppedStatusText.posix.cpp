@@ -2,7 +2,8 @@
 // when the program ended by itself on the way.
 #include "ExecuteJob.h"
 #include "JobControl.h"
+#include "Translate.h"
 
 std::string StoppedStatusText(const JobResult& result) {
-    return "停止: " + ExitStatusText(result);
+    return Substitute(VT_("停止: %1"), {ExitStatusText(result)});
 }

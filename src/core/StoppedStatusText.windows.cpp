@@ -2,12 +2,11 @@
 // its exit code; Windows has no signals to speak of.
 #include "ExecuteJob.h"
 #include "JobControl.h"
+#include "Translate.h"
 
 #include <cstdio>
 
 std::string StoppedStatusText(const JobResult& result) {
-    char text[128];
-    std::snprintf(text, sizeof text, "停止しました（終了コード %d、%.1f 秒）", result.ExitStatus,
-                  result.Seconds);
-    return text;
+    return Substitute(VT_("停止しました（終了コード %1、%2 秒）"),
+                      {std::to_string(result.ExitStatus), OneDecimal(result.Seconds)});
 }

@@ -1,4 +1,5 @@
 #include "InputTee.h"
+#include "Translate.h"
 #include "WholeReadWrite.posix.h"
 
 #include <cerrno>
@@ -53,7 +54,7 @@ void Copy(const std::shared_ptr<InputTee::Shared>& shared) {
 InputTee::InputTee(int source, Sink record) : shared_(std::make_shared<Shared>()) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        throw std::runtime_error("cannot make a pipe for the job's input");
+        throw std::runtime_error(VT_("ジョブの入力を渡すパイプを作れません"));
     shared_->Source = source;
     shared_->PipeRead = ends[0];
     shared_->PipeWrite = ends[1];
@@ -69,7 +70,7 @@ InputTee::InputTee(int source, Sink record) : shared_(std::make_shared<Shared>()
         ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
         ::close(ends[0]);
         ::close(ends[1]);
-        throw std::runtime_error("cannot start copying the job's input");
+        throw std::runtime_error(VT_("ジョブの入力の複写を始められません"));
     }
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }

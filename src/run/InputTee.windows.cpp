@@ -1,5 +1,7 @@
 #include "InputTee.h"
 
+#include "Translate.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <mutex>
@@ -56,7 +58,7 @@ void Copy(const std::shared_ptr<InputTee::Shared>& shared) {
 InputTee::InputTee(int source, Sink record) : shared_(std::make_shared<Shared>()) {
     int ends[2];
     if (_pipe(ends, 65536, _O_BINARY | _O_NOINHERIT) != 0)
-        throw std::runtime_error("cannot make a pipe for the job's input");
+        throw std::runtime_error(VT_("ジョブの入力を渡すパイプを作れません"));
     shared_->Source = source;
     shared_->PipeRead = ends[0];
     shared_->PipeWrite = ends[1];
@@ -66,7 +68,7 @@ InputTee::InputTee(int source, Sink record) : shared_(std::make_shared<Shared>()
     } catch (...) {
         _close(ends[0]);
         _close(ends[1]);
-        throw std::runtime_error("cannot start copying the job's input");
+        throw std::runtime_error(VT_("ジョブの入力の複写を始められません"));
     }
 }
 

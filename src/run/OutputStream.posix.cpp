@@ -2,6 +2,7 @@
 
 #include "ConsoleRedirect.h"
 #include "StopSignals.h"
+#include "Translate.h"
 
 #include <cerrno>
 #include <chrono>
@@ -69,8 +70,8 @@ void OutputStream::Put(const char* data, std::size_t size) {
 
 std::string OutputStream::ErrorText() const {
     if (fd_ < 0)
-        return "cannot write " + name_ + ": it was closed when velbrask-run started";
-    return "cannot write " + name_ + ": " + std::strerror(error_);
+        return Substitute(VT_("%1: velbrask-run の開始時に閉じられていました"), {name_});
+    return name_ + ": " + std::strerror(error_);
 }
 
 void WriteAllTo(int fd, const std::string& text) {

@@ -4,6 +4,8 @@
 // so a stop that comes meanwhile is acted on once it returns.
 #include "OutputStream.h"
 
+#include "Translate.h"
+
 #include <io.h>
 #include <windows.h>
 
@@ -45,7 +47,7 @@ void OutputStream::Put(const char* data, std::size_t size) {
 }
 
 std::string OutputStream::ErrorText() const {
-    return "cannot write " + name_ + ": " + SystemErrorText(static_cast<DWORD>(error_));
+    return name_ + ": " + SystemErrorText(static_cast<DWORD>(error_));
 }
 
 void WriteAllTo(int fd, const std::string& text) {

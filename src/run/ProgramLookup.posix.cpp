@@ -2,6 +2,7 @@
 
 #include "FindProgram.posix.h"
 #include "ProgramStart.h"
+#include "Translate.h"
 
 #include <cstring>
 #include <filesystem>
@@ -10,8 +11,10 @@ std::string ProgramFileText(const std::string& commandLine) {
     const std::string name = SplitCommandLine(commandLine).front();
     std::string path;
     if (const int error = FindProgram(name, path))
-        return "no program file for '" + name + "': " + std::strerror(error);
+        return Substitute(VT_("'%1' のプログラムファイルがありません: %2"),
+                          {name, std::strerror(error)});
     std::error_code failed;
     const std::filesystem::path full = std::filesystem::absolute(path, failed);
-    return "runs " + (failed ? path : full.lexically_normal().string());
+    return Substitute(VT_("実行するファイル: %1"),
+                      {failed ? path : full.lexically_normal().string()});
 }

@@ -1,6 +1,7 @@
 #include "ProgramLookup.h"
 
 #include "ProgramStart.h"
+#include "Translate.h"
 
 #include <windows.h>
 
@@ -11,6 +12,6 @@ std::string ProgramFileText(const std::string& commandLine) {
     char found[MAX_PATH] = {};
     const DWORD length = SearchPathA(nullptr, name.c_str(), ".exe", MAX_PATH, found, nullptr);
     if (length == 0 || length >= MAX_PATH)
-        return "no program file for '" + name + "'";
-    return "runs " + std::string(found, length);
+        return Substitute(VT_("'%1' のプログラムファイルがありません"), {name});
+    return Substitute(VT_("実行するファイル: %1"), {std::string(found, length)});
 }

@@ -1,5 +1,7 @@
 #include "RunOptions.h"
 
+#include "Translate.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -64,37 +66,41 @@ RunOptions ParseRunOptions(const std::vector<std::string>& arguments) {
         } else if (IsOption(argument, "--rerun")) {
             const std::string value = OptionValue("--rerun", arguments, i);
             if (!ParseRunNumber(value, options.Rerun) && options.Error.empty())
-                options.Error = "--rerun needs a run's number from --history, not '" + value + "'";
+                options.Error = Substitute(
+                    VT_("--rerun には --history の実行番号を指定してください（'%1' ではなく）"),
+                    {value});
         } else if (IsOption(argument, "--timeout")) {
             const std::string value = OptionValue("--timeout", arguments, i);
             options.TimeoutGiven = true;
             if (value.empty() && options.Error.empty())
-                options.Error = "--timeout needs a number of seconds";
+                options.Error = VT_("--timeout には秒数を指定してください");
             else if (!ParseSeconds(value, options.TimeoutSeconds) && options.Error.empty())
-                options.Error = "--timeout needs a decimal number of seconds, not '" + value + "'";
+                options.Error = Substitute(
+                    VT_("--timeout には10進数の秒数を指定してください（'%1' ではなく）"), {value});
         } else {
-            options.Error = "unknown option " + argument;
+            options.Error = Substitute(VT_("不明なオプション %1"), {argument});
         }
     }
     if (options.Help || !options.Error.empty())
         return options;
     if (options.Json && !options.History) {
-        options.Error = "--json goes with --history";
+        options.Error = VT_("--json は --history と共に指定します");
         return options;
     }
     if (options.History) {
         if (!files.empty() || options.Rerun != 0 || options.Record || options.DryRun ||
             options.TimeoutSeconds > 0)
-            options.Error = "--history takes no job and no other option but --json";
+            options.Error = VT_("--history にはジョブも --json 以外のオプションも指定できません");
         return options;
     }
     if (options.Rerun != 0) {
         if (!files.empty())
-            options.Error = "--rerun takes the job from the history: name no job file";
+            options.Error = VT_("--rerun はジョブを履歴から取ります: ジョブファイルは指定しません");
         return options;
     }
     if (files.size() != 1) {
-        options.Error = files.empty() ? "no job file named" : "more than one job file named";
+        options.Error = files.empty() ? VT_("ジョブファイルが指定されていません")
+                                      : VT_("ジョブファイルが複数指定されています");
         return options;
     }
     options.JobPath = files.front();

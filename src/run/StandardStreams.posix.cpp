@@ -1,5 +1,7 @@
 #include "StandardStreams.h"
 
+#include "Translate.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -43,7 +45,7 @@ std::string JobFileProblem(const std::string& path) {
     ::close(fd);
     if (regular)
         return {};
-    return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : VT_("通常のファイルではありません");
 }
 
 int OpenInputFile(const std::string& path) {

@@ -2,6 +2,8 @@
 // handles.
 #include "StandardStreams.h"
 
+#include "Translate.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -38,14 +40,14 @@ std::string JobFileProblem(const std::string& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return SystemErrorText(GetLastError());
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return "is a folder";
+        return VT_("フォルダです");
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return SystemErrorText(GetLastError());
     const bool regular = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
-    return regular ? std::string() : "not a regular file";
+    return regular ? std::string() : VT_("通常のファイルではありません");
 }
 
 ClosedStandardDescriptors HoldStandardDescriptors() {

@@ -15,6 +15,7 @@
 #include "StandardStreams.h"
 #include "Startup.h"
 #include "StopSignals.h"
+#include "Translate.h"
 #include "UserStateFolder.h"
 
 #include <csignal>
@@ -58,14 +59,14 @@ std::unique_ptr<RunRecorder> StartRecording(const JobSettings& job) {
     std::string problem;
     const std::string stateFolder = UserStateFolder(&problem);
     if (stateFolder.empty()) {
-        Warn("not recording this run: " + problem);
+        Warn(Substitute(VT_("この実行は記録しません: %1"), {problem}));
         return nullptr;
     }
     try {
         return std::make_unique<RunRecorder>(
             stateFolder, RunRecorder::Start{job, ComposeCommandLine(job), RunFolder()});
     } catch (const std::exception& error) {
-        Warn(std::string("not recording this run: ") + error.what());
+        Warn(Substitute(VT_("この実行は記録しません: %1"), {error.what()}));
         return nullptr;
     }
 }
@@ -75,8 +76,8 @@ void FinishRecording(RunRecorder* recorder, const RunRecorder::End& end) {
         return;
     recorder->Finish(end);
     if (!recorder->Problem().empty())
-        Warn("run " + std::to_string(recorder->Entry().Number) +
-             " of the history is not whole: " + recorder->Problem());
+        Warn(Substitute(VT_("履歴の実行 %1 は完全ではありません: %2"),
+                        {std::to_string(recorder->Entry().Number), recorder->Problem()}));
 }
 
 RunRecorder::End EndOf(const RunResult& result) {
@@ -112,8 +113,8 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
         SetTimeLimit(limit);
     EnterWorkingFolder(job.Folder);
     // A stream that was closed at the start fails its first write, as it should.
-    OutputStream output(closed.Output ? -1 : STDOUT_FILENO, "standard output");
-    OutputStream errors(closed.Error ? -1 : STDERR_FILENO, "standard error");
+    OutputStream output(closed.Output ? -1 : STDOUT_FILENO, VT_("標準出力に書き込めません"));
+    OutputStream errors(closed.Error ? -1 : STDERR_FILENO, VT_("標準エラー出力に書き込めません"));
     StopReason reason;
     RunHooks hooks;
     hooks.InputDescriptor = input >= 0 ? input : StreamableInput();
@@ -126,7 +127,7 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
                 [&](const char* data, std::size_t size) { recorder->AddInput(data, size); });
             hooks.InputDescriptor = inputTee->JobInput();
         } catch (const std::exception& error) {
-            Warn(std::string("the run's input is not recorded: ") + error.what());
+            Warn(Substitute(VT_("実行の入力は記録されません: %1"), {error.what()}));
         }
     }
     hooks.ForegroundTerminal = ForegroundTerminal();
@@ -155,8 +156,8 @@ int RunLoadedJob(const RunOptions& options, const ClosedStandardDescriptors& clo
         if (signal == 0 || reason.SuspendedBy != 0)
             return;
         reason.SuspendedBy = signal;
-        WriteAllTo(STDERR_FILENO, "velbrask-run: the job's program was stopped by " +
-                                      SignalName(signal) + "; ending the job\n");
+        Warn(Substitute(VT_("ジョブのプログラムが %1 で一時停止されました。ジョブを終了します"),
+                        {SignalName(signal)}));
     };
     std::string unusedOutput, unusedError;
     RunResult result;
@@ -203,10 +204,12 @@ int RunJobFile(const RunOptions& options, const ClosedStandardDescriptors& close
     // The job file is read before the working folder changes: its path is taken as given.
     std::string problem = JobFileProblem(options.JobPath);
     if (!problem.empty())
-        return Fail("cannot read the job file " + options.JobPath + ": " + problem);
+        return Fail(
+            Substitute(VT_("ジョブファイル %1 を読めません: %2"), {options.JobPath, problem}));
     if (IsOverSizeLimit(options.JobPath))
-        return Fail("cannot read the job file " + options.JobPath +
-                    ": larger than 64 MiB, no settings file is that large");
+        return Fail(Substitute(VT_("ジョブファイル %1 を読めません: 64 MiB を超えています"
+                                   "（設定ファイルがこれほど大きいことはありません）"),
+                               {options.JobPath}));
     JobSettings job;
     JobSettingsControls controls(job);
     LoadSettings(options.JobPath, controls);
@@ -219,7 +222,7 @@ std::string StateFolderToRead() {
     std::string problem;
     const std::string folder = UserStateFolder(&problem);
     if (folder.empty())
-        Warn("no history: " + problem);
+        Warn(Substitute(VT_("履歴がありません: %1"), {problem}));
     return folder;
 }
 
@@ -229,7 +232,7 @@ int ListRuns(const RunOptions& options) {
         return kExitRunFailed;
     const HistoryListing listing = ListHistory(stateFolder);
     for (const std::string& note : listing.Notes)
-        Warn("note: " + note);
+        Warn(Substitute(VT_("注意: %1"), {note}));
     WriteAllTo(STDOUT_FILENO, options.Json ? HistoryJson(listing) : HistoryLines(listing));
     return 0;
 }
@@ -244,11 +247,14 @@ int RerunJob(const RunOptions& options, const ClosedStandardDescriptors& closed)
         if (entry.Number == options.Rerun)
             run = &entry;
     }
-    const std::string name = "run " + std::to_string(options.Rerun);
+    const std::string number = std::to_string(options.Rerun);
     if (run == nullptr)
-        return Fail("the history holds no " + name + " (see velbrask-run --history)");
+        return Fail(Substitute(VT_("履歴に実行 %1 はありません（velbrask-run --history を参照）"),
+                               {number}));
     if (run->Facts.InputGap.Bytes != 0)
-        return Fail("cannot run " + name + " again: its input was larger than the history keeps");
+        return Fail(Substitute(VT_("実行 %1 はやり直せません: 入力が履歴に収まる大きさを"
+                                   "超えていました"),
+                               {number}));
     JobSettings job;
     JobSettingsControls controls(job);
     LoadSettings(run->SettingsFile(), controls);
@@ -257,7 +263,7 @@ int RerunJob(const RunOptions& options, const ClosedStandardDescriptors& closed)
     job.Folder = run->Facts.Folder;
     const int input = OpenInputFile(run->InputFile());
     if (input < 0)
-        return Fail("cannot read the input of " + name + ": " + run->InputFile());
+        return Fail(Substitute(VT_("実行 %1 の入力を読めません: %2"), {number, run->InputFile()}));
     const int status = RunLoadedJob(options, closed, job, input);
     CloseInputFile(input);
     return status;
@@ -267,6 +273,7 @@ int RerunJob(const RunOptions& options, const ClosedStandardDescriptors& closed)
 
 int main(int argc, char** argv) {
     const ClosedStandardDescriptors closed = HoldStandardDescriptors();
+    UseLanguage(UserLanguage());
     try {
         // The folders a job's folder field is taken against, as for the window: a
         // relative one against this folder, an empty one this program's own folder or,
@@ -281,7 +288,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!options.Error.empty())
-            return Fail(options.Error + "\nTry 'velbrask-run --help'.");
+            return Fail(Substitute(VT_("%1\n詳しくは 'velbrask-run --help' をご覧ください。"),
+                                   {options.Error}));
         if (options.History)
             return ListRuns(options);
         if (options.Rerun != 0)

@@ -3,13 +3,14 @@
 #include "EnvironmentSection.h"
 #include "FileReplace.h"
 #include "ProfileFile.h"
+#include "Translate.h"
 
 #include <iterator>
 #include <string>
 #include <vector>
 
 EIniFileException::EIniFileException(const std::string& path)
-    : std::runtime_error(path + " に書き込めません") {}
+    : std::runtime_error(Substitute(VT_("%1 に書き込めません"), {path})) {}
 
 EIniFileException::EIniFileException(WithMessage, const std::string& message)
     : std::runtime_error(message) {}
@@ -20,17 +21,18 @@ bool IsOverSizeLimit(const std::string& path) {
 }
 
 ESettingsFileTooLarge::ESettingsFileTooLarge(const std::string& path)
-    : EIniFileException(WithMessage{},
-                        path + " は 64 MiB を超えるため、設定ファイルとして扱えません") {}
+    : EIniFileException(
+          WithMessage{},
+          Substitute(VT_("%1 は 64 MiB を超えるため、設定ファイルとして扱えません"), {path})) {}
 
 namespace {
 
 std::string RefusalMessage(const SettingKeyInfo& key, ESettingValueException::Reason reason) {
     const std::string name = std::string("[") + key.Section + "] " + key.Name;
     if (reason == ESettingValueException::TooLong)
-        return name + " の値が " + std::to_string(ProfileValueLimit) +
-               " バイトを超えるため保存できません";
-    return name + " の値に改行が含まれるため保存できません";
+        return Substitute(VT_("%1 の値が %2 バイトを超えるため保存できません"),
+                          {name, std::to_string(ProfileValueLimit)});
+    return Substitute(VT_("%1 の値に改行が含まれるため保存できません"), {name});
 }
 
 } // namespace
@@ -95,7 +97,7 @@ void RefuseWhatCannotBeReadBack(const SettingKeyInfo& entry, const std::string& 
 } // namespace
 
 std::string InterruptedSaveNotice(const std::string& path) {
-    return "前回中断された保存を完了しました: " + path;
+    return Substitute(VT_("前回中断された保存を完了しました: %1"), {path});
 }
 
 namespace {

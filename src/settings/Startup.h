@@ -42,7 +42,8 @@ std::string ApplicationTitle(const std::string& programPath);
 
 // Where the help file may be, in the order they are tried: the program file's path with
 // ".hlp" (beside the program, as in the build tree), then the installed help in
-// ../share/velbrask/velbrask.hlp from the program's folder (bin/velbrask installed).
+// ../share/velbrask/velbrask.hlp from the program's folder (bin/velbrask installed). In
+// any language but Japanese the English guide (".en.hlp") comes first in both places.
 std::vector<std::string> HelpFileCandidates(const std::string& programPath);
 
 // The first of HelpFileCandidates that is a readable file; the first one when none is,

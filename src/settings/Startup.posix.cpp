@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "PathRules.h"
+#include "Translate.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -131,8 +132,17 @@ std::string Environment(const char* name) {
 } // namespace
 
 std::vector<std::string> HelpFileCandidates(const std::string& programPath) {
-    return {ChangeFileExtension(programPath, ".hlp"),
-            FolderOf(programPath) + "../share/velbrask/velbrask.hlp"};
+    const std::vector<std::string> japanese = {ChangeFileExtension(programPath, ".hlp"),
+                                               FolderOf(programPath) +
+                                                   "../share/velbrask/velbrask.hlp"};
+    if (CurrentLanguage() == UiLanguage::Japanese)
+        return japanese;
+    // The English guide, and the Japanese one should it be missing.
+    std::vector<std::string> english = {ChangeFileExtension(programPath, ".en.hlp"),
+                                        FolderOf(programPath) +
+                                            "../share/velbrask/velbrask.en.hlp"};
+    english.insert(english.end(), japanese.begin(), japanese.end());
+    return english;
 }
 
 std::string FindHelpFile(const std::string& programPath) {

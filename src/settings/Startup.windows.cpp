@@ -3,6 +3,7 @@
 #include "Startup.h"
 
 #include "PathRules.h"
+#include "Translate.h"
 
 #include <cstddef>
 #include <windows.h>
@@ -110,7 +111,10 @@ std::string ApplicationTitle(const std::string& programPath) {
 
 std::vector<std::string> HelpFileCandidates(const std::string& programPath) {
     // Windows programs keep their help beside them; there is no shared folder for it.
-    return {ChangeFileExtension(programPath, ".hlp")};
+    if (CurrentLanguage() == UiLanguage::Japanese)
+        return {ChangeFileExtension(programPath, ".hlp")};
+    // The English guide, and the Japanese one should it be missing.
+    return {ChangeFileExtension(programPath, ".en.hlp"), ChangeFileExtension(programPath, ".hlp")};
 }
 
 std::string FindHelpFile(const std::string& programPath) {

@@ -130,6 +130,8 @@ class PackageTest : public QObject {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                            QStringLiteral("offscreen:configfile=" VELBRASK_OFFSCREEN_SCREEN));
         environment.insert(QStringLiteral("VELBRASK_SCREENSHOT"), picture);
+        // The window's words in Japanese, whatever the machine's locale.
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
         const Outcome shown = Run(program, {job}, environment);
         QVERIFY2(shown.ExitCode == 0, qPrintable(shown.Errors));
         QCOMPARE(shown.Output, QStringLiteral("終了しました\n"));

@@ -4,6 +4,7 @@
 #include "SettingsFile.h"
 #include "TempFolder.h"
 #include "TestSupport.h"
+#include "Translate.h"
 #include "VelbraskRunSupport.posix.h"
 
 #include <cerrno>
@@ -229,7 +230,10 @@ TEST(VelbraskRun, StartFailurePrintsTheOSErrorAndEndsWith127) {
     Finished run = RunVelbraskRun({job}, folder.Path(), folder);
     EXPECT_EQ(run.status, 127);
     EXPECT_EQ(run.output, "");
+    // The message in the language velbrask-run chose from the same environment.
+    UseLanguage(UserLanguage());
     EXPECT_EQ(run.error, OSErrorMessage(ENOENT) + "\n");
+    UseLanguage(UiLanguage::Japanese);
 }
 
 TEST(VelbraskRun, HelpDescribesTheProgram) {

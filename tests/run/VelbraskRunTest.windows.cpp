@@ -124,16 +124,18 @@ TEST(WindowsVelbraskRun, DryRunPrintsTheCommandLineAndRunsNothing) {
     const Finished run = RunVelbraskRun("--dry-run " + Quoted(job));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, Helper("write_streams") + " out=5   \n");
-    EXPECT_EQ(run.error.rfind("velbrask-run: runs ", 0), 0u) << run.error;
+    // The tests run with a Japanese UI language.
+    EXPECT_EQ(run.error.rfind("velbrask-run: 実行するファイル: ", 0), 0u) << run.error;
     EXPECT_NE(run.error.find("helper_write_streams.exe"), std::string::npos) << run.error;
 }
 
 TEST(WindowsVelbraskRun, HelpSpeaksOfTheConsoleAndTheEndByteThatIsSent) {
     const std::string help = RunVelbraskRun("--help").output;
+    // In Japanese, the tests' UI language.
     for (const char* words :
-         {"Ctrl+C", "Ctrl+Break", "closing the\nconsole window", "the byte 0x1A is\nsent"})
+         {"Ctrl+C", "Ctrl+Break", "コンソールウィンドウを閉じる", "バイト 0x1A を送り"})
         EXPECT_NE(help.find(words), std::string::npos) << words << "\n" << help;
-    for (const char* words : {"SIGINT", "SIGTERM", "SIGHUP", "no\nend byte", "terminal"})
+    for (const char* words : {"SIGINT", "SIGTERM", "SIGHUP", "終わりのバイトは加えません", "端末"})
         EXPECT_EQ(help.find(words), std::string::npos) << words << "\n" << help;
 }
 

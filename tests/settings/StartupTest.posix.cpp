@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "TempFolder.h"
+#include "Translate.h"
 
 #include <climits>
 #include <cstdlib>
@@ -169,6 +170,38 @@ TEST(HelpFile, FoundBesideTheProgramOrInstalledUnderShare) {
     const std::string other = bin + "other";
     std::filesystem::create_directory(bin + "other.hlp");
     EXPECT_EQ(FindHelpFile(other), bin + "../share/velbrask/velbrask.hlp");
+}
+
+// In English the English guide is looked for first, beside the program and installed; the
+// Japanese one stands in where it is missing.
+TEST(HelpFile, EnglishGuideFirstInEnglish) {
+    TempFolder tmp;
+    const std::string bin = tmp.Path() + "/usr/bin/";
+    const std::string share = tmp.Path() + "/usr/share/velbrask/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(share);
+    const std::string program = bin + "velbrask";
+    struct Case {
+        const char* present; // under tmp/usr
+        std::string english, japanese;
+    };
+    const Case cases[] = {
+        {"share/velbrask/velbrask.hlp", bin + "../share/velbrask/velbrask.hlp",
+         bin + "../share/velbrask/velbrask.hlp"},
+        {"share/velbrask/velbrask.en.hlp", bin + "../share/velbrask/velbrask.en.hlp",
+         bin + "../share/velbrask/velbrask.hlp"},
+        {"bin/velbrask.hlp", bin + "../share/velbrask/velbrask.en.hlp", bin + "velbrask.hlp"},
+        {"bin/velbrask.en.hlp", bin + "velbrask.en.hlp", bin + "velbrask.hlp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.present);
+        WriteBytes(tmp.Path() + "/usr/" + c.present, "<html></html>");
+        UseLanguage(UiLanguage::English);
+        const std::string english = FindHelpFile(program);
+        UseLanguage(UiLanguage::Japanese);
+        EXPECT_EQ(english, c.english);
+        EXPECT_EQ(FindHelpFile(program), c.japanese);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "EditorCommand.h"
 
+#include "Translate.h"
+
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,15 +96,16 @@ std::string EditorCommandLine(const std::string& paraFileText, const EditorEnvir
 std::string EditorFailureHint(const std::string& program) {
     std::string hint = "\n";
     if (program.empty()) {
-        hint += "エディタが見つかりません（PATH で探したもの:";
+        hint += VT_("エディタが見つかりません（PATH で探したもの:");
         for (const char* const* editor = FallbackEditors; *editor != nullptr; ++editor) {
             hint += ' ';
             hint += *editor;
         }
-        hint += "）";
+        hint += VT_("）");
     } else {
-        hint += "試したエディタ: " + program;
+        hint += Substitute(VT_("試したエディタ: %1"), {program});
     }
-    hint += "\n環境変数 VELBRASK_EDITOR でエディタを選べます。";
+    hint += "\n";
+    hint += VT_("環境変数 VELBRASK_EDITOR でエディタを選べます。");
     return hint;
 }

@@ -1,4 +1,5 @@
 #include "HistoryRows.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,19 +43,19 @@ std::string StartText(const std::string& start) {
 std::string EndingText(const RunFacts& facts) {
     switch (facts.Ending) {
     case RunEnding::Exited:
-        return "終了コード " + std::to_string(facts.ExitCode);
+        return VT_("終了コード ") + std::to_string(facts.ExitCode);
     case RunEnding::Signalled:
-        return "シグナル " + std::to_string(facts.Signal);
+        return VT_("シグナル ") + std::to_string(facts.Signal);
     case RunEnding::Stopped:
-        return "停止";
+        return VT_("停止");
     case RunEnding::StartFailed:
-        return "起動失敗";
+        return VT_("起動失敗");
     case RunEnding::Interrupted:
-        return "中断";
+        return VT_("中断");
     case RunEnding::Running:
         break;
     }
-    return "実行中";
+    return VT_("実行中");
 }
 
 void SplitProgram(const std::string& commandLine, std::string& program, std::string& parameters) {

@@ -1,4 +1,5 @@
 #include "JobEnvironmentText.h"
+#include "Translate.h"
 
 #include <vector>
 
@@ -45,12 +46,12 @@ std::string ReadChoice(const JobEnvironmentChoice& choice, JobEnvironment& envir
         if (Trimmed(lines[i]).empty())
             continue;
         const std::optional<EnvironmentVariable> variable = SplitEnvironmentLine(lines[i]);
-        std::string problem =
-            variable ? EnvironmentNameProblem(variable->Name) : "「名前=値」の形ではありません";
+        std::string problem = variable ? EnvironmentNameProblem(variable->Name)
+                                       : VT_("「名前=値」の形ではありません");
         if (problem.empty())
             problem = EnvironmentValueProblem(variable->Value);
         if (!problem.empty())
-            return std::to_string(i + 1) + " 行目: " + problem + ": " + lines[i];
+            return std::to_string(i + 1) + VT_(" 行目: ") + problem + ": " + lines[i];
         read.Set.push_back(*variable);
     }
     std::size_t at = 0;
@@ -62,12 +63,12 @@ std::string ReadChoice(const JobEnvironmentChoice& choice, JobEnvironment& envir
             continue;
         const std::string problem = EnvironmentNameProblem(name);
         if (!problem.empty())
-            return "削除する変数: " + problem + ": " + name;
+            return VT_("削除する変数: ") + problem + ": " + name;
         read.Unset.push_back(name);
     }
     const std::optional<std::int64_t> limit = ParseTimeLimit(choice.TimeLimit);
     if (!limit)
-        return "時間制限: 秒数として読めません: " + choice.TimeLimit;
+        return VT_("時間制限: 秒数として読めません: ") + choice.TimeLimit;
     read.TimeLimitMilliseconds = *limit;
     environment = read;
     return {};

@@ -1,6 +1,7 @@
 #include "OutputFind.h"
 
 #include "OutputCapture.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -368,11 +369,12 @@ void OutputFind::ShowCount() {
     } else if (!pattern_.empty() && search_) {
         const std::size_t count = search_->Count();
         if (count == 0)
-            text = search_->Done() ? "見つかりません" : "検索中…";
+            text = search_->Done() ? VT_("見つかりません") : VT_("検索中…");
         else if (current_)
-            text = ThousandsText(current_->Index + 1) + " / " + ThousandsText(count) + " 件";
+            text = Substitute(VT_("%1 / %2 件"),
+                              {ThousandsText(current_->Index + 1), ThousandsText(count)});
         else
-            text = ThousandsText(count) + " 件";
+            text = Substitute(VT_("%1 件"), {ThousandsText(count)});
     }
     if (text == status_ && error == statusError_)
         return;

@@ -1,4 +1,5 @@
 #include "RecentFilesMenu.h"
+#include "Translate.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -20,7 +21,7 @@ std::vector<SubmenuItem> RecentFilesMenuItems(const std::vector<std::string>& fi
     for (std::size_t index = 0; index < files.size(); ++index)
         items.push_back({RecentFileMenuText(index, files[index]), !IsMissingFile(files[index])});
     if (items.empty())
-        items.push_back({"（なし）", false});
+        items.push_back({VT_("（なし）"), false});
     return items;
 }
 

@@ -2,6 +2,7 @@
 #include "WindowDescription.h"
 
 #include "Startup.h"
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include <stdexcept>
@@ -67,86 +68,91 @@ const std::vector<ControlDescription>& MainWindowControls() {
     constexpr FontStyle Small = {-11, true};
     constexpr FontStyle Check = {-13, true};
     constexpr FontStyle Command = {-15, true};
-    const char* const fullPath = "フルパス";
+    const char* const fullPath = VT_("フルパス");
     static const std::vector<ControlDescription> controls = {
-        Row("GroupBox2", K::GroupBox, nullptr, 8, 0, 682, 121, "[基本設定]", FirstGroup),
+        Row("GroupBox2", K::GroupBox, nullptr, 8, 0, 682, 121, VT_("[基本設定]"), FirstGroup),
         // Each label comes right before the field it names: where a platform's screen
         // reader names a field after the label before it, that is its label.
-        Naming(Row("Label1", K::Label, "GroupBox2", 16, 24, 71, 12, "実行ファイル", Label),
+        Naming(Row("Label1", K::Label, "GroupBox2", 16, 24, 71, 12, VT_("実行ファイル"), Label),
                "Edit1"),
         Row("Edit1", K::Edit, "GroupBox2", 120, 24, 433, 23, "", Group, S::ExeFile),
-        Naming(Row("Label2", K::Label, "GroupBox2", 16, 56, 57, 12, "パラメータ", Label), "Edit2"),
+        Naming(Row("Label2", K::Label, "GroupBox2", 16, 56, 57, 12, VT_("パラメータ"), Label),
+               "Edit2"),
         Row("Edit2", K::Edit, "GroupBox2", 120, 56, 433, 23, "", Group, S::Para),
-        Naming(Row("Label8", K::Label, "GroupBox2", 16, 88, 102, 12, "パラメータファイル", Label),
-               "Edit3"),
+        Naming(
+            Row("Label8", K::Label, "GroupBox2", 16, 88, 102, 12, VT_("パラメータファイル"), Label),
+            "Edit3"),
         Row("Edit3", K::Edit, "GroupBox2", 120, 88, 433, 23, "", Group, S::ParaFile),
         Called(Row("Button1", K::Button, "GroupBox2", 552, 24, 25, 25, "...", Label),
-               "実行ファイルを選択"),
+               VT_("実行ファイルを選択")),
         Called(Row("Button3", K::Button, "GroupBox2", 552, 88, 25, 25, "...", Label),
-               "パラメータファイルを選択"),
+               VT_("パラメータファイルを選択")),
         Called(Row("CheckBox1", K::CheckBox, "GroupBox2", 584, 24, 81, 25, fullPath, Check,
                    S::FullPathExeFile),
-               "実行ファイルをフルパスで"),
+               VT_("実行ファイルをフルパスで")),
         Called(Row("CheckBox3", K::CheckBox, "GroupBox2", 584, 88, 81, 25, fullPath, Check,
                    S::FullPathParaFile),
-               "パラメータファイルをフルパスで"),
+               VT_("パラメータファイルをフルパスで")),
 
-        Row("GroupBox3", K::GroupBox, nullptr, 8, 128, 682, 89, "[入出力]", Group),
-        Naming(Row("Label3", K::Label, "GroupBox3", 16, 24, 71, 12, "入力ファイル", Label),
+        Row("GroupBox3", K::GroupBox, nullptr, 8, 128, 682, 89, VT_("[入出力]"), Group),
+        Naming(Row("Label3", K::Label, "GroupBox3", 16, 24, 71, 12, VT_("入力ファイル"), Label),
                "Edit4"),
         Row("Edit4", K::Edit, "GroupBox3", 120, 24, 433, 23, "", Group, S::InputFile),
-        Naming(Row("Label4", K::Label, "GroupBox3", 16, 61, 71, 12, "出力ファイル", Label),
+        Naming(Row("Label4", K::Label, "GroupBox3", 16, 61, 71, 12, VT_("出力ファイル"), Label),
                "Edit5"),
         Row("Edit5", K::Edit, "GroupBox3", 120, 57, 433, 23, "", Group, S::OutputFile),
         Called(Row("Button4", K::Button, "GroupBox3", 552, 24, 25, 25, "...", Label),
-               "入力ファイルを選択"),
+               VT_("入力ファイルを選択")),
         Called(Row("Button5", K::Button, "GroupBox3", 552, 56, 25, 25, "...", Label),
-               "出力ファイルを選択"),
+               VT_("出力ファイルを選択")),
         Called(Row("CheckBox4", K::CheckBox, "GroupBox3", 584, 24, 81, 25, fullPath, Check,
                    S::FullPathInputFile),
-               "入力ファイルをフルパスで"),
+               VT_("入力ファイルをフルパスで")),
         Called(Row("CheckBox5", K::CheckBox, "GroupBox3", 584, 56, 81, 25, fullPath, Check,
                    S::FullPathOutputFile),
-               "出力ファイルをフルパスで"),
+               VT_("出力ファイルをフルパスで")),
 
-        Row("GroupBox4", K::GroupBox, nullptr, 8, 224, 682, 57, "[フォルダ]", Group),
-        Naming(Row("Label9", K::Label, "GroupBox4", 16, 29, 89, 12, "カレントフォルダ", Label),
+        Row("GroupBox4", K::GroupBox, nullptr, 8, 224, 682, 57, VT_("[フォルダ]"), Group),
+        Naming(Row("Label9", K::Label, "GroupBox4", 16, 29, 89, 12, VT_("カレントフォルダ"), Label),
                "Edit6"),
         Row("Edit6", K::Edit, "GroupBox4", 120, 25, 433, 23, "", Group, S::Folder),
         Called(Row("Button6", K::Button, "GroupBox4", 552, 24, 25, 25, "...", Label),
-               "カレントフォルダを選択"),
+               VT_("カレントフォルダを選択")),
 
-        Row("GroupBox1", K::GroupBox, nullptr, 8, 288, 682, 233, "[標準入出力]", Group),
-        Naming(Row("Label5", K::Label, "GroupBox1", 16, 24, 56, 13, "標準入力", Check), "Memo1"),
+        Row("GroupBox1", K::GroupBox, nullptr, 8, 288, 682, 233, VT_("[標準入出力]"), Group),
+        Naming(Row("Label5", K::Label, "GroupBox1", 16, 24, 56, 13, VT_("標準入力"), Check),
+               "Memo1"),
         Row("Memo1", K::Memo, "GroupBox1", 120, 24, 545, 65, "", Group),
-        Naming(Row("Label6", K::Label, "GroupBox1", 16, 109, 56, 13, "標準出力", Check), "Memo2"),
+        Naming(Row("Label6", K::Label, "GroupBox1", 16, 109, 56, 13, VT_("標準出力"), Check),
+               "Memo2"),
         Row("Memo2", K::Memo, "GroupBox1", 120, 96, 545, 65, "", Group),
-        Naming(Row("Label7", K::Label, "GroupBox1", 16, 181, 93, 13, "標準エラー出力", Check),
+        Naming(Row("Label7", K::Label, "GroupBox1", 16, 181, 93, 13, VT_("標準エラー出力"), Check),
                "Memo3"),
         // A line break as Windows writes it; a front end with LF line breaks shows LF.
         Row("Memo3", K::Memo, "GroupBox1", 120, 168, 545, 57, "\r\n", Group),
 
         // Not in the window description: the job's "カラー出力" option, above パラメータ編集.
-        HoldingOption(
-            WithTip(Row("CheckBox9", K::CheckBox, nullptr, 696, 48, 97, 25, "カラー出力", Check),
-                    "出力先がパイプでも色付きの出力を求めます (FORCE_COLOR, "
-                    "CLICOLOR_FORCE)"),
-            JobOption::Color),
-        Row("Button9", K::Button, nullptr, 695, 80, 81, 41, "パラメータ編集", Small),
-        WithItems(Row("RadioGroup2", K::RadioGroup, nullptr, 696, 128, 81, 41, "[入力区切]", Small,
-                      S::InMode),
-                  {"空白", nullptr}, {"+　", nullptr}),
-        WithItems(Row("RadioGroup1", K::RadioGroup, nullptr, 696, 176, 81, 41, "[出力方法]", Small,
-                      S::OutMode),
-                  {" 通常", nullptr},
-                  {" >", "プログラムは「>」と出力ファイル名をそのまま引数として受け取ります"
-                         "（シェルを通さないので、リダイレクトにはなりません）"}),
-        Row("Button2", K::Button, nullptr, 696, 304, 81, 41, "読込", Command),
-        Row("Button8", K::Button, nullptr, 695, 360, 81, 41, "保存", Command),
-        Row("Button7", K::Button, nullptr, 696, 416, 81, 41, "実行", Command),
-        Disabled(WithTip(Row("Button11", K::Button, nullptr, 696, 240, 81, 41, "停止", Command),
-                         "実行中のプログラムを停止します (Esc)")),
-        Row("Button10", K::Button, nullptr, 695, 480, 81, 41, "終了", Command),
+        HoldingOption(WithTip(Row("CheckBox9", K::CheckBox, nullptr, 696, 48, 97, 25,
+                                  VT_("カラー出力"), Check),
+                              VT_("出力先がパイプでも色付きの出力を求めます (FORCE_COLOR, "
+                                  "CLICOLOR_FORCE)")),
+                      JobOption::Color),
+        Row("Button9", K::Button, nullptr, 695, 80, 81, 41, VT_("パラメータ編集"), Small),
+        WithItems(Row("RadioGroup2", K::RadioGroup, nullptr, 696, 128, 81, 41, VT_("[入力区切]"),
+                      Small, S::InMode),
+                  {VT_("空白"), nullptr}, {"+　", nullptr}),
+        WithItems(Row("RadioGroup1", K::RadioGroup, nullptr, 696, 176, 81, 41, VT_("[出力方法]"),
+                      Small, S::OutMode),
+                  {VT_(" 通常"), nullptr},
+                  {" >", VT_("プログラムは「>」と出力ファイル名をそのまま引数として受け取ります"
+                             "（シェルを通さないので、リダイレクトにはなりません）")}),
+        Row("Button2", K::Button, nullptr, 696, 304, 81, 41, VT_("読込"), Command),
+        Row("Button8", K::Button, nullptr, 695, 360, 81, 41, VT_("保存"), Command),
+        Row("Button7", K::Button, nullptr, 696, 416, 81, 41, VT_("実行"), Command),
+        Disabled(
+            WithTip(Row("Button11", K::Button, nullptr, 696, 240, 81, 41, VT_("停止"), Command),
+                    VT_("実行中のプログラムを停止します (Esc)"))),
+        Row("Button10", K::Button, nullptr, 695, 480, 81, 41, VT_("終了"), Command),
     };
     return controls;
 }
@@ -199,22 +205,24 @@ const std::vector<MenuDescription>& MainWindowMenus() {
         // Not in the window description: the settings-file commands beside their buttons,
         // with the files loaded or saved last (their items come from the logic).
         {"N5",
-         "ファイル(&F)",
-         {{"Open1", "開く..."},
-          {"Save1", "保存..."},
-          {"Recent1", "最近使ったファイル", false, true},
+         VT_("ファイル(&F)"),
+         {{"Open1", VT_("開く...")},
+          {"Save1", VT_("保存...")},
+          {"Recent1", VT_("最近使ったファイル"), false, true},
           {nullptr, nullptr},
-          {"Exit1", "終了(&X)"}}},
+          {"Exit1", VT_("終了(&X)")}}},
         // Not in the window description: the view options, remembered per user.
-        {"N2", "表示(&V)", {{"N3", "行を上書き表示", true}, {"N4", "出力（時刻順）"}}},
+        {"N2",
+         VT_("表示(&V)"),
+         {{"N3", VT_("行を上書き表示"), true}, {"N4", VT_("出力（時刻順）")}}},
         // Not in the window description: running jobs; "終了を通知する" is remembered per user.
         {"N6",
-         "実行(&R)",
-         {{"Environment1", "実行環境..."},
-          {"History1", "実行履歴...\tCtrl+H"},
-          {"RecordHistory1", "実行履歴を記録する", true},
-          {"Notify1", "終了を通知する", true}}},
-        {"N1", "ヘルプ(&H)", {{"Help1", "Velbraskヘルプ(&H)"}, {"About1", "&About"}}},
+         VT_("実行(&R)"),
+         {{"Environment1", VT_("実行環境...")},
+          {"History1", VT_("実行履歴...\tCtrl+H")},
+          {"RecordHistory1", VT_("実行履歴を記録する"), true},
+          {"Notify1", VT_("終了を通知する"), true}}},
+        {"N1", VT_("ヘルプ(&H)"), {{"Help1", VT_("Velbraskヘルプ(&H)")}, {"About1", "&About"}}},
     };
     return menus;
 }

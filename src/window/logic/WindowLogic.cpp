@@ -9,6 +9,7 @@
 #include "RecentFiles.h"
 #include "RecentFilesMenu.h"
 #include "Startup.h"
+#include "Translate.h"
 #include "ViewOptions.h"
 
 #include <chrono>
@@ -91,7 +92,7 @@ void WindowLogic::FormCreate() {
     ShowRecentFiles();
     const std::vector<std::string> counted = CountedArguments();
     if (counted.size() > 1) {
-        dialogs_.ShowMessage("パラメータは一つです");
+        dialogs_.ShowMessage(VT_("パラメータは一つです"));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         controls_.EndApplication();
         return;

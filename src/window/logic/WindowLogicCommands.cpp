@@ -1,6 +1,7 @@
 // The window's commands around the job (load, save, edit the parameter file, exit, the
 // command preview, help, About) and its choosers (the four file choosers and the folder
 // chooser).
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include "ChooserFolder.h"
@@ -24,7 +25,7 @@ FileChoice OpenDialog(int number) {
     FileChoice choice;
     switch (number) {
     case 1:
-        choice.Title = "実行ファイル選択";
+        choice.Title = VT_("実行ファイル選択");
         choice.Filter = "*.exe|*.exe|*.com|*.com|*.bat|*.bat|*.*|*.*";
         choice.DefaultSuffix = "*.exe";
         choice.Programs = true;
@@ -34,16 +35,16 @@ FileChoice OpenDialog(int number) {
         choice.DefaultSuffix = "*.ini";
         break;
     case 3:
-        choice.Title = "パラメータファイル選択";
+        choice.Title = VT_("パラメータファイル選択");
         choice.Filter = "*.*|*.*|*.txt|*.txt";
         break;
     case 4:
-        choice.Title = "入力ファイル選択";
+        choice.Title = VT_("入力ファイル選択");
         choice.Filter = "*.*|*.*|*.txt|*.txt";
         choice.Multiple = true;
         break;
     case 5:
-        choice.Title = "出力ファイル選択";
+        choice.Title = VT_("出力ファイル選択");
         choice.Filter = "*.*|*.*|*.txt|*.txt";
         break;
     default:
@@ -92,7 +93,7 @@ void WindowLogic::LoadSettingsFile(const std::string& path) {
     // The dialog takes typed names of files that do not exist; a mistyped one must not
     // wipe the job.
     if (IsMissingFile(path)) {
-        dialogs_.ShowMessage("ファイル " + path + " がありません");
+        dialogs_.ShowMessage(Substitute(VT_("ファイル %1 がありません"), {path}));
         return;
     }
     ControlsWithEnvironment holder(controls_, environment_);
@@ -134,7 +135,7 @@ void WindowLogic::Button9Click() {
     // No editor at all is reported like an editor that does not exist.
     const int error = commandLine.empty() ? ENOENT : StartDetached(commandLine);
     if (error != 0)
-        dialogs_.ShowMessage("実行できません (" + std::to_string(error) + ")" +
+        dialogs_.ShowMessage(Substitute(VT_("実行できません (%1)"), {std::to_string(error)}) +
                              EditorFailureHint(EditorProgram(field, environment)));
 }
 

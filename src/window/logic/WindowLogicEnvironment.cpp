@@ -1,6 +1,7 @@
 // 実行環境...: the job's environment, time limit and "カラー出力" in one dialog. What the
 // user typed is checked before anything changes; a refused dialog opens again with it.
 #include "JobEnvironmentText.h"
+#include "Translate.h"
 #include "WindowLogic.h"
 
 void WindowLogic::Environment1Click() {
@@ -20,7 +21,7 @@ void WindowLogic::Environment1Click() {
 void WindowLogic::ShowSkippedLines(const std::vector<std::string>& skipped) {
     if (skipped.empty())
         return;
-    std::string text = "設定ファイルの次の行は使えないため読み飛ばしました:";
+    std::string text = VT_("設定ファイルの次の行は使えないため読み飛ばしました:");
     for (const std::string& line : skipped)
         text += "\r\n" + line;
     dialogs_.ShowMessage(text);

@@ -1,6 +1,7 @@
 // Execute: the job runs with its output shown in the boxes as it arrives, 停止 and Esc
 // end it, and the run panel says how long it has run and how it ended. The described
 // texts and the order of the end (boxes, "終了しました" box, status text) stay as they were.
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include "ArrivalRecord.h"
@@ -95,7 +96,7 @@ class LiveBoxes {
 
 // "一時停止中: シグナル 19 (停止 で終了します)"
 std::string SuspendedStatusText(int signal) {
-    return "一時停止中: シグナル " + std::to_string(signal) + " (停止 で終了します)";
+    return Substitute(VT_("一時停止中: シグナル %1 (停止 で終了します)"), {std::to_string(signal)});
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void WindowLogic::Button7Click() {
         EnterWorkingFolder(job.Folder);
     } catch (const EFolderError&) {
         // The panel tells what became of this Execute, never what an earlier one did.
-        ShowRunFailure("フォルダに移動できません");
+        ShowRunFailure(VT_("フォルダに移動できません"));
         throw;
     }
     controls_.SetStatusText(std::string());
@@ -125,7 +126,7 @@ void WindowLogic::Button7Click() {
     // without a result says so in the panel, which then never keeps the running time.
     struct EndOfJob {
         WindowLogic& Logic;
-        const char* Failure = "中断しました";
+        const char* Failure = VT_("中断しました");
         bool Ended = false;
         void Now() {
             if (Ended)
@@ -206,10 +207,11 @@ void WindowLogic::Button7Click() {
             ReportHistoryProblem(*record);
         }
         // The system's message stays; the line above it names what was tried.
-        endOfJob.Failure = "開始できません";
+        endOfJob.Failure = VT_("開始できません");
         const std::string program = SplitCommandLine(ComposeCommandLine(job)).front();
         throw std::runtime_error(
-            "実行できません: " + (program.empty() ? "実行ファイルの指定がありません" : program) +
+            Substitute(VT_("実行できません: %1"),
+                       {program.empty() ? VT_("実行ファイルの指定がありません") : program}) +
             "\r\n" + error.what());
     }
     if (record)
@@ -217,7 +219,7 @@ void WindowLogic::Button7Click() {
     live.Update();
     live.End();
     if (timedOut && result.Stopped)
-        ShowRunFailure("時間切れ");
+        ShowRunFailure(VT_("時間切れ"));
     else
         ShowRunEnd(result);
     TellRunEnd(job, result);
@@ -232,18 +234,19 @@ void WindowLogic::Button7Click() {
         return;
     }
     if (result.Stopped) {
-        controls_.SetStatusText("停止しました");
+        controls_.SetStatusText(VT_("停止しました"));
         // Output that could not be kept stopped the job: its error says it for the
         // history too, which lost the same output.
         if (!live.Failure().empty())
             throw std::runtime_error(
-                "出力を一時ファイルに書き込めないため、実行を停止しました。\r\n" + live.Failure());
+                std::string(VT_("出力を一時ファイルに書き込めないため、実行を停止しました。")) +
+                "\r\n" + live.Failure());
         if (record)
             ReportHistoryProblem(*record);
         return;
     }
-    dialogs_.ShowMessage("終了しました");
-    controls_.SetStatusText("終了しました");
+    dialogs_.ShowMessage(VT_("終了しました"));
+    controls_.SetStatusText(VT_("終了しました"));
     // After the run's own end: the history is an aside.
     if (record)
         ReportHistoryProblem(*record);

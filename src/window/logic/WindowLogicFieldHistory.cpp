@@ -1,6 +1,7 @@
 // The fields' histories: the values each text field and the standard-input box held at the
 // last Executes, kept for the user (FieldHistory.h), offered back by a field's drop-down
 // and by the input box's menu. Nothing here changes what the user types.
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include "FieldHistory.h"
@@ -49,8 +50,8 @@ std::string InputHistoryLabel(const std::string& firstLine, std::uint64_t size,
     if (at < firstLine.size())
         label += "...";
     if (label.empty())
-        label = "(空の行)";
-    return label + " (" + std::to_string(size) + " バイト)";
+        label = VT_("(空の行)");
+    return label + " (" + std::to_string(size) + VT_(" バイト)");
 }
 
 std::vector<std::string> WindowLogic::FieldHistoryFor(const std::string& field) {
@@ -82,7 +83,7 @@ void WindowLogic::TakeInputHistory(std::size_t index) {
         return;
     const std::optional<std::string> text = FieldHistory::InputText(inputHistoryShown_[index]);
     if (!text)
-        throw std::runtime_error("入力の履歴を読めません: " + inputHistoryShown_[index].File);
+        throw std::runtime_error(VT_("入力の履歴を読めません: ") + inputHistoryShown_[index].File);
     controls_.ReplaceInputText(*text);
 }
 
@@ -99,5 +100,5 @@ void WindowLogic::RecordFieldHistory(const std::string& input) {
     // Once per window: the job runs all the same.
     fieldHistoryFailureShown_ = true;
     const std::string where = folder.empty() ? problem : FieldHistory(folder).FilePath();
-    dialogs_.ShowMessage("入力の履歴を保存できません: " + where);
+    dialogs_.ShowMessage(VT_("入力の履歴を保存できません: ") + where);
 }

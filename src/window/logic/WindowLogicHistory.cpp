@@ -1,5 +1,6 @@
 // "実行履歴": the front end's own window lists the recorded runs (HistoryWindowLogic.h);
 // the main window opens it and takes a run back from it.
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include <fstream>
@@ -15,10 +16,10 @@ void WindowLogic::LoadJobFromHistory(const std::string& settingsFile, const std:
     // The input first: a run whose input is gone loads nothing rather than half of it.
     std::ifstream in(inputFile, std::ios::binary);
     if (!in)
-        throw std::runtime_error("記録された標準入力を読めません: " + inputFile);
+        throw std::runtime_error(VT_("記録された標準入力を読めません: ") + inputFile);
     const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        throw std::runtime_error("記録された標準入力を読めません: " + inputFile);
+        throw std::runtime_error(VT_("記録された標準入力を読めません: ") + inputFile);
     ControlsWithEnvironment holder(controls_, environment_);
     ShowSettingsNotice(LoadSettings(settingsFile, holder));
     ShowSkippedLines(holder.Skipped);

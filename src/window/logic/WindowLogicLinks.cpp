@@ -1,4 +1,5 @@
 // Links to files in the output boxes: which text is one, and opening it in the editor.
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include "LinkEditor.h"
@@ -31,6 +32,6 @@ void WindowLogic::OpenLink(const OutputLink& link) {
     std::string program;
     if (const int error =
             StartLinkEditor(link.File, link.Line, link.Column, CurrentEditorEnvironment(), program))
-        dialogs_.ShowMessage("実行できません (" + std::to_string(error) + ")" +
+        dialogs_.ShowMessage(Substitute(VT_("実行できません (%1)"), {std::to_string(error)}) +
                              EditorFailureHint(program));
 }

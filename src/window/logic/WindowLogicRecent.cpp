@@ -2,6 +2,7 @@
 // buttons, the menu or the start-up argument) goes to the top of the user's list, which
 // each change reads anew so that two windows keep each other's files. The list is read
 // again whenever the menu opens.
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include "PathRules.h"
@@ -28,7 +29,7 @@ void WindowLogic::SubmenuItemClick(const std::string& submenu, std::size_t index
         const std::string path = recentFiles_[index];
         // Gone since the menu was built, or chosen although greyed.
         if (IsMissingFile(path)) {
-            dialogs_.ShowMessage("ファイル " + path + " がありません");
+            dialogs_.ShowMessage(VT_("ファイル ") + path + VT_(" がありません"));
             ForgetSettingsFile(path);
             return;
         }
@@ -55,8 +56,8 @@ void WindowLogic::StoredRecentFiles(bool stored) {
         return;
     recentStoreFailureShown_ = true;
     const std::string where =
-        recentFilesPath_.empty() ? "(保存先のフォルダがありません)" : recentFilesPath_;
-    dialogs_.ShowMessage("最近使ったファイルの一覧を保存できません: " + where);
+        recentFilesPath_.empty() ? VT_("(保存先のフォルダがありません)") : recentFilesPath_;
+    dialogs_.ShowMessage(VT_("最近使ったファイルの一覧を保存できません: ") + where);
 }
 
 void WindowLogic::ShowRecentFiles() {

@@ -1,6 +1,7 @@
 // The history of runs seen from the window: every Execute recorded while the 実行 menu's
 // "実行履歴を記録する" is on (the user's switch, stored beside the history's limits), and a
 // failure to record told once per window, never as a box per chunk.
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include "CommandLine.h"
@@ -32,9 +33,9 @@ void WindowLogic::RecordHistory1Click() {
     controls_.SetMenuChecked("RecordHistory1", recordHistory_);
     if (!WriteHistoryRecording(historyStateFolder_, recordHistory_))
         dialogs_.ShowMessage(
-            "実行履歴の設定を保存できません: " +
+            VT_("実行履歴の設定を保存できません: ") +
             (historyStateFolder_.empty() ? historyStateProblem_ : historyStateFolder_) +
-            "\r\n今回の切り替えはこのウィンドウを閉じるまで有効です");
+            VT_("\r\n今回の切り替えはこのウィンドウを閉じるまで有効です"));
 }
 
 std::unique_ptr<WindowRunRecord> WindowLogic::StartRunRecord(const JobSettings& job,
@@ -50,6 +51,6 @@ void WindowLogic::ReportHistoryProblem(const WindowRunRecord& record) {
     if (problem.empty() || historyProblemShown_)
         return;
     historyProblemShown_ = true;
-    dialogs_.ShowMessage("この実行は実行履歴に記録できませんでした (実行には影響しません): " +
-                         problem + "\r\n以後、このウィンドウでは記録の失敗を知らせません");
+    dialogs_.ShowMessage(VT_("この実行は実行履歴に記録できませんでした (実行には影響しません): ") +
+                         problem + VT_("\r\n以後、このウィンドウでは記録の失敗を知らせません"));
 }

@@ -1,6 +1,7 @@
 // "名前を付けて保存..." of the three boxes and the copy question. The box's text as it stood
 // when the save began is written in the background; the window's timer shows the progress
 // in panel 0 and the end. 停止 (and Esc) cancels a save; a failure says which file and why.
+#include "Translate.h"
 #include "WindowLogic.h"
 
 #include "OutputCapture.h"
@@ -50,7 +51,7 @@ bool WindowLogic::Saving() const {
 }
 
 void WindowLogic::SaveBoxAs(const std::string& memo) {
-    StartSave(memo, "名前を付けて保存", FirstSaveName(memo),
+    StartSave(memo, VT_("名前を付けて保存"), FirstSaveName(memo),
               [this, &memo] { return controls_.BoxSnapshot(memo); });
 }
 
@@ -64,11 +65,11 @@ void WindowLogic::Memo3SaveRawAs() {
 
 void WindowLogic::SaveCaptureAs(const std::string& memo, std::shared_ptr<OutputCapture> capture) {
     if (!capture) {
-        dialogs_.ShowMessage("保存する出力がありません。実行してから保存してください");
+        dialogs_.ShowMessage(VT_("保存する出力がありません。実行してから保存してください"));
         return;
     }
     const std::string name = memo == "Memo2" ? "stdout-raw.txt" : "stderr-raw.txt";
-    StartSave(memo + "Raw", "受信したままのバイトを保存", name, [capture] {
+    StartSave(memo + "Raw", VT_("受信したままのバイトを保存"), name, [capture] {
         // The capture only grows: the bytes it holds now stay as they are while it is
         // written, whatever the running job adds meanwhile.
         auto text = std::make_shared<TextSnapshot>();
@@ -85,12 +86,12 @@ void WindowLogic::StartSave(const std::string& key, const std::string& title,
                             const std::function<std::shared_ptr<const TextSnapshot>()>& text) {
     // One save at a time: the status bar shows one progress and 停止 cancels one save.
     if (save_) {
-        dialogs_.ShowMessage("保存中です。終わってから保存してください");
+        dialogs_.ShowMessage(VT_("保存中です。終わってから保存してください"));
         return;
     }
     FileChoice choice;
     choice.Title = title;
-    choice.Filter = "テキスト ファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
+    choice.Filter = VT_("テキスト ファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*");
     choice.DefaultSuffix = "*.txt";
     const auto saved = savedNames_.find(key);
     choice.FileName = saved != savedNames_.end() ? saved->second : firstName;
@@ -104,7 +105,7 @@ void WindowLogic::StartSave(const std::string& key, const std::string& title,
     // The save begins now: what the box holds now is written, whatever happens to it later.
     save_ = std::make_unique<OutputSave>(text(), path, saveBlockBytes_);
     saveShown_ = Clock::now();
-    controls_.SetStatusText("保存中: " + path + " 0%  (停止 で中止)");
+    controls_.SetStatusText(Substitute(VT_("保存中: %1 %2%  (停止 で中止)"), {path, "0"}));
     ShowRunState();
     controls_.SetTimer(true);
 }
@@ -131,15 +132,16 @@ void WindowLogic::FormTimer() {
     ShowRunState();
     switch (state) {
     case OutputSave::State::Saved:
-        controls_.SetStatusText("保存しました: " + ended->Path());
+        controls_.SetStatusText(Substitute(VT_("保存しました: %1"), {ended->Path()}));
         return;
     case OutputSave::State::Cancelled:
-        controls_.SetStatusText("保存を中止しました");
+        controls_.SetStatusText(VT_("保存を中止しました"));
         return;
     default:
-        controls_.SetStatusText("保存できませんでした");
-        throw std::runtime_error("ファイル " + ended->Path() + " に保存できません。\r\n" +
-                                 ended->Error());
+        controls_.SetStatusText(VT_("保存できませんでした"));
+        throw std::runtime_error(
+            Substitute(VT_("ファイル %1 に保存できません。"), {ended->Path()}) + "\r\n" +
+            ended->Error());
     }
 }
 
@@ -152,13 +154,13 @@ void WindowLogic::ShowSaveProgress() {
                                     ? 100
                                     : static_cast<std::size_t>(static_cast<double>(save_->Done()) *
                                                                100 / static_cast<double>(size));
-    controls_.SetStatusText("保存中: " + save_->Path() + " " + std::to_string(percent) +
-                            "%  (停止 で中止)");
+    controls_.SetStatusText(
+        Substitute(VT_("保存中: %1 %2%  (停止 で中止)"), {save_->Path(), std::to_string(percent)}));
 }
 
 bool WindowLogic::CopyConfirmed(std::size_t bytes) {
     if (bytes <= copyQuestionBytes_)
         return true;
-    return dialogs_.Confirm("コピーする文字列は " + Megabytes(bytes) +
-                            " あります。クリップボードに入れますか？");
+    return dialogs_.Confirm(Substitute(
+        VT_("コピーする文字列は %1 あります。クリップボードに入れますか？"), {Megabytes(bytes)}));
 }

@@ -1,5 +1,7 @@
 #include "FolderChooser.h"
 
+#include "Translate.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -8,7 +10,9 @@
 #include <QLabel>
 #include <QPointer>
 
-const char* const FolderChooserTitle = "フォルダを選択してください。";
+const char* FolderChooserTitle() {
+    return VT_("フォルダを選択してください。");
+}
 
 namespace {
 
@@ -19,7 +23,7 @@ class FolderBrowseDialog : public QFileDialog {
   public:
     explicit FolderBrowseDialog(QWidget* owner) : QFileDialog(owner) {
         setObjectName(QStringLiteral("FolderBrowseDialog"));
-        setWindowTitle(QString::fromUtf8(FolderChooserTitle));
+        setWindowTitle(QString::fromUtf8(FolderChooserTitle()));
         setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
         setFileMode(QFileDialog::Directory);
         setAcceptMode(QFileDialog::AcceptOpen);

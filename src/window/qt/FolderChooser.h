@@ -3,7 +3,7 @@
 #include <QString>
 
 // The chooser's title.
-extern const char* const FolderChooserTitle;
+const char* FolderChooserTitle();
 
 // Shows a modal folder dialog that opens on the folder `folder` names (as given: an
 // empty text or one that names no folder opens it on the home folder with nothing

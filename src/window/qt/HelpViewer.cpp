@@ -1,5 +1,7 @@
 #include "HelpViewer.h"
 
+#include "Translate.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
@@ -8,7 +10,7 @@
 
 HelpViewer::HelpViewer(QWidget* owner) : QDialog(owner), browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpViewer"));
-    setWindowTitle(QStringLiteral("Velbraskヘルプ"));
+    setWindowTitle(QString::fromUtf8(VT_("Velbraskヘルプ")));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     setSizeGripEnabled(true);
@@ -38,11 +40,12 @@ bool HelpViewer::ShowContents(const QString& helpFile) {
         browser_->setHtml(QString::fromUtf8(file.readAll()));
     } else {
         QFileInfo info(helpFile);
-        QString reason = !info.exists() ? QStringLiteral("ファイルが見つかりません。")
-                         : !info.isFile() ? QStringLiteral("ファイルではありません。")
+        QString reason = !info.exists() ? QString::fromUtf8(VT_("ファイルが見つかりません。"))
+                         : !info.isFile() ? QString::fromUtf8(VT_("ファイルではありません。"))
                                           : file.errorString();
-        browser_->setHtml(QStringLiteral("<h2>ヘルプファイルを開けません</h2><p>%1</p><p>%2</p>")
-                              .arg(helpFile.toHtmlEscaped(), reason.toHtmlEscaped()));
+        browser_->setHtml(QStringLiteral("<h2>%3</h2><p>%1</p><p>%2</p>")
+                              .arg(helpFile.toHtmlEscaped(), reason.toHtmlEscaped(),
+                                   QString::fromUtf8(VT_("ヘルプファイルを開けません"))));
     }
     browser_->moveCursor(QTextCursor::Start);
     browser_->ensureCursorVisible();

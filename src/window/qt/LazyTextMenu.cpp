@@ -1,6 +1,7 @@
 // The large-text view's context menu: the editing commands of a text box, each enabled as
 // it applies (a read-only view, while its capture grows, only copies and selects).
 #include "LazyTextView.h"
+#include "Translate.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,19 +17,20 @@ QMenu* TLazyTextView::CreateContextMenu(QWidget* parent) {
         item->setShortcut(keys);
         item->setEnabled(enabled);
     };
-    add(QStringLiteral("元に戻す(&U)"), QKeySequence::Undo, editable && text_.CanUndo(),
+    add(QString::fromUtf8(VT_("元に戻す(&U)")), QKeySequence::Undo, editable && text_.CanUndo(),
         [this] { UndoStep(true); });
     menu->addSeparator();
-    add(QStringLiteral("切り取り(&T)"), QKeySequence::Cut, editable && selected,
+    add(QString::fromUtf8(VT_("切り取り(&T)")), QKeySequence::Cut, editable && selected,
         [this] { CutSelection(); });
-    add(QStringLiteral("コピー(&C)"), QKeySequence::Copy, selected, [this] { CopySelection(); });
-    add(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste,
+    add(QString::fromUtf8(VT_("コピー(&C)")), QKeySequence::Copy, selected,
+        [this] { CopySelection(); });
+    add(QString::fromUtf8(VT_("貼り付け(&P)")), QKeySequence::Paste,
         editable && !QGuiApplication::clipboard()->text().isEmpty(),
         [this] { ReplaceSelection(QGuiApplication::clipboard()->text()); });
-    add(QStringLiteral("削除(&D)"), QKeySequence::Delete, editable && selected,
+    add(QString::fromUtf8(VT_("削除(&D)")), QKeySequence::Delete, editable && selected,
         [this] { DeleteSelection(); });
     menu->addSeparator();
-    add(QStringLiteral("すべて選択(&A)"), QKeySequence::SelectAll, Size() > 0,
+    add(QString::fromUtf8(VT_("すべて選択(&A)")), QKeySequence::SelectAll, Size() > 0,
         [this] { SelectAll(); });
     return menu;
 }

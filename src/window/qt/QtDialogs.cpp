@@ -7,6 +7,7 @@
 #include "FolderChooser.h"
 #include "HelpViewer.h"
 #include "MessageBoxes.h"
+#include "Translate.h"
 #include "Unit2.h"
 #include "WindowLook.h"
 
@@ -42,11 +43,13 @@ void QtDialogs::ShowError(const std::string& text) {
 }
 
 bool QtDialogs::ConfirmExit() {
-    ScreenCentredMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
-                                QStringLiteral("終了しますか？"), QMessageBox::NoButton, owner_);
+    ScreenCentredMessageBox box(QMessageBox::Question, QString::fromUtf8(VT_("確認")),
+                                QString::fromUtf8(VT_("終了しますか？")), QMessageBox::NoButton,
+                                owner_);
     box.setObjectName(QStringLiteral("ConfirmExitBox"));
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        box.addButton(QString::fromUtf8(VT_("キャンセル")), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel); // Esc and the box's close box
     box.exec();
@@ -54,11 +57,12 @@ bool QtDialogs::ConfirmExit() {
 }
 
 bool QtDialogs::Confirm(const std::string& text) {
-    ScreenCentredMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
+    ScreenCentredMessageBox box(QMessageBox::Question, QString::fromUtf8(VT_("確認")),
                                 FieldTextFromBytes(text), QMessageBox::NoButton, owner_);
     box.setObjectName(QStringLiteral("ConfirmBox"));
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        box.addButton(QString::fromUtf8(VT_("キャンセル")), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
     box.exec();

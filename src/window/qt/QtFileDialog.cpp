@@ -1,5 +1,6 @@
 // The file choosers: Qt's own file dialog set up from the logic's FileChoice.
 #include "QtDialogs.h"
+#include "Translate.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -139,7 +140,7 @@ class ChooserFileDialog : public QFileDialog {
 };
 
 QString ProgramsFilterName() {
-    return QStringLiteral("実行可能ファイル (*)");
+    return QString::fromUtf8(VT_("実行可能ファイル (*)"));
 }
 
 // Opens in `folder` when one is given; the name box shows `fileName` when it lies there
@@ -170,8 +171,8 @@ bool QtDialogs::RunFileDialog(const FileChoice& choice, std::vector<std::string>
     if (!choice.Title.empty()) {
         dialog.setWindowTitle(QString::fromStdString(choice.Title));
     } else {
-        dialog.setWindowTitle(choice.Save ? QStringLiteral("名前を付けて保存")
-                                          : QStringLiteral("開く"));
+        dialog.setWindowTitle(choice.Save ? QString::fromUtf8(VT_("名前を付けて保存"))
+                                          : QString::fromUtf8(VT_("開く")));
     }
     // A program is any file with the execute permission, whatever its name: such files
     // are listed first and a typed name gets no extension.

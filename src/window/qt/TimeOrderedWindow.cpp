@@ -1,6 +1,7 @@
 #include "TimeOrderedWindow.h"
 
 #include "OutputFind.h"
+#include "Translate.h"
 #include "WindowControls.h"
 #include "WindowLogic.h"
 
@@ -95,20 +96,22 @@ QVariant TTimeOrderedModel::data(const QModelIndex& index, int role) const {
 QVariant TTimeOrderedModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    return section == TimeColumnIndex ? QStringLiteral("時刻") : QStringLiteral("出力");
+    return section == TimeColumnIndex ? QString::fromUtf8(VT_("時刻"))
+                                      : QString::fromUtf8(VT_("出力"));
 }
 
 TTimeOrderedWindow::TTimeOrderedWindow(std::function<const TimedOutput&()> shown, QWidget* parent)
     : QWidget(parent, Qt::Window), shown_(std::move(shown)) {
     setObjectName(QStringLiteral("TimeOrderedView"));
-    setWindowTitle(QStringLiteral("出力（時刻順）"));
+    setWindowTitle(QString::fromUtf8(VT_("出力（時刻順）")));
     resize(720, 480);
 
     timeChoice_ = new QComboBox(this);
     timeChoice_->setObjectName(QStringLiteral("TimeColumn"));
-    timeChoice_->addItems(
-        {QStringLiteral("時刻なし"), QStringLiteral("経過時間 (ms)"), QStringLiteral("時刻")});
-    auto* choiceLabel = new QLabel(QStringLiteral("時刻欄:"), this);
+    timeChoice_->addItems({QString::fromUtf8(VT_("時刻なし")),
+                           QString::fromUtf8(VT_("経過時間 (ms)")),
+                           QString::fromUtf8(VT_("時刻"))});
+    auto* choiceLabel = new QLabel(QString::fromUtf8(VT_("時刻欄:")), this);
     choiceLabel->setBuddy(timeChoice_);
 
     model_ = new TTimeOrderedModel(this);

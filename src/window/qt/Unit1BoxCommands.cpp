@@ -2,6 +2,7 @@
 // output boxes, "出力（時刻順）"), Ctrl+S in a box, the window of both streams in order, the copy
 // question of the large-text view, and the window's timer that lets the logic follow a save in the
 // background.
+#include "Translate.h"
 #include "Unit1.h"
 
 #include "TMemo.h"
@@ -51,7 +52,7 @@ QMenu* TForm1::BoxMenu(QPlainTextEdit* box, std::optional<QPoint> at) {
     menu->setObjectName(box->objectName() + QStringLiteral("Menu"));
     menu->addSeparator();
     const QByteArray name = box->objectName().toUtf8();
-    QAction* save = menu->addAction(QStringLiteral("名前を付けて保存..."), this,
+    QAction* save = menu->addAction(QString::fromUtf8(VT_("名前を付けて保存...")), this,
                                     [this, name] { Raise(name.constData(), WindowEvent::SaveAs); });
     save->setObjectName(QStringLiteral("SaveAs"));
     save->setShortcut(QKeySequence::Save);
@@ -61,10 +62,10 @@ QMenu* TForm1::BoxMenu(QPlainTextEdit* box, std::optional<QPoint> at) {
         AddOpenLinkItem(*menu, *memo, at);
         // The run's bytes as the program wrote them, escapes and CRs included.
         QAction* raw =
-            menu->addAction(QStringLiteral("受信したままのバイトを保存..."), this,
+            menu->addAction(QString::fromUtf8(VT_("受信したままのバイトを保存...")), this,
                             [this, name] { Raise(name.constData(), WindowEvent::SaveRawAs); });
         raw->setObjectName(QStringLiteral("SaveRawAs"));
-        QAction* timeOrdered = menu->addAction(QStringLiteral("出力（時刻順）"), this,
+        QAction* timeOrdered = menu->addAction(QString::fromUtf8(VT_("出力（時刻順）")), this,
                                                [this] { Raise("N4", WindowEvent::Click); });
         timeOrdered->setObjectName(QStringLiteral("TimeOrdered"));
     }

@@ -3,9 +3,11 @@
 // the status bar.
 #include "Form1Widgets.h"
 
+#include "CaptionFit.h"
 #include "ContentGrowth.h"
 #include "RadioGroup.h"
 #include "TMemo.h"
+#include "Translate.h"
 #include "WindowDescription.h"
 
 #include <QAction>
@@ -231,6 +233,9 @@ Form1Widgets BuildForm1(QMainWindow& window) {
         control->setGeometry(description.Left, description.Top, description.Width,
                              description.Height);
         ApplyFont(*control, description.Font);
+        // The described places are made for the Japanese captions.
+        if (CurrentLanguage() != UiLanguage::Japanese)
+            WidenToFitCaption(*control);
         if (description.Tip)
             control->setToolTip(Text(description.Tip));
         control->setEnabled(description.Enabled);

@@ -2,6 +2,7 @@
 // of a line are links (kept per line text until the text or the job's folder and file
 // fields change), and a link opened by Ctrl+click, Ctrl+Enter or "リンクを開く" goes to
 // the logic's OpenLinkAt.
+#include "Translate.h"
 #include "Unit1.h"
 
 #include "TMemo.h"
@@ -50,7 +51,7 @@ bool TForm1::OutputLine(OutputBox box, std::size_t offset, std::string& line,
 
 void TForm1::AddOpenLinkItem(QMenu& menu, TMemo& memo, std::optional<QPoint> at) {
     const std::optional<std::size_t> link = at ? memo.LinkByteAt(*at) : std::nullopt;
-    auto* open = new QAction(QStringLiteral("リンクを開く"), &menu);
+    auto* open = new QAction(QString::fromUtf8(VT_("リンクを開く")), &menu);
     open->setObjectName(QStringLiteral("OpenLink"));
     open->setEnabled(link.has_value());
     const OutputBox box = &memo == ui_.Memo2 ? OutputBox::Output : OutputBox::Error;

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "Translate.h"
 #include "WindowLook.h"
 #include "ui_Unit2.h"
 
@@ -16,6 +17,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(249, 151);
+    // The .ui holds the Japanese texts; these give them in the user's language.
+    setWindowTitle(QString::fromUtf8(VT_("バージョン情報")));
+    ui_->ProductName->setText(QString::fromUtf8(VT_("プロダクト名        Velbrask")));
+    ui_->Version->setText(QString::fromUtf8(VT_("バージョン番号    1.2")));
 
     // Installed here too (the main window does it as well) so the box stands on its own.
     InstallFontStandIn();

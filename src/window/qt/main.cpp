@@ -1,8 +1,8 @@
 // The program entry: the application object, the main window, the hidden About box,
 // then the event loop.
+#include "InterfaceLanguage.h"
 #include "ScreenshotMode.h"
 #include "Startup.h"
-#include "ToolkitTranslations.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -15,20 +15,21 @@
 
 namespace {
 
-const char* const UsageText =
-    "Usage: velbrask [JOB.ini]\n"
-    "Opens the window that runs a console program and shows its output.\n"
-    "\n"
-    "  JOB.ini    a settings file to load before the window appears; the focus is then\n"
-    "             on 実行, so Enter runs the job. A name without \"/\" is the file in\n"
-    "             the current directory when there is one, else the program's own\n"
-    "             folder's.\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "\n"
-    "A relative working folder (カレントフォルダ) is taken against the folder velbrask\n"
-    "was started in. An empty one is velbrask's own folder, or, installed where that\n"
-    "folder cannot be written, the folder velbrask was started in.\n";
+const char* UsageText() {
+    return VT_("使い方: velbrask [ジョブ.ini]\n"
+               "コンソールプログラムを実行してその出力を表示するウィンドウを開きます。\n"
+               "\n"
+               "  ジョブ.ini  ウィンドウが現れる前に読み込む設定ファイル。フォーカスは 実行 に\n"
+               "              あり、Enter でジョブを実行します。\"/\" のない名前は、カレント\n"
+               "              ディレクトリにあればそのファイル、なければプログラムのフォルダの\n"
+               "              ファイルです。\n"
+               "  --help      この説明を表示します\n"
+               "  --version   バージョンを表示します\n"
+               "\n"
+               "相対パスのカレントフォルダは velbrask を起動したフォルダから取ります。空なら\n"
+               "velbrask のフォルダ、そこに書き込めない場所にインストールされていれば\n"
+               "velbrask を起動したフォルダです。\n");
+}
 
 // --help and --version, given alone, print and start no window. Any other argument is
 // a settings file's name.
@@ -37,7 +38,7 @@ bool PrintRequestedText(int argc, char** argv) {
     if (counted.size() != 1)
         return false;
     if (counted.front() == "--help") {
-        std::fputs(UsageText, stdout);
+        std::fputs(UsageText(), stdout);
         return true;
     }
     if (counted.front() == "--version") {
@@ -50,10 +51,11 @@ bool PrintRequestedText(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    UseLanguage(UserLanguage());
     if (PrintRequestedText(argc, argv))
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     QApplication application(argc, argv);
-    InstallToolkitTranslations(application);
+    InstallInterfaceLanguage(application, UserLanguage());
     const QString screenshot = qEnvironmentVariable("VELBRASK_SCREENSHOT");
     std::unique_ptr<ScreenshotDialogs> answering;
     if (!screenshot.isEmpty())

@@ -6,6 +6,8 @@ add_library(velbrask_window STATIC
     Unit1Controls.cpp
     Unit1Layout.h Unit1Layout.cpp
     ToolkitTranslations.h ToolkitTranslations.cpp
+    InterfaceLanguage.h InterfaceLanguage.cpp
+    CaptionFit.h CaptionFit.cpp
     GrowingLayout.h GrowingLayout.cpp
     ElidingLabel.h ElidingLabel.cpp
     RadioGroup.h RadioGroup.cpp
@@ -30,6 +32,14 @@ target_link_libraries(velbrask_window PUBLIC
     Qt6::Widgets velbrask_qt_dialogs)
 # The end of a long run told through the desktop's notification service.
 target_link_libraries(velbrask_window PUBLIC Qt6::DBus)
+
+# The program's English, compiled from the one translation file by Debian's Qt tools
+# (qt6-l10n-tools) and held in the resources at :/i18n/velbrask_en.qm.
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+qt_add_lrelease(velbrask_window TS_FILES ${PROJECT_SOURCE_DIR}/translations/velbrask_en.ts
+    QM_FILES_OUTPUT_VARIABLE velbrask_qm_files)
+set_source_files_properties(${velbrask_qm_files} PROPERTIES QT_RESOURCE_ALIAS velbrask_en.qm)
+qt_add_resources(velbrask_window velbrask_translations PREFIX /i18n FILES ${velbrask_qm_files})
 
 add_executable(velbrask main.cpp)
 target_link_libraries(velbrask PRIVATE velbrask_window)

@@ -1,5 +1,7 @@
 #include "RegexMatcher.h"
 
+#include "Translate.h"
+
 #define BOOST_REGEX_STANDALONE
 // The most steps one search may take on a long stretch of text before the engine gives up
 // (its default is 100,000,000, seconds of work): about half a second at most. A search
@@ -76,29 +78,29 @@ std::string MessageFor(boost::regex_constants::error_type code) {
     namespace rc = boost::regex_constants;
     switch (code) {
     case rc::error_paren:
-        return "( と ) の対応が取れていません";
+        return VT_("( と ) の対応が取れていません");
     case rc::error_brack:
-        return "[ と ] の対応が取れていません";
+        return VT_("[ と ] の対応が取れていません");
     case rc::error_brace:
     case rc::error_badbrace:
-        return "{ } による回数の指定が正しくありません";
+        return VT_("{ } による回数の指定が正しくありません");
     case rc::error_range:
-        return "[ ] の中の範囲が正しくありません";
+        return VT_("[ ] の中の範囲が正しくありません");
     case rc::error_escape:
-        return "\\ の後が正しくありません";
+        return VT_("\\ の後が正しくありません");
     case rc::error_badrepeat:
-        return "繰り返し (* + ? { }) の前に繰り返すものがありません";
+        return VT_("繰り返し (* + ? { }) の前に繰り返すものがありません");
     case rc::error_backref:
-        return "後方参照の番号に当たる ( ) がありません";
+        return VT_("後方参照の番号に当たる ( ) がありません");
     case rc::error_ctype:
     case rc::error_collate:
-        return "文字クラスの名前が正しくありません";
+        return VT_("文字クラスの名前が正しくありません");
     case rc::error_complexity:
     case rc::error_space:
     case rc::error_stack:
-        return "複雑すぎます";
+        return VT_("複雑すぎます");
     default:
-        return "書き方が正しくありません";
+        return VT_("書き方が正しくありません");
     }
 }
 
@@ -112,7 +114,7 @@ std::string TranslatePattern(const std::string& pattern, TextEncoding encoding,
         const auto byte = static_cast<unsigned char>(pattern[at]);
         if (byte >= 0x80) {
             if (inClass) {
-                error = "[ ] の中には ASCII の文字だけが使えます";
+                error = VT_("[ ] の中には ASCII の文字だけが使えます");
                 return {};
             }
             // A whole character as one group, so that a repeat after it repeats all of
@@ -241,7 +243,7 @@ RegexMatcher::~RegexMatcher() = default;
 
 std::unique_ptr<RegexMatcher> RegexMatcher::Make(const std::string& pattern, bool caseSensitive,
                                                  TextEncoding encoding, std::string& error) {
-    const std::string prefix = "正規表現が正しくありません: ";
+    const std::string prefix = VT_("正規表現が正しくありません: ");
     std::string why;
     const std::string translated = TranslatePattern(pattern, encoding, why);
     if (!why.empty()) {

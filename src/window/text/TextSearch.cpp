@@ -2,6 +2,7 @@
 
 #include "OutputText.h"
 #include "RegexMatcher.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -148,7 +149,7 @@ void TextSearch::Continue(std::size_t budget) {
         }
     } catch (const std::exception&) {
         // The engine gives up on a pattern that backtracks without end on this text.
-        error_ = "正規表現が複雑すぎるため、検索を途中でやめました";
+        error_ = VT_("正規表現が複雑すぎるため、検索を途中でやめました");
         return;
     }
     next_ = scanner.Where().Next;

@@ -1,5 +1,7 @@
 #include "FolderBrowser.h"
 
+#include "Translate.h"
+
 #include <objbase.h>
 #include <shlobj.h>
 
@@ -96,7 +98,7 @@ bool BrowseForFolder(std::string& folder) {
     description.hwndOwner = GetActiveWindow();
     description.pidlRoot = nullptr;
     description.pszDisplayName = displayName;
-    description.lpszTitle = FolderBrowserPrompt;
+    description.lpszTitle = Translate(kTextContext, FolderBrowserPrompt);
     description.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
     description.lpfn = BrowseCallback;
     description.lParam = reinterpret_cast<LPARAM>(folder.c_str());

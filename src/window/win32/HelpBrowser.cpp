@@ -2,6 +2,7 @@
 
 #include "FileUrl.h"
 #include "PathChars.h"
+#include "Translate.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -39,9 +40,8 @@ HelpShown ShowHelpFile(const std::string& helpFile, HelpShell& shell) {
 }
 
 std::string HelpNotShownMessage(const std::string& helpFile) {
-    return "ヘルプを表示できません。\r\n"
-           "ヘルプは HTML のファイルです。ブラウザで開いてください:\r\n" +
-           helpFile;
+    return std::string(VT_("ヘルプを表示できません。")) + "\r\n" +
+           VT_("ヘルプは HTML のファイルです。ブラウザで開いてください:") + "\r\n" + helpFile;
 }
 
 std::string SystemHelpShell::AssociatedProgram(const std::string& extension) {

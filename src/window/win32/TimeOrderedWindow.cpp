@@ -2,6 +2,7 @@
 #include "WindowOwner.h"
 
 #include "OutputFind.h"
+#include "Translate.h"
 #include "WindowControls.h"
 #include "WindowLogic.h"
 
@@ -50,7 +51,7 @@ TimeOrderedWindow::TimeOrderedWindow(std::function<const TimedOutput&()> shown, 
     InitCommonControlsEx(&classes);
     RegisterViewClass(&TimeOrderedWindow::WindowProc);
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    CreateWindowExA(0, kClassName, "出力（時刻順）", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+    CreateWindowExA(0, kClassName, VT_("出力（時刻順）"), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                     CW_USEDEFAULT, CW_USEDEFAULT, 720, 480, owner, nullptr, instance, this);
     if (!window_)
         throw std::runtime_error("the time-ordered view cannot be created (error " +
@@ -61,7 +62,8 @@ TimeOrderedWindow::TimeOrderedWindow(std::function<const TimedOutput&()> shown, 
         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTimeChoiceId)), instance, nullptr);
     SendMessageA(timeChoice_, WM_SETFONT, font, FALSE);
     for (const char* choice : kTimeChoices)
-        SendMessageA(timeChoice_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice));
+        SendMessageA(timeChoice_, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(Translate(kTextContext, choice)));
     SendMessageA(timeChoice_, CB_SETCURSEL, 0, 0);
     list_ = CreateWindowExA(
         WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
@@ -70,8 +72,8 @@ TimeOrderedWindow::TimeOrderedWindow(std::function<const TimedOutput&()> shown, 
     SendMessageA(list_, WM_SETFONT, font, FALSE);
     SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    AddColumn(list_, 0, "時刻", 0);
-    AddColumn(list_, 1, "出力", 4000);
+    AddColumn(list_, 0, VT_("時刻"), 0);
+    AddColumn(list_, 1, VT_("出力"), 4000);
     LayOut();
 }
 

@@ -6,6 +6,7 @@
 #include "Unit1.h"
 
 #include "TextSnapshot.h"
+#include "Translate.h"
 
 #include <windowsx.h>
 
@@ -116,25 +117,25 @@ bool TForm1::ShowBoxMenu(HWND window, LPARAM at) {
         if (offset)
             link = LinkNear(*output, *offset);
         AppendMenuA(menu, MF_STRING | (link ? 0u : MF_GRAYED), kOpenLink,
-                    "リンクを開く(&O)\tCtrl+Enter");
+                    VT_("リンクを開く(&O)\tCtrl+Enter"));
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     }
-    add(kUndo, "元に戻す(&U)");
+    add(kUndo, VT_("元に戻す(&U)"));
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    add(kCut, "切り取り(&T)");
-    add(kCopy, "コピー(&C)");
-    add(kPaste, "貼り付け(&P)");
-    add(kDelete, "削除(&D)");
+    add(kCut, VT_("切り取り(&T)"));
+    add(kCopy, VT_("コピー(&C)"));
+    add(kPaste, VT_("貼り付け(&P)"));
+    add(kDelete, VT_("削除(&D)"));
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    add(kSelectAll, "すべて選択(&A)");
+    add(kSelectAll, VT_("すべて選択(&A)"));
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    add(kSaveAs, "名前を付けて保存...");
+    add(kSaveAs, VT_("名前を付けて保存..."));
     if (std::string(memo) == "Memo1")
         AppendInputHistoryMenu(menu, kInputHistory);
     if (std::string(memo) != "Memo1") {
         // The run's bytes as the program wrote them, escapes and CRs included.
-        add(kSaveRawAs, "受信したままのバイトを保存...");
-        AppendMenuA(menu, MF_STRING, kTimeOrdered, "出力（時刻順）");
+        add(kSaveRawAs, VT_("受信したままのバイトを保存..."));
+        AppendMenuA(menu, MF_STRING, kTimeOrdered, VT_("出力（時刻順）"));
     }
     const auto chosen =
         static_cast<MenuItem>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,

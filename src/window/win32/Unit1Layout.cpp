@@ -3,7 +3,9 @@
 // is smaller than its content; the status bar's panels; centring on the screen.
 #include "Unit1.h"
 
+#include "CaptionFit.h"
 #include "ContentGrowth.h"
+#include "Translate.h"
 
 #include <commctrl.h>
 
@@ -159,6 +161,9 @@ void TForm1::PlaceControls(int extraWidth, int extraHeight, int scrollX, int scr
             const SIZE text = TextSize(control.Handle, description.Text);
             rect.Width = text.cx;
             rect.Height = text.cy;
+        } else if (CurrentLanguage() != UiLanguage::Japanese) {
+            // The described places are made for the Japanese captions.
+            rect.Width = std::max(rect.Width, CaptionWidth(control.Handle, description));
         }
         if (const GrowthAnchor* anchor = AnchorOf(description.Name))
             rect = GrownRect(rect, *anchor, extraWidth, extraHeight);

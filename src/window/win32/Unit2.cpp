@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "CentredMessageBox.h"
+#include "Translate.h"
 #include "Win32Resources.h"
 
 const char* const TAboutBox::Caption = "バージョン情報";
@@ -85,7 +86,7 @@ void BuildBox(HWND box, AboutBoxState& state) {
         return RECT{scale(left), scale(top), scale(left + width), scale(top + height)};
     };
 
-    SetWindowTextA(box, TAboutBox::Caption);
+    SetWindowTextA(box, Translate(kTextContext, TAboutBox::Caption));
     RECT outer = place(0, 0, 249, 151);
     AdjustWindowRectEx(&outer, kBoxStyle, FALSE, 0);
     SetWindowPos(box, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
@@ -99,8 +100,10 @@ void BuildBox(HWND box, AboutBoxState& state) {
     // The panel's contents lie at their places inside it (the panel is at 8, 8) and
     // are made before it: the panel is below them, and it clips them out of its drawing.
     MakeControl(box, "STATIC", "", SS_OWNERDRAW, place(8 + 8, 8 + 8, 41, 41), kIconId, state.font);
-    MakeLabel(box, TAboutBox::ProductText, scale(8 + 64), scale(8 + 16), state.font);
-    MakeLabel(box, TAboutBox::VersionText, scale(8 + 64), scale(8 + 40), state.font);
+    MakeLabel(box, Translate(kTextContext, TAboutBox::ProductText), scale(8 + 64), scale(8 + 16),
+              state.font);
+    MakeLabel(box, Translate(kTextContext, TAboutBox::VersionText), scale(8 + 64), scale(8 + 40),
+              state.font);
     MakeLabel(box, TAboutBox::CopyrightText, scale(8 + 64), scale(8 + 64), state.font);
     // Raised inner and lowered outer bevel: an etched frame.
     MakeControl(box, "STATIC", "", SS_ETCHEDFRAME | WS_CLIPSIBLINGS, place(8, 8, 233, 97), -1,

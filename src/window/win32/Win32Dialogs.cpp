@@ -6,6 +6,7 @@
 #include "FileDialogText.h"
 #include "FolderBrowser.h"
 #include "HelpBrowser.h"
+#include "Translate.h"
 #include "Unit2.h"
 
 #include "Startup.h"
@@ -35,12 +36,12 @@ void Win32Dialogs::ShowError(const std::string& text) {
 }
 
 bool Win32Dialogs::ConfirmExit() {
-    return CentredMessageBox(owner_, WrapForScreen(owner_, "終了しますか？").c_str(), "確認",
-                             MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1) == IDOK;
+    return CentredMessageBox(owner_, WrapForScreen(owner_, VT_("終了しますか？")).c_str(),
+                             VT_("確認"), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1) == IDOK;
 }
 
 bool Win32Dialogs::Confirm(const std::string& text) {
-    return CentredMessageBox(owner_, WrapForScreen(owner_, text).c_str(), "確認",
+    return CentredMessageBox(owner_, WrapForScreen(owner_, text).c_str(), VT_("確認"),
                              MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1) == IDOK;
 }
 

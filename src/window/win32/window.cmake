@@ -6,6 +6,8 @@ add_library(velbrask_win32_window STATIC
     Unit1Build.cpp
     Unit1Controls.cpp
     Unit1Layout.cpp
+    CaptionFit.h
+    CaptionFit.cpp
     Unit1Find.cpp
     Unit1FieldHistory.cpp
     FieldHistoryList.h

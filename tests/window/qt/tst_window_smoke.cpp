@@ -105,8 +105,8 @@ class WindowSmokeTest : public QObject {
             const char* argument;
             const char* starts;
         };
-        for (const Case& c :
-             {Case{"--help", "Usage: velbrask [JOB.ini]\n"}, Case{"--version", "Velbrask 1.2\n"}}) {
+        for (const Case& c : {Case{"--help", "使い方: velbrask [ジョブ.ini]\n"},
+                              Case{"--version", "Velbrask 1.2\n"}}) {
             QProcess program;
             ProcessStopper stop{program};
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

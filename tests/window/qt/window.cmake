@@ -48,6 +48,8 @@ target_compile_definitions(tst_window_smoke PRIVATE VELBRASK_PROGRAM="$<TARGET_F
 add_dependencies(tst_window_smoke velbrask)
 add_test(NAME tst_window_smoke COMMAND tst_window_smoke)
 set_tests_properties(tst_window_smoke PROPERTIES LABELS gui)
+# The program speaks Japanese to the test.
+set_tests_properties(tst_window_smoke PROPERTIES ENVIRONMENT "LC_ALL=ja_JP.UTF-8")
 
 # Colours and links drawn in the output boxes; a stand-in editor logs what a link opens.
 velbrask_window_test(tst_window_colours)
@@ -78,3 +80,11 @@ if(VELBRASK_DBUS_RUN_SESSION)
     set_tests_properties(tst_window_notify PROPERTIES LABELS gui ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;${velbrask_test_state}")
 endif()
+# The window in each language: the captions translated and none of them cut. LC_ALL wins
+# over whatever LANG the machine has.
+velbrask_window_test(tst_window_language)
+set_tests_properties(tst_window_language PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;${velbrask_test_state};LC_ALL=ja_JP.UTF-8;VELBRASK_EXPECTED_LANGUAGE=ja")
+add_test(NAME tst_window_language_english COMMAND tst_window_language)
+set_tests_properties(tst_window_language_english PROPERTIES LABELS gui ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;${velbrask_test_state};LC_ALL=en_US.UTF-8;VELBRASK_EXPECTED_LANGUAGE=en")

@@ -1,0 +1,8 @@
+#include "Translate.h"
+
+#include <windows.h>
+
+UiLanguage UserLanguage() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? UiLanguage::Japanese
+                                                                      : UiLanguage::English;
+}
