@@ -29,6 +29,7 @@ class SilentDialogs : public WindowLogicDialogs {
     bool BrowseForFolder(std::string&) override { return false; }
     void ShowHelp(const std::string&) override {}
     void ShowAbout() override {}
+    bool EditJobEnvironment(JobEnvironmentChoice&) override { return false; }
 };
 
 std::vector<double> OpenTimes(const std::string& state, int rounds, int& rowsShown) {

@@ -55,6 +55,7 @@ class BenchDialogs : public WindowLogicDialogs {
     bool BrowseForFolder(std::string&) override { return false; }
     void ShowHelp(const std::string&) override {}
     void ShowAbout() override {}
+    bool EditJobEnvironment(JobEnvironmentChoice&) override { return false; }
 
     int Messages = 0;
     int Errors = 0;

@@ -1,5 +1,6 @@
 #include "JobEnvironment.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 std::string EnvironmentNameProblem(const std::string& name) {
@@ -85,4 +86,24 @@ std::string EnvironmentValueProblem(const std::string& value) {
     if (value.find_first_of("\r\n") != std::string::npos)
         return "値に改行は使えません";
     return {};
+}
+
+std::string TrimBlanks(const std::string& text) {
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
+}
+
+std::vector<std::string> SplitNameList(const std::string& text) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find(';', at), text.size());
+        std::string name = TrimBlanks(text.substr(at, end - at));
+        at = end + 1;
+        if (!name.empty())
+            names.push_back(std::move(name));
+    }
+    return names;
 }

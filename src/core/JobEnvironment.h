@@ -34,6 +34,12 @@ struct JobEnvironment {
 // comment or a section).
 std::string EnvironmentNameProblem(const std::string& name);
 
+// `text` without the blanks and tabs at its ends.
+std::string TrimBlanks(const std::string& text);
+// The names of an Unset text: ";" between them, blanks around each ignored, empty ones
+// left out.
+std::vector<std::string> SplitNameList(const std::string& text);
+
 // One "NAME=value" line: the name is what stands before the first "=", the value all
 // after it, as it is. Nothing for a line without "=".
 std::optional<EnvironmentVariable> SplitEnvironmentLine(const std::string& line);

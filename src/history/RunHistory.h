@@ -83,6 +83,9 @@ struct HistoryListing {
     std::vector<std::string> Notes;
 };
 
+// A folder as the history keeps it: no separator at its end but for a root ("/", "C:\").
+std::string RecordedFolder(std::string folder);
+
 // <stateFolder>/history (made on first record).
 std::string HistoryFolder(const std::string& stateFolder);
 

@@ -43,16 +43,6 @@ void Warn(const std::string& message) {
     WriteAllTo(STDERR_FILENO, "velbrask-run: " + message + "\n");
 }
 
-// The current directory as the history keeps it: a full path without a separator at its
-// end (but for a root).
-std::string RunFolder() {
-    std::string folder = CurrentFolderPath();
-    if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') &&
-        folder[folder.size() - 2] != ':')
-        folder.pop_back();
-    return folder;
-}
-
 // The recorder of this run, or none when the run is not to be recorded or cannot be: the
 // job runs all the same, and standard error says why it is not recorded.
 std::unique_ptr<RunRecorder> StartRecording(const JobSettings& job) {
@@ -64,7 +54,8 @@ std::unique_ptr<RunRecorder> StartRecording(const JobSettings& job) {
     }
     try {
         return std::make_unique<RunRecorder>(
-            stateFolder, RunRecorder::Start{job, ComposeCommandLine(job), RunFolder()});
+            stateFolder,
+            RunRecorder::Start{job, ComposeCommandLine(job), RecordedFolder(CurrentFolderPath())});
     } catch (const std::exception& error) {
         Warn(Substitute(VT_("この実行は記録しません: %1"), {error.what()}));
         return nullptr;

@@ -36,13 +36,6 @@ std::vector<TextLine> SplitLines(const std::string& text) {
     return lines;
 }
 
-std::string Trimmed(const std::string& text) {
-    const std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
-}
-
 bool SameAscii(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
@@ -58,15 +51,15 @@ bool SameAscii(const std::string& a, const std::string& b) {
 
 // The section a header line names (up to its "]"), or nothing for any other line.
 std::optional<std::string> HeaderName(const std::string& content) {
-    const std::string trimmed = Trimmed(content);
+    const std::string trimmed = TrimBlanks(content);
     if (trimmed.empty() || trimmed.front() != '[')
         return std::nullopt;
-    return Trimmed(trimmed.substr(1, trimmed.find(']') - 1));
+    return TrimBlanks(trimmed.substr(1, trimmed.find(']') - 1));
 }
 
 // A line that holds nothing: blank, or a comment.
 bool IsEmptyLine(const std::string& content) {
-    const std::string trimmed = Trimmed(content);
+    const std::string trimmed = TrimBlanks(content);
     return trimmed.empty() || trimmed.front() == ';';
 }
 
@@ -130,13 +123,7 @@ std::vector<EnvironmentVariable> ReadVariables(const std::string& text,
 // The names of an Unset value: ";" between them, blanks around each ignored.
 std::vector<std::string> ReadUnset(const std::string& value, std::vector<std::string>* skipped) {
     std::vector<std::string> names;
-    std::size_t at = 0;
-    while (at <= value.size()) {
-        const std::size_t end = std::min(value.find(';', at), value.size());
-        const std::string name = Trimmed(value.substr(at, end - at));
-        at = end + 1;
-        if (name.empty())
-            continue;
+    for (const std::string& name : SplitNameList(value)) {
         const std::string problem = EnvironmentNameProblem(name);
         if (problem.empty())
             names.push_back(name);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <poll.h>
@@ -116,8 +117,10 @@ TEST_F(InterruptedSave, InPlaceRewriteOfAHardLinkedFileIsCompletedFromItsCompani
                                             newContents),
               "");
     EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
-    EXPECT_EQ(kill_rounds::EntriesOf(folder_.Path()),
-              (std::vector<std::string>{"job.ini", "other-name.ini"}));
+    // The user's state folder (made here by the Load) aside, no companion is left.
+    std::vector<std::string> entries = kill_rounds::EntriesOf(folder_.Path());
+    entries.erase(std::remove(entries.begin(), entries.end(), "state"), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"job.ini", "other-name.ini"}));
 }
 
 // A shared file in a folder of someone else's, which takes no new file: the companion

@@ -18,13 +18,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string Trimmed(const std::string& text) {
-    const std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
-}
-
 } // namespace
 
 JobEnvironmentChoice ChoiceFor(const JobEnvironment& environment, bool color) {
@@ -43,7 +36,7 @@ std::string ReadChoice(const JobEnvironmentChoice& choice, JobEnvironment& envir
     JobEnvironment read;
     const std::vector<std::string> lines = Lines(choice.Variables);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (Trimmed(lines[i]).empty())
+        if (TrimBlanks(lines[i]).empty())
             continue;
         const std::optional<EnvironmentVariable> variable = SplitEnvironmentLine(lines[i]);
         std::string problem = variable ? EnvironmentNameProblem(variable->Name)
@@ -54,13 +47,7 @@ std::string ReadChoice(const JobEnvironmentChoice& choice, JobEnvironment& envir
             return std::to_string(i + 1) + VT_(" 行目: ") + problem + ": " + lines[i];
         read.Set.push_back(*variable);
     }
-    std::size_t at = 0;
-    while (at <= choice.Unset.size()) {
-        const std::size_t end = std::min(choice.Unset.find(';', at), choice.Unset.size());
-        const std::string name = Trimmed(choice.Unset.substr(at, end - at));
-        at = end + 1;
-        if (name.empty())
-            continue;
+    for (const std::string& name : SplitNameList(choice.Unset)) {
         const std::string problem = EnvironmentNameProblem(name);
         if (!problem.empty())
             return VT_("削除する変数: ") + problem + ": " + name;

@@ -6,22 +6,10 @@
 
 #include "CommandLine.h"
 #include "HistoryRecording.h"
+#include "RunHistory.h"
 #include "Startup.h"
 #include "UserStateFolder.h"
 #include "WindowRunRecord.h"
-
-namespace {
-
-// The current folder as the history keeps it: no separator at its end but for a root.
-std::string RunFolder() {
-    std::string folder = CurrentFolderPath();
-    if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') &&
-        folder[folder.size() - 2] != ':')
-        folder.pop_back();
-    return folder;
-}
-
-} // namespace
 
 void WindowLogic::LoadHistorySwitch() {
     historyStateFolder_ = UserStateFolder(&historyStateProblem_);
@@ -43,7 +31,8 @@ std::unique_ptr<WindowRunRecord> WindowLogic::StartRunRecord(const JobSettings& 
     if (!recordHistory_)
         return nullptr;
     return std::make_unique<WindowRunRecord>(historyStateFolder_, historyStateProblem_, job,
-                                             ComposeCommandLine(job), RunFolder(), input);
+                                             ComposeCommandLine(job),
+                                             RecordedFolder(CurrentFolderPath()), input);
 }
 
 void WindowLogic::ReportHistoryProblem(const WindowRunRecord& record) {
