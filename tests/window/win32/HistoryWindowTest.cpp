@@ -83,8 +83,9 @@ TEST_F(HistoryWindowTest, CtrlHListsTheRunsAndDeleteRemovesAChosenOneAfterTheQue
     PressKey(*form_, history->Control("RunList"), VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(history->Handle()));
     // The menu opens the same window again.
-    HMENU run = GetSubMenu(GetMenu(form_->Handle()), 1);
-    SendMessageA(form_->Handle(), WM_COMMAND, GetMenuItemID(run, 0), 0);
+    HMENU run = MenuNamed(form_->Handle(), "N6");
+    SendMessageA(form_->Handle(), WM_COMMAND, GetMenuItemID(run, MenuItemPlace("N6", "History1")),
+                 0);
     EXPECT_EQ(form_->History(), history);
     EXPECT_TRUE(IsWindowVisible(history->Handle()));
 }

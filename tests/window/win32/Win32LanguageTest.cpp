@@ -54,7 +54,10 @@ TEST(Win32Language, CaptionsFollowTheUiLanguageAndFit) {
                           Case{"Button7", "実行", "Execute"}, Case{"Button10", "終了", "Exit"}}) {
         EXPECT_EQ(TextOf(form.Control(c.name)), english ? c.english : c.japanese) << c.name;
     }
-    EXPECT_EQ(MenuTitle(form.Handle(), 1), english ? "&Help" : "ヘルプ(&H)");
+    // ヘルプ comes last.
+    EXPECT_EQ(
+        MenuTitle(form.Handle(), static_cast<UINT>(GetMenuItemCount(GetMenu(form.Handle())) - 1)),
+        english ? "&Help" : "ヘルプ(&H)");
 
     // Each caption within its control: the text in the control's font, with the check
     // box's mark and a button's or group box's edges beside it.

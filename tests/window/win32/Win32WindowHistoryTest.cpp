@@ -22,9 +22,11 @@ class Win32WindowHistoryTest : public ::testing::Test {
         Pump(*form);
         return form;
     }
-    static HMENU RunMenu(TForm1& form) { return GetSubMenu(GetMenu(form.Handle()), 1); }
+    static HMENU RunMenu(TForm1& form) { return MenuNamed(form.Handle(), "N6"); }
+    static int RecordPlace() { return MenuItemPlace("N6", "RecordHistory1"); }
     static bool Checked(HMENU menu) {
-        return (GetMenuState(menu, 0, MF_BYPOSITION) & MF_CHECKED) != 0;
+        return (GetMenuState(menu, static_cast<UINT>(RecordPlace()), MF_BYPOSITION) & MF_CHECKED) !=
+               0;
     }
     std::vector<HistoryEntry> Entries() const { return ListHistory(folder_ / "Velbrask").Entries; }
     void Execute(TForm1& form, const std::string& parameters) {
@@ -42,7 +44,8 @@ class Win32WindowHistoryTest : public ::testing::Test {
 TEST_F(Win32WindowHistoryTest, RunsAreRecordedUntilTheSwitchIsOff) {
     auto form = Open();
     char text[128] = {};
-    GetMenuStringA(RunMenu(*form), 0, text, sizeof text, MF_BYPOSITION);
+    GetMenuStringA(RunMenu(*form), static_cast<UINT>(RecordPlace()), text, sizeof text,
+                   MF_BYPOSITION);
     EXPECT_STREQ(text, "実行履歴を記録する");
     EXPECT_TRUE(Checked(RunMenu(*form)));
 
@@ -53,7 +56,7 @@ TEST_F(Win32WindowHistoryTest, RunsAreRecordedUntilTheSwitchIsOff) {
     EXPECT_EQ(ReadWholeFile(entries[0].ErrorFile()), "!");
     EXPECT_EQ(entries[0].Facts.Ending, RunEnding::Exited);
 
-    SendMessageA(form->Handle(), WM_COMMAND, GetMenuItemID(RunMenu(*form), 0), 0);
+    SendMessageA(form->Handle(), WM_COMMAND, GetMenuItemID(RunMenu(*form), RecordPlace()), 0);
     EXPECT_FALSE(Checked(RunMenu(*form)));
     Execute(*form, "outhex=6f6b");
     EXPECT_EQ(Entries().size(), 1u);

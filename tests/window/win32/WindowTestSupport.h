@@ -25,6 +25,20 @@ inline HMENU MenuNamed(HWND window, const std::string& name) {
     return nullptr;
 }
 
+// The place of the item named `item` in the menu named `menu` (separators count, as in
+// the menu itself), or -1.
+inline int MenuItemPlace(const std::string& menu, const std::string& item) {
+    for (const MenuDescription& description : MainWindowMenus()) {
+        if (menu != description.Name)
+            continue;
+        for (std::size_t place = 0; place < description.Items.size(); ++place) {
+            if (description.Items[place].Name && item == description.Items[place].Name)
+                return static_cast<int>(place);
+        }
+    }
+    return -1;
+}
+
 inline std::string TextOf(HWND control) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
     text.resize(static_cast<std::size_t>(
