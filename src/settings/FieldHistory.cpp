@@ -2,6 +2,7 @@
 
 #include "FileReplace.h"
 #include "ProfileFile.h"
+#include "ProfileText.h"
 #include "ReplacingFile.h"
 
 #include <algorithm>
@@ -42,16 +43,6 @@ bool IsInputFileName(const std::string& name) {
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
                        name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::vector<std::string> ReadList(const std::string& section, std::size_t limit,
@@ -126,8 +117,9 @@ std::string UnescapeHistoryValue(const std::string& escaped) {
             value += '\\';
             ++i;
         } else if (escaped[i] == '\\' && i + 3 < escaped.size() && escaped[i + 1] == 'x' &&
-                   HexDigit(escaped[i + 2]) >= 0 && HexDigit(escaped[i + 3]) >= 0) {
-            value += static_cast<char>(HexDigit(escaped[i + 2]) * 16 + HexDigit(escaped[i + 3]));
+                   HexDigitValue(escaped[i + 2]) >= 0 && HexDigitValue(escaped[i + 3]) >= 0) {
+            value += static_cast<char>(HexDigitValue(escaped[i + 2]) * 16 +
+                                       HexDigitValue(escaped[i + 3]));
             i += 3;
         } else {
             value += escaped[i];

@@ -1,8 +1,7 @@
+#include "ProfileText.h"
 #include "SettingsFile.h"
 
 #include <cstddef>
-
-namespace {
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
@@ -13,6 +12,8 @@ int HexDigitValue(char c) {
         return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 // Length of a hexadecimal prefix at `pos`: "$", "x", "X" (1), "0x", "0X" (2), else 0.
 std::size_t HexPrefixLength(const std::string& text, std::size_t pos) {

@@ -52,3 +52,6 @@ std::string WithProfileValue(const std::string& text, const std::string& section
 // `text` with every entry set as WithProfileValue sets one: the same text as setting
 // them one after another in the given order, in one pass while no key is named twice.
 std::string WithProfileValues(const std::string& text, const std::vector<ProfileEntry>& entries);
+
+// The value of the hexadecimal digit `c` (either case), or -1.
+int HexDigitValue(char c);
